@@ -1,0 +1,6 @@
+#include "dialogue/dialogue.h"
+
+int main()
+{
+    return run_dialogue();
+}

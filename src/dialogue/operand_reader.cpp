@@ -1,0 +1,77 @@
+#include "dialogue/operand_reader.h"
+
+namespace {
+
+bool is_blank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The first character after any blanks and line ends, or EOF.
+int skip_blanks(std::FILE* input)
+{
+    int c = std::getc(input);
+    while (is_blank(c)) {
+        c = std::getc(input);
+    }
+    return c;
+}
+
+}  // namespace
+
+void read_operand(std::FILE* input, OperandWord& word)
+{
+    word = OperandWord{};
+    int c = skip_blanks(input);
+    if (c == EOF) {
+        word.status = WordStatus::end_of_input;
+        word.line_ended = true;
+        return;
+    }
+
+    bool digits_only = true;
+    bool too_large = false;
+    std::size_t digit_count = 0;
+    std::uint64_t value = 0;
+    for (std::size_t position = 0; c != EOF && !is_blank(c); ++position, c = std::getc(input)) {
+        if (word.shown_length < SHOWN_WORD_CAPACITY) {
+            word.shown[word.shown_length++] = static_cast<char>(c);
+        } else {
+            word.shortened = true;
+        }
+        if (c >= '0' && c <= '9') {
+            ++digit_count;
+            // value <= OPERAND_MAX before this step, so value * 10 + 9 stays
+            // far inside 64 bits; once past the maximum it stops growing.
+            if (!too_large) {
+                value = value * 10 + static_cast<std::uint64_t>(c - '0');
+                too_large = value > OPERAND_MAX;
+            }
+        } else if (!(c == '+' && position == 0)) {
+            digits_only = false;
+        }
+    }
+    word.line_ended = c == EOF || c == '\n';
+
+    if (!digits_only || digit_count == 0) {
+        word.status = WordStatus::not_a_number;
+    } else if (too_large) {
+        word.status = WordStatus::too_large;
+    } else {
+        word.status = WordStatus::valid;
+        word.value = static_cast<std::uint32_t>(value);
+    }
+}
+
+void skip_line(std::FILE* input)
+{
+    int c = std::getc(input);
+    while (c != EOF && c != '\n') {
+        c = std::getc(input);
+    }
+}
+
+void wait_for_text(std::FILE* input)
+{
+    (void)skip_blanks(input);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "digits/digits.h"
+#include "transform/transform.h"
+
+// The one record of a run: operands, sizes and every vector the stages fill.
+// It lives in automatic storage for the whole dialogue; nothing is allocated.
+struct Workspace {
+    std::uint32_t m1 = 0;  // multiplicand
+    std::uint32_t m2 = 0;  // multiplier
+    std::int32_t length1 = 0;  // padded length of digits1
+    std::int32_t length2 = 0;  // padded length of digits2
+    std::int32_t transform_size = 0;  // N
+    DigitVector digits1{};
+    DigitVector digits2{};
+    UnitRootTable roots{};
+    Spectrum spectrum1{};
+    Spectrum spectrum2{};
+    Spectrum product{};
+    RealVector cos_part{};  // cosine part of the inverse transform, divided by N
+    RealVector sin_part{};  // sine part of the inverse transform, divided by N
+    RealVector coefficients{};  // coefficients of the product polynomial
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "digits/digits.h"
+
+// The transform kernel: direct (not fast) discrete Fourier transforms over a
+// table of unit roots. Every operation writes entries 0 to n-1 of its outputs,
+// keeps no state and cannot fail. Outputs must not share storage with inputs.
+//
+// Each product, sum and quotient is rounded to double before the next one is
+// formed, and every sum runs in ascending index order: the printed tenth
+// decimal depends on it, so the kernel must be built without floating-point
+// contraction (fused multiply-add) or reassociation.
+
+// The full turn to six significant digits, deliberately not 2*pi: the roots it
+// gives fall about 5.3e-6 short of a full circle after n steps, and every
+// printed stage shows that from about the sixth decimal on.
+inline constexpr double TWO_PI_APPROX = 6.28318;
+
+using RealVector = std::array<double, VECTOR_CAPACITY>;
+
+// Real and imaginary parts, indexed by frequency.
+struct Spectrum {
+    RealVector re;
+    RealVector im;
+};
+
+// Root k is cosines[k] + i * sines[k].
+struct UnitRootTable {
+    RealVector cosines;
+    RealVector sines;
+};
+
+// theta_k = running double sum of k steps of TWO_PI_APPROX / n (not k * step);
+// cosines[k] = cos(theta_k), sines[k] = sin(theta_k).
+void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines);
+
+// spectrum[k] = sum_{j < length} digits[j] * w[(j*k) mod n], with w the roots
+// (positive sign, no conjugation); length <= n / 2.
+void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
+                       const RealVector& cosines, const RealVector& sines,
+                       RealVector& spectrum_re, RealVector& spectrum_im);
+
+// out[k] = a[k] * b[k] as complex numbers.
+void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
+                      const RealVector& b_re, const RealVector& b_im,
+                      RealVector& out_re, RealVector& out_im);
+
+// Real part of the inverse transform with the conjugate kernel, kept as two sums:
+// cos_part[k] = sum_j y_re[j] * cos(theta_m) / n, sin_part[k] = sum_j y_im[j] * sin(theta_m) / n,
+// m = (j*k) mod n, and coefficients[k] = (undivided cos sum + undivided sin sum) / n.
+void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                       const RealVector& y_re, const RealVector& y_im,
+                       RealVector& cos_part, RealVector& sin_part, RealVector& coefficients);
