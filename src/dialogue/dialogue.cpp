@@ -8,7 +8,6 @@
 #include "dialogue/operand_reader.h"
 #include "dialogue/stages.h"
 #include "dialogue/workspace.h"
-#include "digits/digits.h"
 
 namespace {
 
@@ -81,18 +80,15 @@ bool ask_operand(std::string_view prompt, std::uint32_t& operand)
 
 int run_dialogue()
 {
-    Workspace ws;
-
-    if (!ask_operand("Multiplikand  m1 eingeben:", ws.m1) ||
-        !ask_operand("Multiplikator m2 eingeben:", ws.m2)) {
+    std::uint32_t m1 = 0;
+    std::uint32_t m2 = 0;
+    if (!ask_operand("Multiplikand  m1 eingeben:", m1) ||
+        !ask_operand("Multiplikator m2 eingeben:", m2)) {
         return 1;
     }
 
-    split_digits(ws.m1, ws.digits1, ws.length1);
-    split_digits(ws.m2, ws.digits2, ws.length2);
-    // Twice the larger padded length: at least length1 + length2, more than
-    // the coefficients of the product, so the cyclic convolution never wraps.
-    ws.transform_size = 2 * (ws.length1 > ws.length2 ? ws.length1 : ws.length2);
+    Workspace ws;
+    set_operands(m1, m2, ws);
 
     put_text("\nlaenge ist:");
     put_integer(ws.length1);

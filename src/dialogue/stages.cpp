@@ -42,11 +42,24 @@ void put_spectrum_block(std::uint32_t operand, std::int32_t n, const Spectrum& s
 
 }  // namespace
 
-void run_stages(Workspace& ws)
+void compute_stages(Workspace& ws)
+{
+    const std::int32_t n = ws.transform_size;
+    make_unit_roots(n, ws.roots.cosines, ws.roots.sines);
+    forward_transform(n, ws.digits1, ws.length1, ws.roots.cosines, ws.roots.sines,
+                      ws.spectrum1.re, ws.spectrum1.im);
+    forward_transform(n, ws.digits2, ws.length2, ws.roots.cosines, ws.roots.sines,
+                      ws.spectrum2.re, ws.spectrum2.im);
+    multiply_spectra(n, ws.spectrum1.re, ws.spectrum1.im, ws.spectrum2.re, ws.spectrum2.im,
+                     ws.product.re, ws.product.im);
+    inverse_transform(n, ws.roots.cosines, ws.roots.sines, ws.product.re, ws.product.im,
+                      ws.cos_part, ws.sin_part, ws.coefficients);
+}
+
+void report_stages(const Workspace& ws)
 {
     const std::int32_t n = ws.transform_size;
 
-    make_unit_roots(n, ws.roots.cosines, ws.roots.sines);
     put_text("\n");
     put_integer(n);
     put_text(".Einheitswurzel:\n");
@@ -55,15 +68,9 @@ void run_stages(Workspace& ws)
         put_complex_line("w", k, "= ", ws.roots.cosines[index], ws.roots.sines[index]);
     }
 
-    forward_transform(n, ws.digits1, ws.length1, ws.roots.cosines, ws.roots.sines,
-                      ws.spectrum1.re, ws.spectrum1.im);
-    forward_transform(n, ws.digits2, ws.length2, ws.roots.cosines, ws.roots.sines,
-                      ws.spectrum2.re, ws.spectrum2.im);
     put_spectrum_block(ws.m1, n, ws.spectrum1);
     put_spectrum_block(ws.m2, n, ws.spectrum2);
 
-    multiply_spectra(n, ws.spectrum1.re, ws.spectrum1.im, ws.spectrum2.re, ws.spectrum2.im,
-                     ws.product.re, ws.product.im);
     put_text("\nDFT Multiplikation mit den Vektoren ");
     put_integer(ws.m1);
     put_text(" und ");
@@ -71,8 +78,6 @@ void run_stages(Workspace& ws)
     put_text(":\n");
     put_pairs(n, ws.product.re, ws.product.im);
 
-    inverse_transform(n, ws.roots.cosines, ws.roots.sines, ws.product.re, ws.product.im,
-                      ws.cos_part, ws.sin_part, ws.coefficients);
     // The pair is the two partial sums whose total is the coefficient, not
     // the real and imaginary part of one number.
     put_text("\nInverse DFT\n");
@@ -85,4 +90,10 @@ void run_stages(Workspace& ws)
         put_real(ws.coefficients[static_cast<std::size_t>(k)]);
         put_text("\n");
     }
+}
+
+void run_stages(Workspace& ws)
+{
+    compute_stages(ws);
+    report_stages(ws);
 }

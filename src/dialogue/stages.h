@@ -2,8 +2,15 @@
 
 #include "dialogue/workspace.h"
 
-// Runs the four computing stages on the workspace (unit roots, both forward
-// transforms, the spectrum product, the inverse transform) and appends a
-// report block after each to standard output. Reads m1, m2, digits1,
-// digits2, length1, length2 and transform_size; fills everything else.
+// Fills the workspace's stage vectors from its operands: the unit roots, both
+// forward transforms, their product and the inverse transform. Reads
+// digits1, digits2, length1, length2 and transform_size. No output.
+void compute_stages(Workspace& workspace);
+
+// Appends the report block of every stage to standard output, in stage
+// order: the roots, the two spectra, the product, the inverse transform's
+// two parts and the coefficients.
+void report_stages(const Workspace& workspace);
+
+// Computes every stage, then reports it.
 void run_stages(Workspace& workspace);

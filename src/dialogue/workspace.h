@@ -23,3 +23,9 @@ struct Workspace {
     RealVector sin_part{};  // sine part of the inverse transform, divided by N
     RealVector coefficients{};  // coefficients of the product polynomial
 };
+
+// Stores the operands, splits both into digit vectors and fixes the
+// transform size N: twice the larger padded length. That is at least
+// length1 + length2, more than the number of coefficients of the product,
+// so the cyclic convolution the transforms compute never wraps around.
+void set_operands(std::uint32_t m1, std::uint32_t m2, Workspace& workspace);

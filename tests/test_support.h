@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "transform/transform.h"
+
+// The C library's "%+.10f", the reference every printed real must match.
+inline std::string printf_real(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%+.10f", value);
+    return text;
+}
+
+// Entries 0 to n-1 of a vector, each as "%+.10f".
+inline std::vector<std::string> printed(const RealVector& vector, std::int32_t n)
+{
+    std::vector<std::string> texts;
+    for (std::int32_t k = 0; k < n; ++k) {
+        texts.push_back(printf_real(vector[static_cast<std::size_t>(k)]));
+    }
+    return texts;
+}

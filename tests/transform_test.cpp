@@ -1,0 +1,166 @@
+// The kernel stages against the figures of known runs (12 x 34, 99 x 99,
+// 5 x 7), and the forward transform against a long-double DFT.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "digits/digits.h"
+#include "test_support.h"
+#include "transform/transform.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Roots, both spectra and the product for two operands of padded length 2 (N = 4).
+struct SmallRun {
+    UnitRootTable roots{};
+    Spectrum first{};
+    Spectrum second{};
+    Spectrum product{};
+    RealVector cos_part{};
+    RealVector sin_part{};
+    RealVector coefficients{};
+
+    SmallRun(std::uint32_t m1, std::uint32_t m2)
+    {
+        DigitVector digits1{};
+        DigitVector digits2{};
+        std::int32_t length1 = 0;
+        std::int32_t length2 = 0;
+        split_digits(m1, digits1, length1);
+        split_digits(m2, digits2, length2);
+        make_unit_roots(4, roots.cosines, roots.sines);
+        forward_transform(4, digits1, length1, roots.cosines, roots.sines, first.re, first.im);
+        forward_transform(4, digits2, length2, roots.cosines, roots.sines, second.re, second.im);
+        multiply_spectra(4, first.re, first.im, second.re, second.im, product.re, product.im);
+        inverse_transform(4, roots.cosines, roots.sines, product.re, product.im, cos_part,
+                          sin_part, coefficients);
+    }
+};
+
+TEST(UnitRoots, FallShortOfAFullTurnByTheApproximateAngle)
+{
+    UnitRootTable roots{};
+    make_unit_roots(4, roots.cosines, roots.sines);
+    EXPECT_EQ(printed(roots.cosines, 4),
+              (Texts{"+1.0000000000", "+0.0000013268", "-1.0000000000", "-0.0000039804"}));
+    EXPECT_EQ(printed(roots.sines, 4),
+              (Texts{"+0.0000000000", "+1.0000000000", "+0.0000026536", "-1.0000000000"}));
+}
+
+TEST(UnitRoots, AnglesAreARunningSumOfSteps)
+{
+    // theta_k is k additions of the step, each rounded, not k * step.
+    UnitRootTable roots{};
+    make_unit_roots(32, roots.cosines, roots.sines);
+    const double step = TWO_PI_APPROX / 32.0;
+    double theta = 0.0;
+    for (std::size_t k = 0; k < 32; ++k) {
+        EXPECT_EQ(roots.cosines[k], std::cos(theta)) << k;
+        EXPECT_EQ(roots.sines[k], std::sin(theta)) << k;
+        theta = theta + step;
+    }
+}
+
+TEST(ForwardTransform, MatchesTheFiguresOfTwelve)
+{
+    const SmallRun run(12, 34);
+    EXPECT_EQ(printed(run.first.re, 4),
+              (Texts{"+3.0000000000", "+2.0000013268", "+1.0000000000", "+1.9999960196"}));
+    EXPECT_EQ(printed(run.first.im, 4),
+              (Texts{"+0.0000000000", "+1.0000000000", "+0.0000026536", "-1.0000000000"}));
+}
+
+TEST(ForwardTransform, SingleDigitGivesAConstantSpectrumAndZeroGivesZero)
+{
+    const SmallRun run(5, 0);
+    EXPECT_EQ(printed(run.first.re, 4), Texts(4, "+5.0000000000"));
+    EXPECT_EQ(printed(run.first.im, 4), Texts(4, "+0.0000000000"));
+    EXPECT_EQ(printed(run.second.re, 4), Texts(4, "+0.0000000000"));
+    EXPECT_EQ(printed(run.second.im, 4), Texts(4, "+0.0000000000"));
+}
+
+TEST(ForwardTransform, AgreesWithALongDoubleDft)
+{
+    // Independent of the kernel's table and index arithmetic: every angle
+    // is formed directly as (j*k) times the step in long double.
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::int32_t> digit(0, 9);
+    for (const std::int32_t n : {4, 8, 16, 32}) {
+        const std::int32_t length = n / 2;
+        DigitVector digits{};
+        for (std::int32_t j = 0; j < length; ++j) {
+            digits[static_cast<std::size_t>(j)] = digit(random);
+        }
+        UnitRootTable roots{};
+        Spectrum spectrum{};
+        make_unit_roots(n, roots.cosines, roots.sines);
+        forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re,
+                          spectrum.im);
+
+        const long double step = 6.28318L / static_cast<long double>(n);
+        for (std::int32_t k = 0; k < n; ++k) {
+            long double re = 0.0L;
+            long double im = 0.0L;
+            for (std::int32_t j = 0; j < length; ++j) {
+                const long double angle = static_cast<long double>((j * k) % n) * step;
+                re += digits[static_cast<std::size_t>(j)] * std::cos(angle);
+                im += digits[static_cast<std::size_t>(j)] * std::sin(angle);
+            }
+            const auto index = static_cast<std::size_t>(k);
+            EXPECT_NEAR(spectrum.re[index], static_cast<double>(re), 1e-12) << n << " " << k;
+            EXPECT_NEAR(spectrum.im[index], static_cast<double>(im), 1e-12) << n << " " << k;
+        }
+    }
+}
+
+TEST(MultiplySpectra, MatchesTheFiguresOfTwelveTimesThirtyFour)
+{
+    const SmallRun run(12, 34);
+    EXPECT_EQ(printed(run.product.re, 4),
+              (Texts{"+21.0000000000", "+5.0000132680", "+1.0000000000", "+4.9999601962"}));
+    EXPECT_EQ(printed(run.product.im, 4),
+              (Texts{"+0.0000000000", "+10.0000079608", "+0.0000106144", "-9.9999761176"}));
+}
+
+TEST(InverseTransform, MatchesTheFiguresOfTwelveTimesThirtyFour)
+{
+    const SmallRun run(12, 34);
+    EXPECT_EQ(printed(run.cos_part, 4),
+              (Texts{"+7.9999933661", "+4.9999966831", "+3.0000066340", "+4.9999966830"}));
+    EXPECT_EQ(printed(run.sin_part, 4),
+              (Texts{"+0.0000000000", "+4.9999960196", "+0.0000000000", "-4.9999960196"}));
+    EXPECT_EQ(printed(run.coefficients, 4),
+              (Texts{"+7.9999933661", "+9.9999927026", "+3.0000066340", "+0.0000006634"}));
+}
+
+TEST(InverseTransform, MatchesTheCoefficientsOfOtherKnownRuns)
+{
+    EXPECT_EQ(printed(SmallRun(99, 99).coefficients, 4),
+              (Texts{"+80.9998925302", "+161.9998925298", "+81.0001074701", "+0.0001074708"}));
+    EXPECT_EQ(printed(SmallRun(5, 7).coefficients, 4),
+              (Texts{"+35.0000000000", "-0.0000232189", "+0.0000000001", "-0.0000232189"}));
+}
+
+TEST(InverseTransform, IndexZeroHasNoSinePartAndItsCoefficientIsTheCosinePart)
+{
+    const SmallRun run(99, 87);
+    EXPECT_EQ(run.sin_part[0], 0.0);
+    EXPECT_EQ(run.coefficients[0], run.cos_part[0]);
+}
+
+TEST(InverseTransform, ZeroSpectrumGivesZeroParts)
+{
+    const SmallRun run(0, 0);
+    EXPECT_EQ(printed(run.cos_part, 4), Texts(4, "+0.0000000000"));
+    EXPECT_EQ(printed(run.sin_part, 4), Texts(4, "+0.0000000000"));
+    EXPECT_EQ(printed(run.coefficients, 4), Texts(4, "+0.0000000000"));
+}
+
+}  // namespace
