@@ -1,14 +1,121 @@
 #include "dialogue/real_format.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// 87 bits: a 53-bit significand times 10^10 (< 2^34) is exact in it.
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint64_t TEN_DECIMALS = 10'000'000'000U;
+
+// The whole part of a value below 2^53 has at most 16 digits.
+constexpr std::uint64_t POWERS_OF_TEN[16] = {
+    1U, 10U, 100U, 1'000U, 10'000U, 100'000U, 1'000'000U, 10'000'000U, 100'000'000U,
+    1'000'000'000U, 10'000'000'000U, 100'000'000'000U, 1'000'000'000'000U,
+    10'000'000'000'000U, 100'000'000'000'000U, 1'000'000'000'000'000U};
+
+// "00", "01", ..., "99": two decimals per division halve the work of the
+// ten decimals every real prints.
+constexpr auto DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes value < 100000 as five digits, with leading zeros.
+void put_five_digits(std::uint32_t value, char* out)
+{
+    out[0] = static_cast<char>('0' + value / 10'000);
+    value %= 10'000;
+    std::memcpy(out + 1, &DIGIT_PAIRS[2 * (value / 100)], 2);
+    std::memcpy(out + 3, &DIGIT_PAIRS[2 * (value % 100)], 2);
+}
+
+// Every finite value below 2^53 in magnitude has exponent <= 0 once its
+// significand is taken as a 53-bit integer: value = significand / 2^shift
+// with shift >= 0. Its text is then computed from exact integers, without
+// the general conversion's tables. Returns false for other values.
+bool format_common(std::uint64_t bits, char* text, std::size_t& length)
+{
+    const auto biased_exponent = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    std::int32_t shift = 1074;  // subnormals: significand / 2^1074
+    if (biased_exponent != 0) {
+        significand |= std::uint64_t{1} << 52;
+        shift = 1075 - biased_exponent;
+    }
+    if (shift < 0) {
+        return false;  // 2^53 and above, infinities and NaNs
+    }
+
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = significand;  // numerator over 2^shift, below 1
+    if (shift < 64) {
+        whole = significand >> shift;
+        fraction = significand & ((std::uint64_t{1} << shift) - 1);
+    }
+
+    // The ten decimals: fraction * 10^10 / 2^shift rounded to nearest, ties
+    // to even, as the C library rounds the exact binary value. From shift 88
+    // on the product (< 2^87) is below half of 2^shift, so it rounds to 0.
+    std::uint64_t decimals = 0;
+    if (fraction != 0 && shift < 88) {
+        const Wide scaled = static_cast<Wide>(fraction) * TEN_DECIMALS;
+        const Wide one = static_cast<Wide>(1) << shift;
+        const Wide rest = scaled & (one - 1);
+        const Wide half = one >> 1;
+        decimals = static_cast<std::uint64_t>(scaled >> shift);
+        if (rest > half || (rest == half && (decimals & 1) != 0)) {
+            ++decimals;
+        }
+        // Rounding up from .99999999995 or more carries into the whole part.
+        if (decimals == TEN_DECIMALS) {
+            decimals = 0;
+            ++whole;
+        }
+    }
+
+    // The sign bit alone chooses the sign, as printf does: -0.0 and the
+    // negatives that round to zero print "-0.0000000000".
+    char* out = text;
+    *out++ = (bits >> 63) != 0 ? '-' : '+';
+    int whole_digits = 1;
+    while (whole_digits < 16 && whole >= POWERS_OF_TEN[whole_digits]) {
+        ++whole_digits;
+    }
+    out += whole_digits;
+    for (char* digit = out; digit != text + 1;) {
+        *--digit = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    *out++ = '.';
+    put_five_digits(static_cast<std::uint32_t>(decimals / 100'000), out);
+    put_five_digits(static_cast<std::uint32_t>(decimals % 100'000), out + 5);
+    length = static_cast<std::size_t>(out + 10 - text);
+    return true;
+}
+
+}  // namespace
 
 std::size_t format_real(double value, char* text)
 {
-    // to_chars writes the "-" of a set sign bit itself (also for -0.0 and for
-    // negatives that round to zero), so only the "+" is left to add.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::size_t length = 0;
+    if (format_common(bits, text, length)) {
+        return length;
+    }
+    // to_chars writes the "-" of a set sign bit itself, so only the "+" is
+    // left to add.
     char* first = text;
-    if (!std::signbit(value)) {
+    if ((bits >> 63) == 0) {
         *first++ = '+';
     }
     const std::to_chars_result result =
