@@ -7,21 +7,27 @@
 
 // The one record of a run: operands, sizes and every vector the stages fill.
 // It lives in automatic storage for the whole dialogue; nothing is allocated.
+//
+// The vectors are deliberately left uninitialised: clearing their 19 KiB
+// costs more instructions than a whole transform. Nothing reads an entry
+// before writing it: set_operands writes the digits up to the padded lengths
+// and the stages write entries 0 to N-1 of every other vector, the only ones
+// they and the report read.
 struct Workspace {
     std::uint32_t m1 = 0;  // multiplicand
     std::uint32_t m2 = 0;  // multiplier
     std::int32_t length1 = 0;  // padded length of digits1
     std::int32_t length2 = 0;  // padded length of digits2
     std::int32_t transform_size = 0;  // N
-    DigitVector digits1{};
-    DigitVector digits2{};
-    UnitRootTable roots{};
-    Spectrum spectrum1{};
-    Spectrum spectrum2{};
-    Spectrum product{};
-    RealVector cos_part{};  // cosine part of the inverse transform, divided by N
-    RealVector sin_part{};  // sine part of the inverse transform, divided by N
-    RealVector coefficients{};  // coefficients of the product polynomial
+    DigitVector digits1;
+    DigitVector digits2;
+    UnitRootTable roots;
+    Spectrum spectrum1;
+    Spectrum spectrum2;
+    Spectrum product;
+    RealVector cos_part;  // cosine part of the inverse transform, divided by N
+    RealVector sin_part;  // sine part of the inverse transform, divided by N
+    RealVector coefficients;  // coefficients of the product polynomial
 };
 
 // Stores the operands, splits both into digit vectors and fixes the
