@@ -38,7 +38,14 @@ char* reserve(std::size_t count)
 
 }  // namespace
 
-void put_text(std::string_view text)
+char* output_space(std::size_t count)
+{
+    char* first = reserve(count);
+    used += count;
+    return first;
+}
+
+void put_long_text(std::string_view text)
 {
     while (text.size() > OUTPUT_CAPACITY - used) {
         const std::size_t part = OUTPUT_CAPACITY - used;

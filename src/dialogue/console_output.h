@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Standard output through one fixed buffer. Appending is a copy; the bytes
@@ -8,7 +10,27 @@
 // read so that a prompt is visible while the program waits, or when the
 // buffer fills.
 
-void put_text(std::string_view text);
+// Texts up to this size are copied straight into the buffer.
+inline constexpr std::size_t SHORT_TEXT_LIMIT = 256;
+
+// Returns room for exactly count more bytes at the end of the buffer and
+// counts them as written; the caller fills them before any other output
+// call. count <= SHORT_TEXT_LIMIT.
+char* output_space(std::size_t count);
+
+// Appends a text of any length.
+void put_long_text(std::string_view text);
+
+// Inline, so that the copy of a literal of known size compiles to a few
+// moves instead of a call: a transcript has about 900 short texts.
+inline void put_text(std::string_view text)
+{
+    if (text.size() <= SHORT_TEXT_LIMIT) {
+        std::memcpy(output_space(text.size()), text.data(), text.size());
+    } else {
+        put_long_text(text);
+    }
+}
 
 // As "%d" / "%lu": decimal, "-" for negatives, no width.
 void put_integer(std::int64_t value);
