@@ -47,7 +47,8 @@ void report_rejected(const OperandWord& word)
 
 // Shows prompt and reads words until one is a valid operand; a rejected word
 // is reported, the rest of its line dropped, and the prompt shown again.
-// Returns false, after saying why, when the input ends or the output fails.
+// Returns false, after saying why, when the input ends or cannot be read, or
+// the output fails.
 bool ask_operand(std::string_view prompt, std::uint32_t& operand)
 {
     for (;;) {
@@ -63,7 +64,12 @@ bool ask_operand(std::string_view prompt, std::uint32_t& operand)
             operand = word.value;
             return true;
         case WordStatus::end_of_input:
-            std::fputs("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\n", stderr);
+            // A failed read (standard input a directory, or closed) is no
+            // end of the input the user typed; saying so would mislead.
+            std::fputs(std::ferror(stdin) != 0
+                           ? "dftmul: Fehler beim Lesen der Standardeingabe\n"
+                           : "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\n",
+                       stderr);
             return false;
         case WordStatus::not_a_number:
         case WordStatus::too_large:

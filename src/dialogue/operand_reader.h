@@ -30,8 +30,9 @@ struct OperandWord {
 
 // Reads the next blank-separated word from input (blanks and line ends
 // before it are skipped) and classifies it. A valid word's value is exact:
-// digits are accumulated in 64 bits and the word is too large as soon as the
-// value passes OPERAND_MAX, whatever follows.
+// digits are accumulated in 64 bits and a word of digits is too large as soon
+// as the value passes OPERAND_MAX, however many digits follow, so no value is
+// ever taken after wrapping around.
 void read_operand(std::FILE* input, OperandWord& word);
 
 // Drops the rest of the current input line, its line end included.
