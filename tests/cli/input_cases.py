@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Runs the program on one table of inputs, valid and invalid, and checks for
+each its exit status, its whole standard error and its whole standard output:
+only prompts when no valid pair comes, otherwise the prompts (one per attempt)
+followed by the model's stage blocks from reference.py.
+
+    input_cases.py PROGRAM
+"""
+
+import dataclasses
+import os
+import pathlib
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import reference  # noqa: E402
+
+PROMPT1 = b"Multiplikand  m1 eingeben:"
+PROMPT2 = b"Multiplikator m2 eingeben:"
+RANGE = "; erlaubt sind ganze Zahlen von 0 bis 4294967295\n"
+ENDS = "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\n".encode()
+READ_FAILS = "dftmul: Fehler beim Lesen der Standardeingabe\n".encode()
+WRITE_FAILS = "dftmul: Fehler beim Schreiben der Standardausgabe\n".encode()
+
+
+def bad(shown):
+    return f'dftmul: "{shown}" ist keine gültige Zahl{RANGE}'.encode()
+
+
+def big(shown):
+    return f'dftmul: "{shown}" ist zu groß{RANGE}'.encode()
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    stdin: bytes
+    status: int
+    stderr: bytes  # the whole of it
+    prompts: tuple[int, int]  # how often each prompt is shown
+    pair: tuple[int, int] | None = None  # the operands multiplied, if any
+    stdin_path: str | None = None  # read from this path instead of stdin bytes
+    stdout_path: str | None = None  # write here instead of capturing
+    stdout_limit: int | None = None  # capture in a file that may grow no larger
+
+
+THOUSAND_NINES = b"9" * 1000
+
+CASES = [
+    # Valid words, their separators and the closing prompt.
+    Case("one_line_with_tabs_and_blanks", b"  12\t34  \nx\n", 0, b"", (1, 1), (12, 34)),
+    Case("plus_sign_and_leading_zeros", b"+12\n0004294967295\nx\n", 0, b"", (1, 1), (12, 4294967295)),
+    Case("crlf_line_ends", b"12\r\nabc\r\n34\r\nx\r\n", 0, bad("abc"), (1, 2), (12, 34)),
+    Case("end_of_input_at_closing_prompt", b"12 34", 0, b"", (1, 1), (12, 34)),
+    Case("only_blank_lines_before_end_at_closing_prompt", b"12\n34\n\n \n\t\n", 0, b"", (1, 1), (12, 34)),
+
+    # Rejected words: each reported, then the same prompt again.
+    Case("letters", b"abc\n12\n34\n", 0, bad("abc"), (2, 1), (12, 34)),
+    Case("minus_sign", b"-5\n12\n34\n", 0, bad("-5"), (2, 1), (12, 34)),
+    Case("digits_then_letters", b"12abc\n12\n34\n", 0, bad("12abc"), (2, 1), (12, 34)),
+    Case("decimal_point", b"1.5\n12\n34\n", 0, bad("1.5"), (2, 1), (12, 34)),
+    Case("hexadecimal", b"0x10\n12\n34\n", 0, bad("0x10"), (2, 1), (12, 34)),
+    Case("plus_alone", b"+\n12\n34\n", 0, bad("+"), (2, 1), (12, 34)),
+    Case("two_plus_signs", b"++1\n12\n34\n", 0, bad("++1"), (2, 1), (12, 34)),
+    Case("one_past_the_maximum", b"4294967296\n12\n34\n", 0, big("4294967296"), (2, 1), (12, 34)),
+    # 10^20 - 1 modulo 2^32 is 1661992959, and 2^64 + 12 modulo 2^64 is 12:
+    # each would pass for an operand after wrapping around.
+    Case("wraps_around_32_bits", b"99999999999999999999\n12\n34\n", 0,
+         big("99999999999999999999"), (2, 1), (12, 34)),
+    Case("wraps_around_64_bits", b"18446744073709551628\n12\n34\n", 0,
+         big("18446744073709551628"), (2, 1), (12, 34)),
+    Case("a_thousand_digits", THOUSAND_NINES + b"\n12\n34\n", 0, big("9" * 32 + "..."), (2, 1), (12, 34)),
+    Case("bytes_that_are_not_text", b"\xff\x00\x01\n12\n34\n", 0, bad(r"\xFF\x00\x01"), (2, 1), (12, 34)),
+    Case("quote_and_backslash_escaped", b'"a\\\n12\n34\n', 0, bad(r"\x22a\x5C"), (2, 1), (12, 34)),
+    Case("long_word_shortened", b"x" * 33 + b"\n12\n34\n", 0, bad("x" * 32 + "..."), (2, 1), (12, 34)),
+    Case("rejected_second_operand", b"12\n34x\n34\n", 0, bad("34x"), (1, 2), (12, 34)),
+    Case("several_rejected_words_in_a_row", b"a\nb\n12\nc\n34\n", 0,
+         bad("a") + bad("b") + bad("c"), (3, 2), (12, 34)),
+
+    # The rest of a rejected word's line is dropped, and no more than that.
+    Case("words_after_a_rejected_word_are_dropped", b"abc 56 78\n12\n34\n", 0, bad("abc"), (2, 1), (12, 34)),
+    Case("rejected_word_after_the_first_operand", b"12 abc 56\n34\n", 0, bad("abc"), (1, 2), (12, 34)),
+    Case("rejected_word_at_line_end_keeps_next_line", b"abc\n56\n78\n", 0, bad("abc"), (2, 1), (56, 78)),
+    Case("too_large_word_at_line_end_keeps_next_line", THOUSAND_NINES + b"\n56 78\n", 0,
+         big("9" * 32 + "..."), (2, 1), (56, 78)),
+
+    # The input ends before both operands: no stage blocks, status 1.
+    Case("empty_input", b"", 1, ENDS, (1, 0)),
+    Case("only_blanks", b" \n\t\n", 1, ENDS, (1, 0)),
+    Case("end_before_the_first_operand", b"abc\n", 1, bad("abc") + ENDS, (2, 0)),
+    Case("end_before_the_second_operand", b"12\n", 1, ENDS, (1, 1)),
+    Case("rejected_word_at_end_of_input", b"12 34x", 1, bad("34x") + ENDS, (1, 2)),
+    Case("line_dropped_with_the_second_operand", b"12\nabc 34\n", 1, bad("abc") + ENDS, (1, 2)),
+    Case("unreadable_input", b"", 1, READ_FAILS, (1, 0), stdin_path="/"),
+
+    # Standard output cannot be written: at the first prompt, or only once
+    # the stage blocks no longer fit.
+    Case("output_to_a_full_device", b"12\n34\nx\n", 1, WRITE_FAILS, (0, 0), stdout_path="/dev/full"),
+    Case("output_fails_in_the_stage_blocks", b"12\n34\nx\n", 1, WRITE_FAILS, (1, 1), (12, 34),
+         stdout_limit=300),
+]
+
+
+def expected_stdout(case):
+    prompts = PROMPT1 * case.prompts[0] + PROMPT2 * case.prompts[1]
+    if case.pair is None:
+        return prompts
+    model = reference.transcript(*case.pair)
+    assert model.startswith(PROMPT1 + PROMPT2)
+    whole = prompts + model[len(PROMPT1 + PROMPT2):]
+    # A limited file holds exactly the bytes that fitted.
+    return whole if case.stdout_limit is None else whole[:case.stdout_limit]
+
+
+def limit_file_size(limit):
+    def set_limit():
+        # Past the limit a write fails with EFBIG instead of killing the
+        # program with SIGXFSZ.
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return set_limit
+
+
+# The finished process; its stdout is None when it went to a device.
+def run(program, case):
+    opened = []
+    with tempfile.TemporaryFile() as captured:
+        options = {"input": case.stdin, "stdout": subprocess.PIPE}
+        if case.stdin_path:
+            opened.append(os.open(case.stdin_path, os.O_RDONLY))
+            options.update(input=None, stdin=opened[-1])
+        if case.stdout_path:
+            opened.append(os.open(case.stdout_path, os.O_WRONLY))
+            options.update(stdout=opened[-1])
+        if case.stdout_limit is not None:
+            options.update(stdout=captured, preexec_fn=limit_file_size(case.stdout_limit))
+        try:
+            result = subprocess.run([program], stderr=subprocess.PIPE, timeout=30, **options)
+        finally:
+            for fd in opened:
+                os.close(fd)
+        if case.stdout_limit is not None:
+            captured.seek(0)
+            result.stdout = captured.read()
+    return result
+
+
+def check(program, case):
+    result = run(program, case)
+    failures = []
+    if result.returncode != case.status:
+        failures.append(f"exit status {result.returncode}, expected {case.status}")
+    if result.stderr != case.stderr:
+        failures.append(f"standard error {result.stderr!r}, expected {case.stderr!r}")
+    if result.stdout is not None and result.stdout != expected_stdout(case):
+        expected = expected_stdout(case)
+        at = next((i for i, (a, b) in enumerate(zip(result.stdout, expected)) if a != b),
+                  min(len(result.stdout), len(expected)))
+        failures.append(f"standard output differs from byte {at} on: "
+                        f"{result.stdout[at:at + 60]!r}, expected {expected[at:at + 60]!r}")
+    return failures
+
+
+def main(argv):
+    program = argv[1]
+    failed = 0
+    for case in CASES:
+        failures = check(program, case)
+        for failure in failures:
+            print(f"{case.name}: {failure}")
+        failed += bool(failures)
+    print(f"{len(CASES) - failed} of {len(CASES)} input cases pass")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
