@@ -1,0 +1,221 @@
+// Feeds arbitrary bytes to the operand reader the way the dialogue does and
+// checks every word against a separate reading of the same bytes. When two
+// operands come out, it runs the whole computation on them and checks the
+// product against schoolbook multiplication.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogue/console_output.h"
+#include "dialogue/operand_reader.h"
+#include "dialogue/stages.h"
+#include "dialogue/workspace.h"
+
+namespace {
+
+void require(bool condition, const char* broken)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", broken);
+        std::abort();
+    }
+}
+
+bool is_blank(std::uint8_t byte)
+{
+    switch (byte) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the reader must return for the word at the cursor, found without its
+// character-by-character accumulation: the word is cut out first, then
+// judged by its length after leading zeros and by std::from_chars.
+struct ExpectedWord {
+    WordStatus status = WordStatus::end_of_input;
+    std::uint32_t value = 0;
+    bool line_ended = true;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;  // where reading goes on: past the word's terminator
+};
+
+ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::size_t cursor)
+{
+    ExpectedWord word;
+    while (cursor < bytes.size() && is_blank(bytes[cursor])) {
+        ++cursor;
+    }
+    word.begin = word.end = word.next = cursor;
+    if (cursor == bytes.size()) {
+        return word;
+    }
+    while (word.end < bytes.size() && !is_blank(bytes[word.end])) {
+        ++word.end;
+    }
+    word.line_ended = word.end == bytes.size() || bytes[word.end] == '\n';
+    word.next = word.end == bytes.size() ? word.end : word.end + 1;
+
+    std::string body(bytes.begin() + static_cast<std::ptrdiff_t>(word.begin),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(word.end));
+    if (body.front() == '+') {
+        body.erase(0, 1);
+    }
+    if (body.empty() || body.find_first_not_of("0123456789") != std::string::npos) {
+        word.status = WordStatus::not_a_number;
+        return word;
+    }
+    // Leading zeros go, but the last digit stays: "000" is 0.
+    body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
+    std::uint64_t value = 0;
+    if (body.size() > 10 ||
+        std::from_chars(body.data(), body.data() + body.size(), value).ec != std::errc{} ||
+        value > 4294967295U) {
+        word.status = WordStatus::too_large;
+        return word;
+    }
+    word.status = WordStatus::valid;
+    word.value = static_cast<std::uint32_t>(value);
+    return word;
+}
+
+void check_word(const OperandWord& got, const ExpectedWord& expected,
+                const std::vector<std::uint8_t>& bytes)
+{
+    require(got.status == expected.status, "status");
+    require(got.line_ended == expected.line_ended, "line_ended");
+    if (got.status == WordStatus::valid) {
+        require(got.value == expected.value, "value");
+    }
+    const std::size_t length = expected.end - expected.begin;
+    const std::size_t shown = length < SHOWN_WORD_CAPACITY ? length : SHOWN_WORD_CAPACITY;
+    require(got.shown_length == shown, "shown_length");
+    require(got.shortened == (length > SHOWN_WORD_CAPACITY), "shortened");
+    require(shown == 0 || std::memcmp(got.shown.data(), bytes.data() + expected.begin, shown) == 0,
+            "shown bytes");
+}
+
+// Least significant first, from the decimal text.
+std::vector<std::int64_t> decimal_digits(std::uint32_t value)
+{
+    std::vector<std::int64_t> digits;
+    const std::string text = std::to_string(value);
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        digits.push_back(*it - '0');
+    }
+    return digits;
+}
+
+std::int32_t padded_length(std::size_t digit_count)
+{
+    std::int32_t length = 2;
+    while (static_cast<std::size_t>(length) < digit_count) {
+        length *= 2;
+    }
+    return length;
+}
+
+void check_product(std::uint32_t m1, std::uint32_t m2)
+{
+    Workspace ws;
+    set_operands(m1, m2, ws);
+    compute_stages(ws);
+
+    const std::vector<std::int64_t> d1 = decimal_digits(m1);
+    const std::vector<std::int64_t> d2 = decimal_digits(m2);
+    require(ws.length1 == padded_length(d1.size()) && ws.length2 == padded_length(d2.size()),
+            "padded lengths");
+    const std::int32_t n = ws.transform_size;
+    require(n == 2 * std::max(ws.length1, ws.length2) && n >= 4 && n <= 32, "transform size");
+
+    std::vector<std::int64_t> convolution(static_cast<std::size_t>(n), 0);
+    for (std::size_t i = 0; i < d1.size(); ++i) {
+        for (std::size_t j = 0; j < d2.size(); ++j) {
+            convolution[i + j] += d1[i] * d2[j];
+        }
+    }
+    // Horner's rule from the top: every partial value is at most the
+    // product, so it fits in 64 bits.
+    std::uint64_t product = 0;
+    for (std::int32_t k = n - 1; k >= 0; --k) {
+        const auto index = static_cast<std::size_t>(k);
+        require(std::fabs(ws.coefficients[index] - static_cast<double>(convolution[index])) < 0.01,
+                "coefficient rounds to the convolution");
+        product = product * 10 + static_cast<std::uint64_t>(std::llround(ws.coefficients[index]));
+    }
+    require(product == static_cast<std::uint64_t>(m1) * m2, "carried coefficients give m1 * m2");
+
+    report_stages(ws);
+    require(flush_output(), "report written");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The reports go through the program's output buffer to standard output.
+    require(std::freopen("/dev/null", "w", stdout) != nullptr, "stdout to /dev/null");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // An empty input has no buffer to give fmemopen (a null one would make it
+    // allocate its own); reading nothing is covered at the end of every input.
+    if (size == 0) {
+        return 0;
+    }
+    std::vector<std::uint8_t> bytes(data, data + size);
+    std::FILE* input = fmemopen(bytes.data(), size, "r");
+    require(input != nullptr, "fmemopen");
+
+    // The dialogue's loop: a rejected word drops the rest of its line.
+    std::array<std::uint32_t, 2> operands{};
+    std::size_t operand_count = 0;
+    std::size_t cursor = 0;
+    while (operand_count < operands.size()) {
+        OperandWord word;
+        read_operand(input, word);
+        const ExpectedWord expected = expect_word(bytes, cursor);
+        check_word(word, expected, bytes);
+        cursor = expected.next;
+        require(std::ftell(input) == static_cast<long>(cursor), "position after the word");
+        if (word.status == WordStatus::end_of_input) {
+            break;
+        }
+        if (word.status == WordStatus::valid) {
+            operands[operand_count++] = word.value;
+            continue;
+        }
+        if (!word.line_ended) {
+            skip_line(input);
+            while (cursor < size && bytes[cursor++] != '\n') {
+            }
+            require(std::ftell(input) == static_cast<long>(cursor), "position after the line");
+        }
+    }
+
+    if (operand_count == operands.size()) {
+        wait_for_text(input);
+        while (cursor < size && is_blank(bytes[cursor])) {
+            ++cursor;
+        }
+        const std::size_t after_text = cursor < size ? cursor + 1 : size;
+        require(std::ftell(input) == static_cast<long>(after_text), "position after the closing read");
+        check_product(operands[0], operands[1]);
+    }
+    std::fclose(input);
+    return 0;
+}
