@@ -33,7 +33,12 @@ void require(bool condition, const char* broken)
 bool is_blank(std::uint8_t byte)
 {
     switch (byte) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
         return true;
     default:
         return false;
@@ -213,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++cursor;
         }
         const std::size_t after_text = cursor < size ? cursor + 1 : size;
-        require(std::ftell(input) == static_cast<long>(after_text), "position after the closing read");
+        require(std::ftell(input) == static_cast<long>(after_text),
+                "position after the closing read");
         check_product(operands[0], operands[1]);
     }
     std::fclose(input);

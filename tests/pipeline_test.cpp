@@ -74,7 +74,8 @@ void expect_schoolbook_product(std::uint32_t m1, std::uint32_t m2)
         // The approximate angle shifts coefficients by far less than 1/2.
         EXPECT_NEAR(coefficient, exact, 0.01) << m1 << " x " << m2 << ", coefficient " << k;
     }
-    EXPECT_EQ(carried(ws), std::to_string(static_cast<std::uint64_t>(m1) * m2)) << m1 << " x " << m2;
+    EXPECT_EQ(carried(ws), std::to_string(static_cast<std::uint64_t>(m1) * m2))
+        << m1 << " x " << m2;
 }
 
 TEST(Pipeline, TransformSizeIsTwiceTheLargerPaddedLength)
@@ -91,13 +92,24 @@ TEST(Pipeline, TransformSizeIsTwiceTheLargerPaddedLength)
 
 TEST(Pipeline, CoefficientsRoundToTheSchoolbookConvolution)
 {
-    const std::pair<std::uint32_t, std::uint32_t> table[] = {
-        {0, 0},           {5, 7},           {12, 34},         {99, 99},
-        {5, 12345},       {123, 4567},      {999999999, 1},   {1, 999999999},
-        {999999999, 999999999},              {100000000, 100000000},
-        {29931282, 207168081},               {987654321, 123456789},
-        {10, 90},         {909, 9090},      {55555, 55555},   {4294967295, 4294967295},
-        {1000000000, 9},  {3000000001, 2999999999}};
+    const std::pair<std::uint32_t, std::uint32_t> table[] = {{0, 0},
+                                                             {5, 7},
+                                                             {12, 34},
+                                                             {99, 99},
+                                                             {5, 12345},
+                                                             {123, 4567},
+                                                             {999999999, 1},
+                                                             {1, 999999999},
+                                                             {999999999, 999999999},
+                                                             {100000000, 100000000},
+                                                             {29931282, 207168081},
+                                                             {987654321, 123456789},
+                                                             {10, 90},
+                                                             {909, 9090},
+                                                             {55555, 55555},
+                                                             {4294967295, 4294967295},
+                                                             {1000000000, 9},
+                                                             {3000000001, 2999999999}};
     for (const auto& [m1, m2] : table) {
         expect_schoolbook_product(m1, m2);
     }
@@ -113,7 +125,8 @@ TEST(Pipeline, RandomOperandsOfOneToTenDigitsMultiplyExactly)
         for (int i = digit_count(random); i > 0; --i) {
             limit *= 10;
         }
-        return static_cast<std::uint32_t>(any(random) % std::min<std::uint64_t>(limit, 4294967296U));
+        return static_cast<std::uint32_t>(any(random) %
+                                          std::min<std::uint64_t>(limit, 4294967296U));
     };
     for (int i = 0; i < 2000; ++i) {
         expect_schoolbook_product(operand(), operand());

@@ -78,8 +78,8 @@ TEST(RealFormat, AwkwardValuesMatchPrintf)
         // Carries through every decimal into the whole part.
         0.999999999999, 9.99999999999, 99999.99999999999,
         // Edges of the integer path: below 2^53, 2^53 and beyond.
-        1e15, 9007199254740991.0, 4503599627370495.5,
-        9007199254740992.0, 9007199254740994.0, 18446744073709551616.0, 1e22, 1e300, DBL_MAX,
+        1e15, 9007199254740991.0, 4503599627370495.5, 9007199254740992.0, 9007199254740994.0,
+        18446744073709551616.0, 1e22, 1e300, DBL_MAX,
         // Subnormals and the smallest normal.
         DBL_TRUE_MIN, DBL_MIN, DBL_MIN / 3, 1e-320,
         // Reached only by a caller outside the program, which never prints them.
@@ -97,12 +97,12 @@ TEST(RealFormat, ValuesBesideEveryKindOfRoundingBoundaryMatchPrintf)
     // multiples of 2^-11 (10^10 holds 2^10): all of them up to 64, then
     // random ones up to the magnitudes the program prints and far beyond.
     Comparison comparison;
-    for (std::int64_t odd = 1; odd < 64 * 2048; odd += 2) {
+    for (std::int64_t odd = 1; odd < std::int64_t{64} * 2048; odd += 2) {
         comparison.check_both_signs(static_cast<double>(odd) / 2048);
     }
     std::mt19937_64 random(0x5eed'0001);
     for (int i = 0; i < 20000; ++i) {
-        const auto printed = static_cast<double>((random() % (10000 * 2048)) | 1);
+        const auto printed = static_cast<double>((random() % (std::uint64_t{10000} * 2048)) | 1);
         const auto large = static_cast<double>((random() >> 11) | 1);  // below 2^53
         comparison.check_both_signs(printed / 2048);
         comparison.check_both_signs(std::ldexp(large, -11));

@@ -18,6 +18,7 @@ inline std::string printf_real(double value)
 inline std::vector<std::string> printed(const RealVector& vector, std::int32_t n)
 {
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
         texts.push_back(printf_real(vector[static_cast<std::size_t>(k)]));
     }

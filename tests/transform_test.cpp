@@ -39,8 +39,8 @@ struct SmallRun {
         forward_transform(4, digits1, length1, roots.cosines, roots.sines, first.re, first.im);
         forward_transform(4, digits2, length2, roots.cosines, roots.sines, second.re, second.im);
         multiply_spectra(4, first.re, first.im, second.re, second.im, product.re, product.im);
-        inverse_transform(4, roots.cosines, roots.sines, product.re, product.im, cos_part,
-                          sin_part, coefficients);
+        inverse_transform(4, roots.cosines, roots.sines, product.re, product.im, cos_part, sin_part,
+                          coefficients);
     }
 };
 
@@ -101,8 +101,7 @@ TEST(ForwardTransform, AgreesWithALongDoubleDft)
         UnitRootTable roots{};
         Spectrum spectrum{};
         make_unit_roots(n, roots.cosines, roots.sines);
-        forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re,
-                          spectrum.im);
+        forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re, spectrum.im);
 
         const long double step = 6.28318L / static_cast<long double>(n);
         for (std::int32_t k = 0; k < n; ++k) {

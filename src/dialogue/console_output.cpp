@@ -61,7 +61,8 @@ void put_long_text(std::string_view text)
 void put_integer(std::int64_t value)
 {
     char* first = reserve(ITEM_CAPACITY);
-    used += static_cast<std::size_t>(std::to_chars(first, first + ITEM_CAPACITY, value).ptr - first);
+    used +=
+        static_cast<std::size_t>(std::to_chars(first, first + ITEM_CAPACITY, value).ptr - first);
 }
 
 void put_real(double value)

@@ -105,7 +105,9 @@ int run_dialogue()
     run_stages(ws);
 
     // The closing prompt's u-umlaut goes out as UTF-8, for today's terminals.
-    put_text("Taste und Return dr\xC3\xBC" "cken");
+    put_text(
+        "Taste und Return dr\xC3\xBC"
+        "cken");
     if (!flush_output()) {
         report_output_failure();
         return 1;

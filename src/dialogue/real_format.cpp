@@ -14,18 +14,23 @@ __extension__ using Wide = unsigned __int128;
 constexpr std::uint64_t TEN_DECIMALS = 10'000'000'000U;
 
 // The whole part of a value below 2^53 has at most 16 digits.
-constexpr std::uint64_t POWERS_OF_TEN[16] = {
-    1U, 10U, 100U, 1'000U, 10'000U, 100'000U, 1'000'000U, 10'000'000U, 100'000'000U,
-    1'000'000'000U, 10'000'000'000U, 100'000'000'000U, 1'000'000'000'000U,
-    10'000'000'000'000U, 100'000'000'000'000U, 1'000'000'000'000'000U};
+constexpr auto POWERS_OF_TEN = [] {
+    std::array<std::uint64_t, 16> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // "00", "01", ..., "99": two decimals per division halve the work of the
 // ten decimals every real prints.
 constexpr auto DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
@@ -35,8 +40,8 @@ void put_five_digits(std::uint32_t value, char* out)
 {
     out[0] = static_cast<char>('0' + value / 10'000);
     value %= 10'000;
-    std::memcpy(out + 1, &DIGIT_PAIRS[2 * (value / 100)], 2);
-    std::memcpy(out + 3, &DIGIT_PAIRS[2 * (value % 100)], 2);
+    std::memcpy(out + 1, &DIGIT_PAIRS[std::size_t{2} * (value / 100)], 2);
+    std::memcpy(out + 3, &DIGIT_PAIRS[std::size_t{2} * (value % 100)], 2);
 }
 
 // Every finite value below 2^53 in magnitude has exponent <= 0 once its

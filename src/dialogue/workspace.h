@@ -14,10 +14,10 @@
 // and the stages write entries 0 to N-1 of every other vector, the only ones
 // they and the report read.
 struct Workspace {
-    std::uint32_t m1 = 0;  // multiplicand
-    std::uint32_t m2 = 0;  // multiplier
-    std::int32_t length1 = 0;  // padded length of digits1
-    std::int32_t length2 = 0;  // padded length of digits2
+    std::uint32_t m1 = 0;             // multiplicand
+    std::uint32_t m2 = 0;             // multiplier
+    std::int32_t length1 = 0;         // padded length of digits1
+    std::int32_t length2 = 0;         // padded length of digits2
     std::int32_t transform_size = 0;  // N
     DigitVector digits1;
     DigitVector digits2;
@@ -25,8 +25,8 @@ struct Workspace {
     Spectrum spectrum1;
     Spectrum spectrum2;
     Spectrum product;
-    RealVector cos_part;  // cosine part of the inverse transform, divided by N
-    RealVector sin_part;  // sine part of the inverse transform, divided by N
+    RealVector cos_part;      // cosine part of the inverse transform, divided by N
+    RealVector sin_part;      // sine part of the inverse transform, divided by N
     RealVector coefficients;  // coefficients of the product polynomial
 };
 
@@ -34,4 +34,4 @@ struct Workspace {
 // transform size N: twice the larger padded length. That is at least
 // length1 + length2, more than the number of coefficients of the product,
 // so the cyclic convolution the transforms compute never wraps around.
-void set_operands(std::uint32_t m1, std::uint32_t m2, Workspace& workspace);
+void set_operands(std::uint32_t m1, std::uint32_t m2, Workspace& ws);

@@ -24,8 +24,8 @@ void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines)
 }
 
 void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
-                       const RealVector& cosines, const RealVector& sines,
-                       RealVector& spectrum_re, RealVector& spectrum_im)
+                       const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
+                       RealVector& spectrum_im)
 {
     for (std::int32_t k = 0; k < n; ++k) {
         spectrum_re[at(k)] = 0.0;
@@ -46,8 +46,8 @@ void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t l
 }
 
 void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
-                      const RealVector& b_re, const RealVector& b_im,
-                      RealVector& out_re, RealVector& out_im)
+                      const RealVector& b_re, const RealVector& b_im, RealVector& out_re,
+                      RealVector& out_im)
 {
     for (std::int32_t k = 0; k < n; ++k) {
         out_re[at(k)] = a_re[at(k)] * b_re[at(k)] - a_im[at(k)] * b_im[at(k)];
@@ -56,8 +56,8 @@ void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& 
 }
 
 void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
-                       const RealVector& y_re, const RealVector& y_im,
-                       RealVector& cos_part, RealVector& sin_part, RealVector& coefficients)
+                       const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
+                       RealVector& sin_part, RealVector& coefficients)
 {
     for (std::int32_t k = 0; k < n; ++k) {
         cos_part[at(k)] = 0.0;

@@ -40,17 +40,17 @@ void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines);
 // spectrum[k] = sum_{j < length} digits[j] * w[(j*k) mod n], with w the roots
 // (positive sign, no conjugation); length <= n / 2.
 void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
-                       const RealVector& cosines, const RealVector& sines,
-                       RealVector& spectrum_re, RealVector& spectrum_im);
+                       const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
+                       RealVector& spectrum_im);
 
 // out[k] = a[k] * b[k] as complex numbers.
 void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
-                      const RealVector& b_re, const RealVector& b_im,
-                      RealVector& out_re, RealVector& out_im);
+                      const RealVector& b_re, const RealVector& b_im, RealVector& out_re,
+                      RealVector& out_im);
 
 // Real part of the inverse transform with the conjugate kernel, kept as two sums:
 // cos_part[k] = sum_j y_re[j] * cos(theta_m) / n, sin_part[k] = sum_j y_im[j] * sin(theta_m) / n,
 // m = (j*k) mod n, and coefficients[k] = (undivided cos sum + undivided sin sum) / n.
 void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
-                       const RealVector& y_re, const RealVector& y_im,
-                       RealVector& cos_part, RealVector& sin_part, RealVector& coefficients);
+                       const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
+                       RealVector& sin_part, RealVector& coefficients);
