@@ -104,10 +104,9 @@ int run_dialogue()
 
     run_stages(ws);
 
-    // The closing prompt's u-umlaut goes out as UTF-8, for today's terminals.
-    put_text(
-        "Taste und Return dr\xC3\xBC"
-        "cken");
+    // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
+    // for today's terminals.
+    put_text("Taste und Return drücken");
     if (!flush_output()) {
         report_output_failure();
         return 1;
