@@ -68,15 +68,6 @@ TEST(UnitRoots, AnglesAreARunningSumOfSteps)
     }
 }
 
-TEST(ForwardTransform, MatchesTheFiguresOfTwelve)
-{
-    const SmallRun run(12, 34);
-    EXPECT_EQ(printed(run.first.re, 4),
-              (Texts{"+3.0000000000", "+2.0000013268", "+1.0000000000", "+1.9999960196"}));
-    EXPECT_EQ(printed(run.first.im, 4),
-              (Texts{"+0.0000000000", "+1.0000000000", "+0.0000026536", "-1.0000000000"}));
-}
-
 TEST(ForwardTransform, SingleDigitGivesAConstantSpectrumAndZeroGivesZero)
 {
     const SmallRun run(5, 0);
@@ -119,24 +110,39 @@ TEST(ForwardTransform, AgreesWithALongDoubleDft)
     }
 }
 
-TEST(MultiplySpectra, MatchesTheFiguresOfTwelveTimesThirtyFour)
+TEST(Stages, MatchTheFiguresOfTwelveTimesThirtyFour)
 {
     const SmallRun run(12, 34);
-    EXPECT_EQ(printed(run.product.re, 4),
-              (Texts{"+21.0000000000", "+5.0000132680", "+1.0000000000", "+4.9999601962"}));
-    EXPECT_EQ(printed(run.product.im, 4),
-              (Texts{"+0.0000000000", "+10.0000079608", "+0.0000106144", "-9.9999761176"}));
-}
-
-TEST(InverseTransform, MatchesTheFiguresOfTwelveTimesThirtyFour)
-{
-    const SmallRun run(12, 34);
-    EXPECT_EQ(printed(run.cos_part, 4),
-              (Texts{"+7.9999933661", "+4.9999966831", "+3.0000066340", "+4.9999966830"}));
-    EXPECT_EQ(printed(run.sin_part, 4),
-              (Texts{"+0.0000000000", "+4.9999960196", "+0.0000000000", "-4.9999960196"}));
-    EXPECT_EQ(printed(run.coefficients, 4),
-              (Texts{"+7.9999933661", "+9.9999927026", "+3.0000066340", "+0.0000006634"}));
+    const struct {
+        const char* stage;
+        const RealVector& values;
+        Texts expected;
+    } table[] = {
+        {"spectrum of 12, real",
+         run.first.re,
+         {"+3.0000000000", "+2.0000013268", "+1.0000000000", "+1.9999960196"}},
+        {"spectrum of 12, imaginary",
+         run.first.im,
+         {"+0.0000000000", "+1.0000000000", "+0.0000026536", "-1.0000000000"}},
+        {"product, real",
+         run.product.re,
+         {"+21.0000000000", "+5.0000132680", "+1.0000000000", "+4.9999601962"}},
+        {"product, imaginary",
+         run.product.im,
+         {"+0.0000000000", "+10.0000079608", "+0.0000106144", "-9.9999761176"}},
+        {"cosine part",
+         run.cos_part,
+         {"+7.9999933661", "+4.9999966831", "+3.0000066340", "+4.9999966830"}},
+        {"sine part",
+         run.sin_part,
+         {"+0.0000000000", "+4.9999960196", "+0.0000000000", "-4.9999960196"}},
+        {"coefficients",
+         run.coefficients,
+         {"+7.9999933661", "+9.9999927026", "+3.0000066340", "+0.0000006634"}},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(printed(row.values, 4), row.expected) << row.stage;
+    }
 }
 
 TEST(InverseTransform, MatchesTheCoefficientsOfOtherKnownRuns)
