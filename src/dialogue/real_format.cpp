@@ -92,8 +92,8 @@ bool format_common(std::uint64_t bits, char* text, std::size_t& length)
     // negatives that round to zero print "-0.0000000000".
     char* out = text;
     *out++ = (bits >> 63) != 0 ? '-' : '+';
-    int whole_digits = 1;
-    while (whole_digits < 16 && whole >= POWERS_OF_TEN[whole_digits]) {
+    std::size_t whole_digits = 1;
+    while (whole_digits < POWERS_OF_TEN.size() && whole >= POWERS_OF_TEN[whole_digits]) {
         ++whole_digits;
     }
     out += whole_digits;
