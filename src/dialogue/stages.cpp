@@ -9,15 +9,14 @@
 
 namespace {
 
-// "<prefix>%d<middle>( %+.10f , %+.10fi )\n": the line of a root ("w", "= ")
-// or of a spectrum entry ("[", "]= ").
+// "<prefix>%d<middle>%+.10f , %+.10fi )\n": the line of a root ("w", "= ( ")
+// or of a spectrum entry ("[", "]= ( ").
 void put_complex_line(std::string_view prefix, std::int32_t k, std::string_view middle,
                       double first, double second)
 {
     put_text(prefix);
     put_integer(k);
     put_text(middle);
-    put_text("( ");
     put_real(first);
     put_text(" , ");
     put_real(second);
@@ -28,7 +27,7 @@ void put_pairs(std::int32_t n, const RealVector& first, const RealVector& second
 {
     for (std::int32_t k = 0; k < n; ++k) {
         const auto index = static_cast<std::size_t>(k);
-        put_complex_line("[", k, "]= ", first[index], second[index]);
+        put_complex_line("[", k, "]= ( ", first[index], second[index]);
     }
 }
 
@@ -65,7 +64,7 @@ void report_stages(const Workspace& ws)
     put_text(".Einheitswurzel:\n");
     for (std::int32_t k = 0; k < n; ++k) {
         const auto index = static_cast<std::size_t>(k);
-        put_complex_line("w", k, "= ", ws.roots.cosines[index], ws.roots.sines[index]);
+        put_complex_line("w", k, "= ( ", ws.roots.cosines[index], ws.roots.sines[index]);
     }
 
     put_spectrum_block(ws.m1, n, ws.spectrum1);
