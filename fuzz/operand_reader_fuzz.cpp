@@ -19,6 +19,7 @@
 #include "dialogue/operand_reader.h"
 #include "dialogue/stages.h"
 #include "dialogue/workspace.h"
+#include "schoolbook.h"
 
 namespace {
 
@@ -112,17 +113,6 @@ void check_word(const OperandWord& got, const ExpectedWord& expected,
             "shown bytes");
 }
 
-// Least significant first, from the decimal text.
-std::vector<std::int64_t> decimal_digits(std::uint32_t value)
-{
-    std::vector<std::int64_t> digits;
-    const std::string text = std::to_string(value);
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        digits.push_back(*it - '0');
-    }
-    return digits;
-}
-
 std::int32_t padded_length(std::size_t digit_count)
 {
     std::int32_t length = 2;
@@ -145,12 +135,7 @@ void check_product(std::uint32_t m1, std::uint32_t m2)
     const std::int32_t n = ws.transform_size;
     require(n == 2 * std::max(ws.length1, ws.length2) && n >= 4 && n <= 32, "transform size");
 
-    std::vector<std::int64_t> convolution(static_cast<std::size_t>(n), 0);
-    for (std::size_t i = 0; i < d1.size(); ++i) {
-        for (std::size_t j = 0; j < d2.size(); ++j) {
-            convolution[i + j] += d1[i] * d2[j];
-        }
-    }
+    const std::vector<std::int64_t> convolution = schoolbook_convolution(m1, m2, n);
     // Horner's rule from the top: every partial value is at most the
     // product, so it fits in 64 bits.
     std::uint64_t product = 0;
