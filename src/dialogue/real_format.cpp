@@ -8,9 +8,6 @@
 
 namespace {
 
-// 87 bits: a 53-bit significand times 10^10 (< 2^34) is exact in it.
-__extension__ using Wide = unsigned __int128;
-
 constexpr std::uint64_t TEN_DECIMALS = 10'000'000'000U;
 
 // The whole part of a value below 2^53 has at most 16 digits.
@@ -44,6 +41,71 @@ void put_five_digits(std::uint32_t value, char* out)
     std::memcpy(out + 3, &DIGIT_PAIRS[std::size_t{2} * (value % 100)], 2);
 }
 
+// 10^10 = 5^10 * 2^10; the odd factor fits in 32 bits, so the product with
+// a 53-bit fraction needs only two 64-bit words, with no 128-bit integer
+// type (32-bit targets have none).
+constexpr std::uint32_t FIVE_TO_THE_TEN = 9'765'625;
+
+// A 128-bit unsigned integer as two words, for the one product below.
+struct Wide {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+// factor * multiplier exactly, from two 64-bit products of 32-bit halves.
+Wide multiply(std::uint64_t factor, std::uint32_t multiplier)
+{
+    const std::uint64_t low_part = (factor & 0xffff'ffffU) * multiplier;
+    const std::uint64_t high_part = (factor >> 32) * multiplier;
+    Wide product{high_part >> 32, low_part + (high_part << 32)};
+    if (product.low < low_part) {
+        ++product.high;
+    }
+    return product;
+}
+
+// The bits of value from bit count on, shifted down; count < 128, and the
+// result must fit in 64 bits.
+std::uint64_t bits_from(const Wide& value, std::int32_t count)
+{
+    if (count == 0) {
+        return value.low;
+    }
+    if (count < 64) {
+        return (value.low >> count) | (value.high << (64 - count));
+    }
+    return value.high >> (count - 64);
+}
+
+// Whether any of the bits of value below bit count is set; count < 128.
+bool any_bits_below(const Wide& value, std::int32_t count)
+{
+    if (count <= 64) {
+        return count != 0 && (count == 64 || (value.low & ((std::uint64_t{1} << count) - 1)) != 0);
+    }
+    return value.low != 0 || (value.high & ((std::uint64_t{1} << (count - 64)) - 1)) != 0;
+}
+
+// round(fraction * 10^10 / 2^shift), ties to even, for fraction < 2^shift,
+// fraction < 2^53 and 1 <= shift < 88: the result is at most 10^10.
+std::uint64_t scaled_decimals(std::uint64_t fraction, std::int32_t shift)
+{
+    if (shift <= 10) {
+        // fraction < 2^10, so the product is small and the quotient exact.
+        return (fraction * TEN_DECIMALS) >> shift;
+    }
+    // fraction * 5^10 / 2^(shift - 10): keep one bit below the quotient to
+    // tell the half, and whether anything below that is set.
+    const Wide scaled = multiply(fraction, FIVE_TO_THE_TEN);
+    const std::int32_t half_bit = shift - 11;
+    const std::uint64_t doubled = bits_from(scaled, half_bit);
+    std::uint64_t decimals = doubled >> 1;
+    if ((doubled & 1) != 0 && (any_bits_below(scaled, half_bit) || (decimals & 1) != 0)) {
+        ++decimals;
+    }
+    return decimals;
+}
+
 // Every finite value below 2^53 in magnitude has exponent <= 0 once its
 // significand is taken as a 53-bit integer: value = significand / 2^shift
 // with shift >= 0. Its text is then computed from exact integers, without
@@ -73,14 +135,7 @@ bool format_common(std::uint64_t bits, char* text, std::size_t& length)
     // on the product (< 2^87) is below half of 2^shift, so it rounds to 0.
     std::uint64_t decimals = 0;
     if (fraction != 0 && shift < 88) {
-        const Wide scaled = static_cast<Wide>(fraction) * TEN_DECIMALS;
-        const Wide one = static_cast<Wide>(1) << shift;
-        const Wide rest = scaled & (one - 1);
-        const Wide half = one >> 1;
-        decimals = static_cast<std::uint64_t>(scaled >> shift);
-        if (rest > half || (rest == half && (decimals & 1) != 0)) {
-            ++decimals;
-        }
+        decimals = scaled_decimals(fraction, shift);
         // Rounding up from .99999999995 or more carries into the whole part.
         if (decimals == TEN_DECIMALS) {
             decimals = 0;
