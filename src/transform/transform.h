@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 
 #include "digits/digits.h"
@@ -13,6 +14,15 @@
 // formed, and every sum runs in ascending index order: the printed tenth
 // decimal depends on it, so the kernel must be built without floating-point
 // contraction (fused multiply-add) or reassociation.
+
+// Excess precision (FLT_EVAL_METHOD 1 or 2, as with the x87 unit of 32-bit
+// x86) keeps intermediate products and sums wider than double and changes the
+// printed decimals; -ffp-contract=off does not prevent it. On 32-bit x86 the
+// build selects SSE2 arithmetic (-msse2 -mfpmath=sse) for this reason.
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error \
+    "double expressions must be evaluated in double precision (FLT_EVAL_METHOD 0): on 32-bit x86 compile with -msse2 -mfpmath=sse"
+#endif
 
 // The full turn to six significant digits, deliberately not 2*pi: the roots it
 // gives fall about 5.3e-6 short of a full circle after n steps, and every

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Runs two builds of the program on the same inputs and checks that they
+print the same bytes, on standard output and standard error, and end with
+the same exit status: every golden input, a few inputs that are refused or
+end early, and random operand pairs of 1 to 10 digits.
+
+    compare_builds.py [--pairs N] REFERENCE -- COMMAND...
+
+REFERENCE is a native build; COMMAND is the other build, with the emulator
+that runs it in front if it needs one (qemu-aarch64 -L ..., wine).
+"""
+
+import argparse
+import pathlib
+import random
+import subprocess
+import sys
+
+GOLDEN = pathlib.Path(__file__).resolve().parent.parent / "golden"
+
+# Inputs whose handling differs between systems if any stream is translated:
+# a carriage return before each line end, a byte 0x1A (the end of a text
+# file on Windows), bytes that are not text, and input that ends early.
+EDGE_INPUTS = [
+    b"12\r\n34\r\nx\r\n",
+    b"12\n\x1a\n34\nx\n",
+    b"\x1a12 34\n\xff\x00\n\nx\n",
+    b"-5\n4294967296\n7\n0009\nx\n",
+    b"12\n",
+    b"",
+]
+
+
+def inputs(pairs):
+    for path in sorted(GOLDEN.glob("*.in")):
+        yield path.name, path.read_bytes()
+    for number, data in enumerate(EDGE_INPUTS):
+        yield f"edge input {number}", data
+    rng = random.Random(42)
+    for _ in range(pairs):
+        m1, m2 = (rng.randrange(0, min(10 ** rng.randint(1, 10), 2 ** 32)) for _ in range(2))
+        yield f"{m1} x {m2}", b"%d\n%d\nx\n" % (m1, m2)
+
+
+def run(command, data):
+    result = subprocess.run(command, input=data, capture_output=True, timeout=120)
+    return result.returncode, result.stdout, result.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pairs", type=int, default=300)
+    parser.add_argument("reference")
+    parser.add_argument("command", nargs="+")
+    args = parser.parse_args()
+
+    checked = 0
+    differences = []
+    for name, data in inputs(args.pairs):
+        expected = run([args.reference], data)
+        actual = run(args.command, data)
+        checked += 1
+        for part, want, got in zip(("exit status", "standard output", "standard error"),
+                                   expected, actual):
+            if want != got:
+                if isinstance(want, bytes):
+                    at = next((i for i, (a, b) in enumerate(zip(want, got)) if a != b),
+                              min(len(want), len(got)))
+                    want, got = want[at:at + 60], got[at:at + 60]
+                    part += f" from byte {at}"
+                differences.append(f"{name}: {part}: {got!r}, expected {want!r}")
+    for difference in differences[:20]:
+        print(difference)
+    command = " ".join(args.command)
+    if differences:
+        print(f"{command}: {len(differences)} differences in {checked} runs")
+        return 1
+    print(f"{command}: the same bytes and statuses as {args.reference} in {checked} runs")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
