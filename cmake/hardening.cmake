@@ -14,18 +14,41 @@ include(CheckLinkerFlag)
 include(CheckPIESupported)
 include(CMakePushCheckState)
 
-# Position-independent executables: compiled with -fPIE, linked with -pie.
+# Position-independent executables: every object compiled with -fPIE, as
+# Debian's compilers do by default, and the programs linked with -pie. (The
+# project's libraries are static and end up in programs only, so they need
+# no -fPIC, which CMAKE_POSITION_INDEPENDENT_CODE would give them.)
 check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
 if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(dftmul_flags INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_link_options(dftmul_flags INTERFACE ${CMAKE_CXX_LINK_OPTIONS_PIE})
 else()
     message(STATUS "Hardening: no position-independent executable: ${pie_message}")
 endif()
 
 # A canary in every function with a local array or an address-taken local.
-check_cxx_compiler_flag(-fstack-protector-strong DFTMUL_HAVE_STACK_PROTECTOR_STRONG)
+# Compiled and linked with the flag: MinGW's g++ then links libssp, which
+# holds the canary's check there.
+cmake_push_check_state(RESET)
+set(CMAKE_REQUIRED_FLAGS -fstack-protector-strong)
+set(CMAKE_REQUIRED_LINK_OPTIONS -fstack-protector-strong)
+check_cxx_source_compiles([[
+#include <cstdio>
+#include <cstring>
+int main(int argc, char** argv) {
+    char buffer[64];
+    std::strncpy(buffer, argv[0], sizeof buffer - 1);
+    buffer[sizeof buffer - 1] = 0;
+    return std::puts(buffer) + argc;
+}]] DFTMUL_HAVE_STACK_PROTECTOR_STRONG)
+cmake_pop_check_state()
 if(DFTMUL_HAVE_STACK_PROTECTOR_STRONG)
     target_compile_options(dftmul_flags INTERFACE -fstack-protector-strong)
+    target_link_options(dftmul_flags INTERFACE -fstack-protector-strong)
+    if(MINGW AND DFTMUL_STATIC_RUNTIME)
+        # Linked in like the C++ runtime, so the program needs no libssp-0.dll.
+        target_link_libraries(dftmul_flags INTERFACE -l:libssp.a)
+    endif()
 endif()
 
 # Indirect-branch tracking and shadow-stack marks (x86 only).
@@ -48,7 +71,7 @@ if(NOT DFTMUL_SANITIZE)
 #include <cstring>
 int main(int argc, char** argv) {
     char buffer[16];
-    std::memcpy(buffer, argv[0], static_cast<std::size_t>(argc) % sizeof buffer);
+    std::memcpy(buffer, argv[0], static_cast<std::size_t>(argc));
     std::snprintf(buffer, sizeof buffer, "%d", argc);
     return buffer[0];
 }]] DFTMUL_HAVE_FORTIFY_SOURCE)
