@@ -1,9 +1,11 @@
 #include "dialogue/real_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -119,8 +121,8 @@ std::size_t format_rare(std::uint64_t bits, char* text)
     const auto biased_exponent = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased_exponent == 0x7ff) {
-        std::memcpy(out, fraction_bits == 0 ? "inf" : "nan", 3);
-        return static_cast<std::size_t>(out + 3 - text);
+        const std::string_view word = fraction_bits == 0 ? "inf" : "nan";
+        return static_cast<std::size_t>(std::copy(word.begin(), word.end(), out) - text);
     }
 
     // Base-10^9 limbs, least significant first: 35 hold the 309 digits of
@@ -162,8 +164,8 @@ std::size_t format_rare(std::uint64_t bits, char* text)
         }
         out += 9;
     }
-    std::memcpy(out, ".0000000000", 11);
-    return static_cast<std::size_t>(out + 11 - text);
+    const std::string_view no_decimals = ".0000000000";
+    return static_cast<std::size_t>(std::copy(no_decimals.begin(), no_decimals.end(), out) - text);
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ DoubleDouble two_product(double a, double b)
     return {product, error};
 }
 
+// The integer nearest to v, for |v| < 2^51 (rounding to nearest, as IEEE
+// arithmetic does by default).
+double nearest_integer(double v)
+{
+    constexpr double shift = 0x1.8p52;
+    return (v + shift) - shift;
+}
+
 // Double-double sum and product, normalised (|lo| <= ulp(hi)/2). The sum's
 // relative error is at most 3 * 2^-106 (accurate two-sum of both parts), the
 // product's at most 7 * 2^-106 < 2^-103 (Dekker's product of the high parts
@@ -131,7 +139,7 @@ constexpr std::array<double, 42> PI_OVER_2_DIGITS = {
 // across a half; the fast phase allows |r| up to 101.5/128 > pi/4 + 0.007.
 int quadrant(double theta)
 {
-    return static_cast<int>(theta * TWO_OVER_PI + 0.5);
+    return static_cast<int>(nearest_integer(theta * TWO_OVER_PI));
 }
 
 // r = theta - q*pi/2 as a double-double, relative error below 2^-99: theta -
@@ -295,7 +303,7 @@ struct CosSin {
 
 CosSin fast_cos_sin(DoubleDouble x)
 {
-    const int i = static_cast<int>(x.hi * TABLE_STEPS + 0.5);
+    const int i = static_cast<int>(nearest_integer(x.hi * TABLE_STEPS));
     const TableEntry& entry = ANGLE_TABLE[static_cast<std::size_t>(i)];
     // Exact: for i >= 1, x.hi lies within 1/256 of i/128 >= 1/128 (Sterbenz).
     const double b_hi = x.hi - static_cast<double>(i) / TABLE_STEPS;
@@ -363,7 +371,7 @@ constexpr double PRECISE_RELATIVE_ERROR = 0x1p-96;
 
 CosSin precise_cos_sin(DoubleDouble x)
 {
-    const int i = static_cast<int>(x.hi * TABLE_STEPS + 0.5);
+    const int i = static_cast<int>(nearest_integer(x.hi * TABLE_STEPS));
     const TableEntry& entry = ANGLE_TABLE[static_cast<std::size_t>(i)];
     const DoubleDouble b = two_sum(x.hi - static_cast<double>(i) / TABLE_STEPS, x.lo);
     const DoubleDouble b2 = multiply(b, b);
@@ -402,14 +410,6 @@ using Digits = std::array<double, MAX_DIGITS>;
 std::size_t slot(int k)
 {
     return static_cast<std::size_t>(k);
-}
-
-// The integer nearest to v, for |v| < 2^51 (rounding to nearest, as IEEE
-// arithmetic does by default).
-double nearest_integer(double v)
-{
-    constexpr double shift = 0x1.8p52;
-    return (v + shift) - shift;
 }
 
 // Carries from the last digit to the first: same value, balanced digits.
