@@ -21,8 +21,9 @@
 //    (about one value in 2^40; none of the program's angles):
 // 5. Accurate phase: the whole computation again in fixed point (24-bit
 //    digits held in doubles, all arithmetic on them exact except the
-//    truncation of the last digit), with 8 digits (error below 2^-154), and,
-//    should a value lie that close to a midpoint, with 40 digits (error below
+//    truncation of the last digit), with 8 digits (absolute error below
+//    2^-154, relative 2^-100 for the smallest results, 2^-54), and, should a
+//    value lie that close to a midpoint, with 40 digits (absolute error below
 //    2^-922). The sign of (exact value - midpoint) then decides.
 //
 // The exact cosine or sine of a nonzero double is never a midpoint (it is
@@ -125,8 +126,8 @@ constexpr double PI_OVER_2_3 = 0x1.b839a252049cp-104;
 constexpr double PI_OVER_2_4 = 0x1.114cf98e8041p-156;
 
 // pi/2 in balanced base-2^24 digits: pi/2 = sum PI_OVER_2_DIGITS[k] * 2^(-24k),
-// |digit| <= 2^23 for k >= 1; the truncation after n digits is below
-// 2^(-24n + 1).
+// |digit| <= 2^23 for k >= 1, so the digits from n on add up to less than
+// 2^(-24n + 23.0001).
 constexpr std::array<double, 42> PI_OVER_2_DIGITS = {
     2,        -7200843, 4473554,  -8099446, -7551721, 112698,   -6139387, -6549227, -3172120,
     268157,   5010983,  3556515,  -7073549, 1861642,  -4464854, 3368858,  7636534,  6313493,
@@ -142,11 +143,12 @@ int quadrant(double theta)
     return static_cast<int>(nearest_integer(theta * TWO_OVER_PI));
 }
 
-// r = theta - q*pi/2 as a double-double, relative error below 2^-99: theta -
+// r = theta - q*pi/2 as a double-double, relative error below 2^-98.2: theta -
 // q*P1 is exact (for q >= 1 theta >= pi/4 - tiny > 1/2, and the difference is
 // a multiple of 2^-53 below 1 in magnitude); two_sum with q*P2 is exact; the
 // two roundings that follow are each below 2^-53 * (ulp(r)/2 + 7 * 2^-103), i.e.
-// 2^-106 |r| + 2^-153.2, which against |r| >= 2^-53.86 is below 2^-99.3 |r|.
+// 2^-106 |r| + 2^-153.2, which against |r| >= 2^-53.86 is below 2^-99.3 |r|;
+// the pieces left out add 7 * 2^-205.
 DoubleDouble reduce(double theta, int q)
 {
     const double quadrants = static_cast<double>(q);
@@ -279,7 +281,7 @@ constexpr double TABLE_STEPS = 128.0;
 // Error of the fast phase, relative to the exact value (x = a + b, |b| <=
 // 2^-8, b2 = RN(b.hi^2) <= 2^-16; M below is max(|sin a|, |cos a * b|) for
 // the sine and 1 for the cosine, and the result is at least M / 2.2):
-// - the argument: 2^-99.3 relative, and both derivatives are at most 1 in
+// - the argument: 2^-98.2 relative, and both derivatives are at most 1 in
 //   relative terms (x cot x <= 1, x tan x <= 1 for x <= 0.8);
 // - the table: 2^-106;
 // - truncation: sin b stops before b^9/9! (< 2^-82 |b|), cos b before
@@ -360,13 +362,15 @@ constexpr DoubleDouble ONE_120TH = {0x1.1111111111111p-7, 0x1.1111111111111p-63}
 constexpr DoubleDouble ONE_24TH = {0x1.5555555555555p-5, 0x1.5555555555555p-59};
 
 // Error of the second phase, relative to the exact value: the argument
-// 2^-99.3; the table 2^-106; truncation (sin b before b^11/11!, cos b before
-// b^10/10!) below 2^-105; sin b = b + b*b2*PS and cos b = 1 + b2*PC each end
-// in one double-double sum and product (2^-103 + 3 * 2^-106 < 2^-102.4 of
-// the value), the terms before them weigh at most 2^-17 of it; the addition
-// theorem adds two products and a sum, at most 2^-102.4 of the sum of the
-// magnitudes of its two terms, which is at most 4.4 times the result (see
-// the fast phase). Together below 2^-97.3; 2^-96 is used.
+// 2^-98.2; sin b = b + b*b2*PS and cos b = 1 + b2*PC each end in one
+// double-double sum and product (2^-103 + 3 * 2^-106 < 2^-102.4 of the
+// value; the steps before them weigh at most 2^-17 of it), plus truncation
+// (sin b before b^11/11!, below 2^-105 |b|; cos b before b^10/10!, below
+// 2^-101.8): at most 2^-101.1 for either; the addition theorem multiplies
+// them by the table values (2^-106 each) in two products (2^-103) and adds
+// them (3 * 2^-106): at most 2^-100.6 of the sum of the magnitudes of its
+// two terms, which is at most 4.4 times the result (see the fast phase), so
+// 2^-98.5 of the result. Together below 2^-97.3; 2^-96 is used.
 constexpr double PRECISE_RELATIVE_ERROR = 0x1p-96;
 
 CosSin precise_cos_sin(DoubleDouble x)
@@ -506,11 +510,12 @@ double magnitude(const Digits& a, int n)
 }
 
 // Total error of the accurate cosine and sine with n digits: the reduction
-// (7 * 2^(-24n + 1) < 2^(-24n + 4), passed on with factor at most 1), each
-// series term (error e_k <= e_(k-1) * x/k + multiply + divide errors, x/k <=
-// 0.4, so e_k < 2^(-24n + 28) / 0.6 < 2^(-24n + 29)), at most 400 terms
-// summed (2^(-24n + 37.7)), and the terms not summed once the computed term
-// is zero (below 2^(-24n + 30)). All below 2^(-24n + 38).
+// (7 times the digits of pi/2 left out, below 2^(-24n + 26), passed on with
+// factor at most 1), each series term (error e_k <= e_(k-1) * x/k +
+// multiply and divide errors, x/k <= 0.4, so e_k < 2^(-24n + 28) / 0.6 <
+// 2^(-24n + 29)), at most 400 terms summed (2^(-24n + 37.7)), and the terms
+// not summed once the computed term is zero (below 2^(-24n + 30)). All
+// below 2^(-24n + 38).
 double accurate_error(int n)
 {
     double bound = 0x1p38;
