@@ -2,8 +2,16 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
+
+// Every error-free transformation below relies on each operation being
+// rounded to double; x87 extended precision (32-bit x86 without
+// -msse2 -mfpmath=sse) would give other bits.
+static_assert(FLT_EVAL_METHOD == 0,
+              "double arithmetic must be evaluated in double precision (on 32-bit x86: "
+              "-msse2 -mfpmath=sse)");
 
 // How the value is found
 //
