@@ -12,6 +12,7 @@
 #include "digits/digits.h"
 #include "test_support.h"
 #include "transform/transform.h"
+#include "transform/unit_root.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ TEST(UnitRoots, AnglesAreARunningSumOfSteps)
     const double step = TWO_PI_APPROX / 32.0;
     double theta = 0.0;
     for (std::size_t k = 0; k < 32; ++k) {
-        EXPECT_EQ(roots.cosines[k], std::cos(theta)) << k;
-        EXPECT_EQ(roots.sines[k], std::sin(theta)) << k;
+        double cosine = 0.0;
+        double sine = 0.0;
+        correctly_rounded_cos_sin(theta, cosine, sine);
+        EXPECT_EQ(roots.cosines[k], cosine) << k;
+        EXPECT_EQ(roots.sines[k], sine) << k;
         theta = theta + step;
     }
 }

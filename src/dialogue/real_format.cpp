@@ -1,10 +1,11 @@
 #include "dialogue/real_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -163,6 +164,65 @@ bool format_common(std::uint64_t bits, char* text, std::size_t& length)
     return true;
 }
 
+// The rest: whole numbers from 2^53 up, infinities and NaNs, which the
+// program never prints. value = significand * 2^exponent with exponent >= 1
+// is written from an exact big integer in base 10^9 (the C library's
+// general conversion would cost a dependency on its maths library for the
+// rounding mode calls, for values nobody sees).
+std::size_t format_rare(std::uint64_t bits, char* text)
+{
+    char* out = text;
+    *out++ = (bits >> 63) != 0 ? '-' : '+';
+    const auto biased_exponent = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased_exponent == 0x7ff) {
+        const std::string_view word = fraction_bits == 0 ? "inf" : "nan";
+        return static_cast<std::size_t>(std::copy(word.begin(), word.end(), out) - text);
+    }
+
+    // Base-10^9 limbs, least significant first: 35 hold the 309 digits of
+    // the largest double.
+    constexpr std::uint64_t LIMB = 1'000'000'000U;
+    std::array<std::uint64_t, 35> limbs{};
+    std::size_t used = 0;
+    for (std::uint64_t rest = fraction_bits | (std::uint64_t{1} << 52); rest != 0; rest /= LIMB) {
+        limbs[used++] = rest % LIMB;
+    }
+    // Doubling in steps of at most 2^29: a limb times 2^29 plus a carry
+    // stays below 2^60.
+    for (std::int32_t exponent = biased_exponent - 1075; exponent > 0; exponent -= 29) {
+        const std::int32_t step = exponent < 29 ? exponent : 29;
+        std::uint64_t carry = 0;
+        for (std::size_t k = 0; k < used; ++k) {
+            const std::uint64_t product = (limbs[k] << step) + carry;
+            limbs[k] = product % LIMB;
+            carry = product / LIMB;
+        }
+        if (carry != 0) {
+            limbs[used++] = carry;
+        }
+    }
+
+    // The top limb without leading zeros, every other one with nine digits.
+    char top[9];
+    std::size_t top_digits = 0;
+    for (std::uint64_t value = limbs[used - 1]; value != 0; value /= 10) {
+        top[8 - top_digits++] = static_cast<char>('0' + value % 10);
+    }
+    std::memcpy(out, top + 9 - top_digits, top_digits);
+    out += top_digits;
+    for (std::size_t k = used - 1; k-- > 0;) {
+        std::uint64_t value = limbs[k];
+        for (std::size_t digit = 9; digit-- > 0;) {
+            out[digit] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        out += 9;
+    }
+    const std::string_view no_decimals = ".0000000000";
+    return static_cast<std::size_t>(std::copy(no_decimals.begin(), no_decimals.end(), out) - text);
+}
+
 }  // namespace
 
 std::size_t format_real(double value, char* text)
@@ -172,13 +232,5 @@ std::size_t format_real(double value, char* text)
     if (format_common(bits, text, length)) {
         return length;
     }
-    // to_chars writes the "-" of a set sign bit itself, so only the "+" is
-    // left to add.
-    char* first = text;
-    if ((bits >> 63) == 0) {
-        *first++ = '+';
-    }
-    const std::to_chars_result result =
-        std::to_chars(first, text + REAL_TEXT_CAPACITY, value, std::chars_format::fixed, 10);
-    return static_cast<std::size_t>(result.ptr - text);
+    return format_rare(bits, text);
 }

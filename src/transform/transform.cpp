@@ -1,7 +1,8 @@
 #include "transform/transform.h"
 
-#include <cmath>
 #include <cstddef>
+
+#include "transform/unit_root.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines)
     const double step = TWO_PI_APPROX / static_cast<double>(n);
     double theta = 0.0;
     for (std::int32_t k = 0; k < n; ++k) {
-        cosines[at(k)] = std::cos(theta);
-        sines[at(k)] = std::sin(theta);
+        correctly_rounded_cos_sin(theta, cosines[at(k)], sines[at(k)]);
         theta = theta + step;
     }
 }

@@ -44,7 +44,9 @@ struct UnitRootTable {
 };
 
 // theta_k = running double sum of k steps of TWO_PI_APPROX / n (not k * step);
-// cosines[k] = cos(theta_k), sines[k] = sin(theta_k).
+// cosines[k] = cos(theta_k), sines[k] = sin(theta_k), each correctly rounded
+// (the double nearest to the exact value), so the table is the same on every
+// platform.
 void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines);
 
 // spectrum[k] = sum_{j < length} digits[j] * w[(j*k) mod n], with w the roots

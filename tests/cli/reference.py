@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """An independent model of the transcript, written from the description of the
 dialogue: Python floats are IEEE doubles rounded after every operation, its
-math.sin and math.cos are the C library's, and "%+.10f" is the C format. For
+math.sin and math.cos are the C library's (GNU's are correctly rounded at
+these angles, as the program's own are), and "%+.10f" is the C format. For
 random operand pairs the program's standard output must equal the model's,
 byte for byte.
 
