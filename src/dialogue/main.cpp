@@ -1,6 +1,6 @@
-#include "dialogue/dialogue.h"
+#include "dialogue/command_line.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return run_dialogue();
+    return run_program(argc, argv);
 }
