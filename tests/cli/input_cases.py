@@ -244,12 +244,19 @@ def check(program, case):
 def main(argv):
     program = argv[1]
     failed = 0
+    skipped = 0
     for case in CASES:
+        if case.closed and os.environ.get("DFTMUL_WRAPPER"):
+            # A wrapper opens files of its own first, and they take the
+            # closed descriptor's number.
+            skipped += 1
+            continue
         failures = check(program, case)
         for failure in failures:
             print(f"{case.name}: {failure}")
         failed += bool(failures)
-    print(f"{len(CASES) - failed} of {len(CASES)} input cases pass")
+    print(f"{len(CASES) - skipped - failed} of {len(CASES) - skipped} input cases pass"
+          + (f" ({skipped} with a closed descriptor skipped under the wrapper)" if skipped else ""))
     return 1 if failed else 0
 
 

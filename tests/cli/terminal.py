@@ -8,12 +8,15 @@ the closing prompt ends its line before the program exits.
 
     terminal.py PROGRAM
 
+DFTMUL_WRAPPER works as in input_cases.py.
+
 The terminal echoes what is typed and turns each line end the program writes
 into CR LF; the end-of-file key (Ctrl-D, byte 04) is not echoed.
 """
 
 import os
 import pty
+import shlex
 import select
 import subprocess
 import sys
@@ -67,7 +70,8 @@ class Session:
 
     def __init__(self, program):
         master, slave = pty.openpty()
-        self.program = subprocess.Popen([program], stdin=slave, stdout=slave, stderr=slave,
+        command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program]
+        self.program = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
                                         start_new_session=True)
         os.close(slave)
         self.master = master
