@@ -181,8 +181,9 @@ int converse(InputReader& input, Screen& screen)
 
 int run_dialogue()
 {
-    // Static: the reader's buffer is larger than a thread's stack should hold.
-    static InputReader input(STANDARD_INPUT);
+    // On the stack, like the workspace: a static object with a constructor
+    // would bring in the C++ runtime's guarded initialisation.
+    InputReader input(STANDARD_INPUT);
     Screen screen(input);
     const int status = converse(input, screen);
     if (!screen.finish() && status == 0) {

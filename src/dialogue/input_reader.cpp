@@ -46,8 +46,8 @@ bool InputReader::read_more()
     next_ = 0;
     end_ = kept;
 
-    const ReadResult read = read_some(fd_, reinterpret_cast<char*>(buffer_.data()) + kept,
-                                      CAPACITY - kept);
+    const ReadResult read =
+        read_some(fd_, reinterpret_cast<char*>(buffer_.data()) + kept, CAPACITY - kept);
     if (read.count == 0) {
         ended_ = true;
         error_ = read.error;

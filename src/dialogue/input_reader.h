@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t CAPACITY = 65536;
+    static constexpr std::size_t CAPACITY = 16384;
 
     // Reads more into the buffer, the first time past a byte order mark;
     // false when the input has ended.

@@ -33,7 +33,8 @@ void read_operand(InputReader& input, OperandWord& word)
     bool too_large = false;
     std::size_t digit_count = 0;
     std::uint64_t value = 0;
-    for (std::size_t position = 0; c != InputReader::END && !is_blank(c); ++position, c = input.get()) {
+    for (std::size_t position = 0; c != InputReader::END && !is_blank(c);
+         ++position, c = input.get()) {
         if (word.shown_length < SHOWN_WORD_CAPACITY) {
             word.shown[word.shown_length++] = static_cast<char>(c);
         } else {
