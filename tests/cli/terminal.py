@@ -149,6 +149,18 @@ def rejected_word_typed_after_an_operand(session):
     session.exits(1)
 
 
+def word_ended_by_the_end_of_file_key(session):
+    """Ctrl-D after typed text hands that text over without a line end: the
+    cursor stays behind it, so the message starts on a new line."""
+    session.expect(PROMPT1)
+    session.type(b"abc" + END_OF_FILE)
+    session.expect(b"abc")
+    time.sleep(0.3)  # the program reads "abc", then waits for the word's end
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + bad("abc") + PROMPT1 + b"\r\n" + ENDS)
+    session.exits(1)
+
+
 def end_of_input_at_the_closing_prompt(session):
     session.expect(PROMPT1)
     session.type(b"12 34\n")
@@ -159,7 +171,8 @@ def end_of_input_at_the_closing_prompt(session):
 
 
 SCENARIOS = [whole_dialogue, end_of_input_at_the_first_prompt,
-             rejected_word_typed_after_an_operand, end_of_input_at_the_closing_prompt]
+             rejected_word_typed_after_an_operand, word_ended_by_the_end_of_file_key,
+             end_of_input_at_the_closing_prompt]
 
 
 def main(argv):
