@@ -19,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import reference  # noqa: E402
@@ -51,7 +52,7 @@ def big(shown):
 @dataclasses.dataclass
 class Case:
     name: str
-    stdin: bytes
+    stdin: bytes | list  # a list: pieces that reach the program one by one
     status: int
     stderr: bytes  # the whole of it
     prompts: tuple[int, int]  # how often each prompt is shown
@@ -85,6 +86,10 @@ CASES = [
     # A UTF-8 byte order mark is skipped at the very start, and only there.
     Case("byte_order_mark_at_the_start", BYTE_ORDER_MARK + b"12\n34\nx\n", 0, b"", (1, 1), (12, 34)),
     Case("byte_order_mark_alone", BYTE_ORDER_MARK, 1, ENDS, (1, 0)),
+    Case("byte_order_mark_in_three_reads", [b"\xef", b"\xbb", b"\xbf12", b" 34\nx\n"], 0, b"",
+         (1, 1), (12, 34)),
+    Case("part_of_a_byte_order_mark_in_two_reads", [b"\xef", b"\xbb12\n12 34\n"], 0,
+         bad(r"\xEF\xBB12"), (2, 1), (12, 34)),
     Case("byte_order_mark_before_a_blank", BYTE_ORDER_MARK + b"\n12 34\n", 0, b"", (1, 1), (12, 34)),
     Case("byte_order_mark_twice", BYTE_ORDER_MARK * 2 + b"12\n12\n34\n", 0,
          bad(r"\xEF\xBB\xBF12"), (2, 1), (12, 34)),
@@ -142,6 +147,10 @@ CASES = [
     Case("end_of_input_inside_the_first_operand", b"12", 1, ENDS, (1, 1)),
     Case("end_of_input_inside_the_second_operand", b"12\n34", 0, b"", (1, 1), (12, 34)),
     Case("end_of_input_inside_a_too_large_word", b"4294967296", 1, big("4294967296") + ENDS, (2, 0)),
+    # Words, blanks and line ends split over reads.
+    Case("words_split_over_reads", [b"1", b"2 3", b"4\r", b"\nx"], 0, b"", (1, 1), (12, 34)),
+    Case("rejected_line_split_over_reads", [b"ab", b"c 5", b"6\n12 34\n"], 0, bad("abc"), (2, 1),
+         (12, 34)),
     Case("line_dropped_with_the_second_operand", b"12\nabc 34\n", 1, bad("abc") + ENDS, (1, 2)),
 
     # Standard input cannot be read; the message says why.
@@ -187,10 +196,26 @@ def command(program):
 
 
 TIME_LIMIT = 30  # seconds; generous for a run under valgrind
+PAUSE = 0.2  # seconds between pieces of input
 
 
 # The finished process; its stdout is None when it went to a device.
+# The program on a pipe that gets one piece at a time, each some time after
+# the one before, so that a read returns no more than one piece.
+def run_in_pieces(program, case):
+    process = subprocess.Popen(command(program), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    for piece in case.stdin:
+        time.sleep(PAUSE)
+        process.stdin.write(piece)
+        process.stdin.flush()
+    stdout, stderr = process.communicate(timeout=TIME_LIMIT)
+    return subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
+
+
 def run(program, case):
+    if isinstance(case.stdin, list):
+        return run_in_pieces(program, case)
     opened = []
     with tempfile.TemporaryFile() as captured:
         options = {"input": case.stdin, "stdout": subprocess.PIPE}
