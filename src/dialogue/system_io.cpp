@@ -80,6 +80,17 @@ constexpr ErrorText ERROR_TEXTS[] = {
 #endif
 };
 
+static_assert(
+    [] {
+        for (const ErrorText& entry : ERROR_TEXTS) {
+            if (entry.text.size() > ERROR_TEXT_CAPACITY) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "every description fits ERROR_TEXT_CAPACITY");
+
 }  // namespace
 
 ReadResult read_some(int fd, char* buffer, std::size_t capacity)
