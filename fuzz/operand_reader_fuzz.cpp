@@ -155,33 +155,33 @@ void check_product(std::uint32_t m1, std::uint32_t m2)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The reports go through the program's output buffer to standard output.
+    // The reports go through the program's output buffer to standard output
+    // (descriptor 1, which freopen keeps).
     require(std::freopen("/dev/null", "w", stdout) != nullptr, "stdout to /dev/null");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // An empty input has no buffer to give fmemopen (a null one would make it
-    // allocate its own); reading nothing is covered at the end of every input.
-    if (size == 0) {
-        return 0;
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    InputReader input(bytes.data(), bytes.size());
+
+    // A byte order mark at the very start is no part of the first word.
+    std::size_t cursor = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        cursor = 3;
     }
-    std::vector<std::uint8_t> bytes(data, data + size);
-    std::FILE* input = fmemopen(bytes.data(), size, "r");
-    require(input != nullptr, "fmemopen");
 
     // The dialogue's loop: a rejected word drops the rest of its line.
     std::array<std::uint32_t, 2> operands{};
     std::size_t operand_count = 0;
-    std::size_t cursor = 0;
     while (operand_count < operands.size()) {
         OperandWord word;
         read_operand(input, word);
         const ExpectedWord expected = expect_word(bytes, cursor);
         check_word(word, expected, bytes);
         cursor = expected.next;
-        require(std::ftell(input) == static_cast<long>(cursor), "position after the word");
+        require(input.position() == cursor, "position after the word");
         if (word.status == WordStatus::end_of_input) {
             break;
         }
@@ -193,8 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             skip_line(input);
             while (cursor < size && bytes[cursor++] != '\n') {
             }
-            require(std::ftell(input) == static_cast<long>(cursor), "position after the line");
+            require(input.position() == cursor, "position after the line");
         }
+    }
+    // The end of the input is final.
+    if (operand_count < operands.size()) {
+        require(input.get() == InputReader::END && input.position() == size,
+                "nothing after the end");
     }
 
     if (operand_count == operands.size()) {
@@ -203,10 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++cursor;
         }
         const std::size_t after_text = cursor < size ? cursor + 1 : size;
-        require(std::ftell(input) == static_cast<long>(after_text),
-                "position after the closing read");
+        require(input.position() == after_text, "position after the closing read");
         check_product(operands[0], operands[1]);
     }
-    std::fclose(input);
     return 0;
 }

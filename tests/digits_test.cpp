@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "digits/digits.h"
@@ -11,6 +13,20 @@ struct SplitCase {
     std::uint32_t value;
     std::vector<std::int32_t> padded_digits;  // entries 0 to padded length - 1
 };
+
+// The operand stands for its case, in failure messages and in the test names
+// CTest shows (otherwise the raw bytes of the record, pointers included).
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.value;
+}
+
+std::string operand_name(const testing::TestParamInfo<SplitCase>& info)
+{
+    std::string name = "m";
+    name += std::to_string(info.param.value);
+    return name;
+}
 
 class SplitDigits : public testing::TestWithParam<SplitCase> {};
 
@@ -42,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{999999999, {9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0}},
                     // Ten digits: the power of ten passes 32 bits.
                     SplitCase{1000000000, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
-                    SplitCase{4294967295, {5, 9, 2, 7, 6, 9, 4, 9, 2, 4, 0, 0, 0, 0, 0, 0}}));
+                    SplitCase{4294967295, {5, 9, 2, 7, 6, 9, 4, 9, 2, 4, 0, 0, 0, 0, 0, 0}}),
+    operand_name);
 
 }  // namespace

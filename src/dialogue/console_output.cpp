@@ -2,10 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 
 #include "dialogue/real_format.h"
+#include "dialogue/system_io.h"
 
 namespace {
 
@@ -17,12 +17,13 @@ constexpr std::size_t ITEM_CAPACITY = REAL_TEXT_CAPACITY;
 
 std::array<char, OUTPUT_CAPACITY> buffer;
 std::size_t used = 0;
-bool failed = false;
+int first_error = 0;
 
 void drain()
 {
-    if (used != 0 && std::fwrite(buffer.data(), 1, used, stdout) != used) {
-        failed = true;
+    // After a failure nothing more is written: the output would have a gap.
+    if (used != 0 && first_error == 0) {
+        first_error = write_all(STANDARD_OUTPUT, buffer.data(), used);
     }
     used = 0;
 }
@@ -73,8 +74,10 @@ void put_real(double value)
 bool flush_output()
 {
     drain();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        failed = true;
-    }
-    return !failed;
+    return first_error == 0;
+}
+
+int output_error()
+{
+    return first_error;
 }

@@ -38,6 +38,9 @@ void put_integer(std::int64_t value);
 // As "%+.10f".
 void put_real(double value);
 
-// Hands the buffered bytes to standard output and flushes it. Returns false
-// if this or any earlier write to standard output failed.
+// Writes the buffered bytes to standard output. Returns false if this or any
+// earlier write to standard output failed.
 bool flush_output();
+
+// The errno of the first failed write to standard output, 0 if none failed.
+int output_error();

@@ -1,64 +1,119 @@
 #include "dialogue/dialogue.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "dialogue/console_output.h"
+#include "dialogue/input_reader.h"
+#include "dialogue/message.h"
 #include "dialogue/operand_reader.h"
 #include "dialogue/stages.h"
+#include "dialogue/system_io.h"
 #include "dialogue/workspace.h"
 
 namespace {
 
-void report_output_failure()
-{
-    std::fputs("dftmul: Fehler beim Schreiben der Standardausgabe\n", stderr);
-}
+// Where the terminal's cursor stands, as far as the program can tell: after
+// one of its prompts, or at the start of a line because the user's typed
+// line was echoed there. Only terminals are tracked; when the streams are
+// files or pipes, nothing is ever added to them.
+class Screen {
+public:
+    explicit Screen(const InputReader& input)
+        : input_(input),
+          input_is_terminal_(is_terminal(STANDARD_INPUT)),
+          output_is_terminal_(is_terminal(STANDARD_OUTPUT)),
+          error_is_terminal_(is_terminal(STANDARD_ERROR))
+    {
+    }
 
-// Quotes the shown part of a rejected word, escaping every byte that is not
-// printable ASCII (and the quote and backslash) as \xHH.
-void put_quoted_word(const OperandWord& word)
-{
-    std::fputc('"', stderr);
-    for (std::size_t i = 0; i < word.shown_length; ++i) {
-        const auto byte = static_cast<unsigned char>(word.shown[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            std::fputc(byte, stderr);
-        } else {
-            std::fprintf(stderr, "\\x%02X", static_cast<unsigned>(byte));
+    // A prompt has gone out to standard output.
+    void prompted()
+    {
+        if (output_is_terminal_) {
+            mid_line_ = true;
+        }
+        reads_at_prompt_ = input_.data_reads();
+    }
+
+    // Input has been taken after a prompt. A terminal echoes what the user
+    // types, so the cursor is at the start of a line if the last line read
+    // from it ended with a line end; if nothing was read (the bytes were
+    // typed before, or the end-of-file key was pressed), it has not moved.
+    void took_input()
+    {
+        if (input_is_terminal_ && input_.data_reads() != reads_at_prompt_) {
+            mid_line_ = !input_.last_read_ended_line();
         }
     }
-    if (word.shortened) {
-        std::fputs("...", stderr);
+
+    // A message for standard error that starts on a line of its own.
+    Message message()
+    {
+        const bool line_end_first = error_is_terminal_ && mid_line_;
+        if (error_is_terminal_) {
+            mid_line_ = false;
+        }
+        return Message(line_end_first);
     }
-    std::fputc('"', stderr);
+
+    // Ends the line of the last prompt before the program exits, so that the
+    // shell's prompt does not continue it. Returns false if the output fails.
+    bool finish()
+    {
+        if (output_is_terminal_ && mid_line_) {
+            mid_line_ = false;
+            put_text("\n");
+        }
+        return flush_output();
+    }
+
+private:
+    const InputReader& input_;
+    bool input_is_terminal_;
+    bool output_is_terminal_;
+    bool error_is_terminal_;
+    bool mid_line_ = false;
+    std::uint64_t reads_at_prompt_ = 0;
+};
+
+void report_output_failure(Screen& screen)
+{
+    screen.message()
+        .text("dftmul: Fehler beim Schreiben der Standardausgabe")
+        .cause(output_error())
+        .send();
 }
 
-void report_rejected(const OperandWord& word)
+void report_rejected(Screen& screen, const OperandWord& word)
 {
-    std::fputs("dftmul: ", stderr);
-    put_quoted_word(word);
-    std::fputs(word.status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl",
-               stderr);
-    std::fprintf(stderr, "; erlaubt sind ganze Zahlen von 0 bis %llu\n",
-                 static_cast<unsigned long long>(OPERAND_MAX));
+    screen.message()
+        .text("dftmul: ")
+        .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened)
+        .text(word.status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
+        .text("; erlaubt sind ganze Zahlen von 0 bis 4294967295")
+        .send();
 }
+
+static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum");
 
 // Shows prompt and reads words until one is a valid operand; a rejected word
 // is reported, the rest of its line dropped, and the prompt shown again.
 // Returns false, after saying why, when the input ends or cannot be read, or
 // the output fails.
-bool ask_operand(std::string_view prompt, std::uint32_t& operand)
+bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen,
+                 std::uint32_t& operand)
 {
     for (;;) {
         put_text(prompt);
         if (!flush_output()) {
-            report_output_failure();
+            report_output_failure(screen);
             return false;
         }
+        screen.prompted();
         OperandWord word;
-        read_operand(stdin, word);
+        read_operand(input, word);
+        screen.took_input();
         switch (word.status) {
         case WordStatus::valid:
             operand = word.value;
@@ -66,30 +121,35 @@ bool ask_operand(std::string_view prompt, std::uint32_t& operand)
         case WordStatus::end_of_input:
             // A failed read (standard input a directory, or closed) is no
             // end of the input the user typed; saying so would mislead.
-            std::fputs(std::ferror(stdin) != 0
-                           ? "dftmul: Fehler beim Lesen der Standardeingabe\n"
-                           : "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\n",
-                       stderr);
+            if (input.error() != 0) {
+                screen.message()
+                    .text("dftmul: Fehler beim Lesen der Standardeingabe")
+                    .cause(input.error())
+                    .send();
+            } else {
+                screen.message()
+                    .text("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind")
+                    .send();
+            }
             return false;
         case WordStatus::not_a_number:
         case WordStatus::too_large:
-            report_rejected(word);
+            report_rejected(screen, word);
             if (!word.line_ended) {
-                skip_line(stdin);
+                skip_line(input);
             }
             break;
         }
     }
 }
 
-}  // namespace
-
-int run_dialogue()
+// The dialogue proper; the caller ends the prompt's line.
+int converse(InputReader& input, Screen& screen)
 {
     std::uint32_t m1 = 0;
     std::uint32_t m2 = 0;
-    if (!ask_operand("Multiplikand  m1 eingeben:", m1) ||
-        !ask_operand("Multiplikator m2 eingeben:", m2)) {
+    if (!ask_operand("Multiplikand  m1 eingeben:", input, screen, m1) ||
+        !ask_operand("Multiplikator m2 eingeben:", input, screen, m2)) {
         return 1;
     }
 
@@ -108,9 +168,27 @@ int run_dialogue()
     // for today's terminals.
     put_text("Taste und Return drücken");
     if (!flush_output()) {
-        report_output_failure();
+        report_output_failure(screen);
         return 1;
     }
-    wait_for_text(stdin);
+    screen.prompted();
+    wait_for_text(input);
+    screen.took_input();
     return 0;
+}
+
+}  // namespace
+
+int run_dialogue()
+{
+    // On the stack, like the workspace: a static object with a constructor
+    // would bring in the C++ runtime's guarded initialisation.
+    InputReader input(STANDARD_INPUT);
+    Screen screen(input);
+    const int status = converse(input, screen);
+    if (!screen.finish() && status == 0) {
+        report_output_failure(screen);
+        return 1;
+    }
+    return status;
 }

@@ -1,8 +1,8 @@
-#include "dialogue/dialogue.h"
+#include "dialogue/command_line.h"
 #include "dialogue/standard_streams.h"
 
-int main()
+int main(int argc, char** argv)
 {
     prepare_standard_streams();
-    return run_dialogue();
+    return run_program(argc, argv);
 }

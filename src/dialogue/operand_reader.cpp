@@ -7,23 +7,23 @@ bool is_blank(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The first character after any blanks and line ends, or EOF.
-int skip_blanks(std::FILE* input)
+// The first character after any blanks and line ends, or InputReader::END.
+int skip_blanks(InputReader& input)
 {
-    int c = std::getc(input);
+    int c = input.get();
     while (is_blank(c)) {
-        c = std::getc(input);
+        c = input.get();
     }
     return c;
 }
 
 }  // namespace
 
-void read_operand(std::FILE* input, OperandWord& word)
+void read_operand(InputReader& input, OperandWord& word)
 {
     word = OperandWord{};
     int c = skip_blanks(input);
-    if (c == EOF) {
+    if (c == InputReader::END) {
         word.status = WordStatus::end_of_input;
         word.line_ended = true;
         return;
@@ -33,7 +33,8 @@ void read_operand(std::FILE* input, OperandWord& word)
     bool too_large = false;
     std::size_t digit_count = 0;
     std::uint64_t value = 0;
-    for (std::size_t position = 0; c != EOF && !is_blank(c); ++position, c = std::getc(input)) {
+    for (std::size_t position = 0; c != InputReader::END && !is_blank(c);
+         ++position, c = input.get()) {
         if (word.shown_length < SHOWN_WORD_CAPACITY) {
             word.shown[word.shown_length++] = static_cast<char>(c);
         } else {
@@ -51,7 +52,7 @@ void read_operand(std::FILE* input, OperandWord& word)
             digits_only = false;
         }
     }
-    word.line_ended = c == EOF || c == '\n';
+    word.line_ended = c == InputReader::END || c == '\n';
 
     if (!digits_only || digit_count == 0) {
         word.status = WordStatus::not_a_number;
@@ -63,15 +64,15 @@ void read_operand(std::FILE* input, OperandWord& word)
     }
 }
 
-void skip_line(std::FILE* input)
+void skip_line(InputReader& input)
 {
-    int c = std::getc(input);
-    while (c != EOF && c != '\n') {
-        c = std::getc(input);
+    int c = input.get();
+    while (c != InputReader::END && c != '\n') {
+        c = input.get();
     }
 }
 
-void wait_for_text(std::FILE* input)
+void wait_for_text(InputReader& input)
 {
     (void)skip_blanks(input);
 }

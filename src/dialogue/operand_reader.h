@@ -3,7 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "dialogue/input_reader.h"
 
 // Largest operand: the range of the unsigned 32-bit operand fields.
 inline constexpr std::uint64_t OPERAND_MAX = 4294967295U;
@@ -33,11 +34,11 @@ struct OperandWord {
 // digits are accumulated in 64 bits and a word of digits is too large as soon
 // as the value passes OPERAND_MAX, however many digits follow, so no value is
 // ever taken after wrapping around.
-void read_operand(std::FILE* input, OperandWord& word);
+void read_operand(InputReader& input, OperandWord& word);
 
 // Drops the rest of the current input line, its line end included.
-void skip_line(std::FILE* input);
+void skip_line(InputReader& input);
 
 // Waits until a character other than a blank or line end arrives, or the
 // input ends. On a terminal, an empty line keeps it waiting.
-void wait_for_text(std::FILE* input);
+void wait_for_text(InputReader& input);

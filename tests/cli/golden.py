@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs the program on a golden input and compares its whole standard output,
-byte for byte, with the golden transcript next to it (same name, .out)."""
+byte for byte, with the golden transcript next to it (same name, .out).
+DFTMUL_WRAPPER works as in input_cases.py."""
 
 import difflib
+import os
 import pathlib
+import shlex
 import subprocess
 import sys
 
@@ -11,7 +14,8 @@ import sys
 def main() -> int:
     program, input_path = sys.argv[1], pathlib.Path(sys.argv[2])
     expected = input_path.with_suffix(".out").read_bytes()
-    run = subprocess.run([program], input=input_path.read_bytes(), capture_output=True, timeout=30)
+    command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program]
+    run = subprocess.run(command, input=input_path.read_bytes(), capture_output=True, timeout=60)
     failures = []
     if run.returncode != 0:
         failures.append(f"exit status {run.returncode}, expected 0")

@@ -2,13 +2,21 @@
 """Runs the program on a pseudo-terminal, as a user at a console would: every
 prompt must be on the screen before the program waits for its answer, and at
 the closing prompt an empty line must keep it waiting while a line with text
-ends it with status 0.
+ends it with status 0. A message never continues a prompt's line, and one
+about a line just typed follows that line directly; the end of the input at
+the closing prompt ends its line before the program exits.
 
     terminal.py PROGRAM
+
+DFTMUL_WRAPPER works as in input_cases.py.
+
+The terminal echoes what is typed and turns each line end the program writes
+into CR LF; the end-of-file key (Ctrl-D, byte 04) is not echoed.
 """
 
 import os
 import pty
+import shlex
 import select
 import subprocess
 import sys
@@ -17,7 +25,6 @@ import time
 PROMPT1 = b"Multiplikand  m1 eingeben:"
 PROMPT2 = b"Multiplikator m2 eingeben:"
 CLOSING = "Taste und Return drücken".encode()
-REJECTED = "dftmul: \"abc\" ist keine gültige Zahl".encode()
 WAIT = 20.0  # seconds for any expected output; generous for sanitizer builds
 
 
@@ -50,43 +57,137 @@ class Screen:
         return found + len(wanted)
 
 
+END_OF_FILE = b"\x04"
+ENDS = "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\r\n".encode()
+
+
+def bad(shown):
+    return f'dftmul: "{shown}" ist keine gültige Zahl; erlaubt sind ganze Zahlen von 0 bis 4294967295\r\n'.encode()
+
+
+class Session:
+    """The program on a fresh pseudo-terminal, for one scenario."""
+
+    def __init__(self, program):
+        master, slave = pty.openpty()
+        command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program]
+        self.program = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
+                                        start_new_session=True)
+        os.close(slave)
+        self.master = master
+        self.screen = Screen(master)
+        self.at = 0
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    # The screen from the last expected text on must go on with exactly this.
+    def expect(self, text):
+        end = self.screen.wait_for(text, self.at)
+        if end - len(text) != self.at:
+            raise AssertionError(f"expected {text!r} right after {self.screen.text[:self.at][-60:]!r}, "
+                                 f"found {self.screen.text[self.at:end][:200]!r}")
+        self.at = end
+
+    def skip_to(self, text):
+        self.at = self.screen.wait_for(text, self.at)
+
+    # The program must exit with this status, having written nothing more.
+    def exits(self, status):
+        got = self.program.wait(timeout=WAIT)
+        while self.screen.read_available(0.2):
+            pass
+        if got != status:
+            raise AssertionError(f"exit status {got}, expected {status}")
+        if self.screen.text[self.at:]:
+            raise AssertionError(f"unexpected output at the end: {self.screen.text[self.at:]!r}")
+
+    def close(self):
+        if self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        os.close(self.master)
+
+
+def whole_dialogue(session):
+    """Prompts shown before each read; a rejected line's message on the line
+    after it; the closing prompt waits through an empty line."""
+    # No input has been typed: the prompt must already be visible.
+    session.expect(PROMPT1)
+    session.type(b"abc\n")
+    session.expect(b"abc\r\n" + bad("abc") + PROMPT1)
+    session.type(b"12\n")
+    session.expect(b"12\r\n" + PROMPT2)
+    session.type(b"34\n")
+    session.skip_to(b"Ergebnis Polynom")
+    session.skip_to(CLOSING)
+
+    session.type(b"\n")
+    time.sleep(0.5)
+    if session.program.poll() is not None:
+        raise AssertionError(f"an empty line ended the program (status {session.program.returncode})")
+    session.type(b"x\n")
+    session.expect(b"\r\nx\r\n")
+    session.exits(0)
+
+
+def end_of_input_at_the_first_prompt(session):
+    session.expect(PROMPT1)
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + ENDS)
+    session.exits(1)
+
+
+def rejected_word_typed_after_an_operand(session):
+    """The second prompt is shown, but the word after it was typed with the
+    first operand: the message starts on a line of its own."""
+    session.expect(PROMPT1)
+    session.type(b"12 3x4\n")
+    session.expect(b"12 3x4\r\n" + PROMPT2 + b"\r\n" + bad("3x4") + PROMPT2)
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + ENDS)
+    session.exits(1)
+
+
+def word_ended_by_the_end_of_file_key(session):
+    """Ctrl-D after typed text hands that text over without a line end: the
+    cursor stays behind it, so the message starts on a new line."""
+    session.expect(PROMPT1)
+    session.type(b"abc" + END_OF_FILE)
+    session.expect(b"abc")
+    time.sleep(0.3)  # the program reads "abc", then waits for the word's end
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + bad("abc") + PROMPT1 + b"\r\n" + ENDS)
+    session.exits(1)
+
+
+def end_of_input_at_the_closing_prompt(session):
+    session.expect(PROMPT1)
+    session.type(b"12 34\n")
+    session.skip_to(CLOSING)
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n")
+    session.exits(0)
+
+
+SCENARIOS = [whole_dialogue, end_of_input_at_the_first_prompt,
+             rejected_word_typed_after_an_operand, word_ended_by_the_end_of_file_key,
+             end_of_input_at_the_closing_prompt]
+
+
 def main(argv):
-    master, slave = pty.openpty()
-    program = subprocess.Popen([argv[1]], stdin=slave, stdout=slave, stderr=slave,
-                               start_new_session=True)
-    os.close(slave)
-    screen = Screen(master)
-    try:
-        # No input has been typed: the prompt must already be visible.
-        at = screen.wait_for(PROMPT1, 0)
-        os.write(master, b"abc\n")
-        at = screen.wait_for(REJECTED, at)
-        at = screen.wait_for(PROMPT1, at)
-        os.write(master, b"12\n")
-        at = screen.wait_for(PROMPT2, at)
-        os.write(master, b"34\n")
-        at = screen.wait_for(b"Ergebnis Polynom", at)
-        at = screen.wait_for(CLOSING, at)
-
-        os.write(master, b"\n")
-        time.sleep(0.5)
-        if program.poll() is not None:
-            raise AssertionError(f"an empty line ended the program (status {program.returncode})")
-
-        os.write(master, b"x\n")
-        status = program.wait(timeout=WAIT)
-        if status != 0:
-            raise AssertionError(f"exit status {status} after a line with text, expected 0")
-    except (AssertionError, subprocess.TimeoutExpired) as failure:
-        print(f"terminal dialogue: {failure}")
-        return 1
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-        os.close(master)
-    print("terminal dialogue: every prompt shown before its read; the closing prompt waits for text")
-    return 0
+    failed = 0
+    for scenario in SCENARIOS:
+        session = Session(argv[1])
+        try:
+            scenario(session)
+        except (AssertionError, subprocess.TimeoutExpired) as failure:
+            print(f"{scenario.__name__}: {failure}")
+            failed += 1
+        finally:
+            session.close()
+    print(f"{len(SCENARIOS) - failed} of {len(SCENARIOS)} terminal scenarios pass")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
