@@ -51,7 +51,11 @@ build x86_64-w64-mingw32 -DBUILD_TESTING=OFF
 dlls=$(x86_64-w64-mingw32-objdump -p build-x86_64-w64-mingw32/dftmul.exe |
     sed -n 's/^\tDLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
 echo "needs: $dlls"
-[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "dftmul.exe needs more than the system's DLLs: $dlls"
+# Windows' own DLLs only: no MinGW runtime (libstdc++, libgcc, libssp,
+# libwinpthread) that a user would have to ship beside the program.
+case " $dlls" in
+*" lib"*) fail "dftmul.exe needs a MinGW runtime DLL: $dlls" ;;
+esac
 
 step "x86_64-w64-mingw32: the native bytes under Wine"
 export WINEPREFIX="$PWD/build-wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -2,7 +2,8 @@
 """Runs two builds of the program on the same inputs and checks that they
 print the same bytes, on standard output and standard error, and end with
 the same exit status: every golden input, a few inputs that are refused or
-end early, and random operand pairs of 1 to 10 digits.
+end early, the options and refused arguments, and random operand pairs of 1
+to 10 digits.
 
     compare_builds.py [--pairs N] REFERENCE -- COMMAND...
 
@@ -31,15 +32,22 @@ EDGE_INPUTS = [
 ]
 
 
-def inputs(pairs):
+# Command lines: the options, and arguments that are refused.
+ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12", "34"], ["--", "--help"]]
+
+
+# (name, arguments, standard input) of every run.
+def runs(pairs):
     for path in sorted(GOLDEN.glob("*.in")):
-        yield path.name, path.read_bytes()
+        yield path.name, [], path.read_bytes()
     for number, data in enumerate(EDGE_INPUTS):
-        yield f"edge input {number}", data
+        yield f"edge input {number}", [], data
+    for arguments in ARGUMENTS:
+        yield " ".join(arguments), arguments, b"12\n34\nx\n"
     rng = random.Random(42)
     for _ in range(pairs):
         m1, m2 = (rng.randrange(0, min(10 ** rng.randint(1, 10), 2 ** 32)) for _ in range(2))
-        yield f"{m1} x {m2}", b"%d\n%d\nx\n" % (m1, m2)
+        yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
 
 
 def run(command, data):
@@ -56,9 +64,9 @@ def main():
 
     checked = 0
     differences = []
-    for name, data in inputs(args.pairs):
-        expected = run([args.reference], data)
-        actual = run(args.command, data)
+    for name, arguments, data in runs(args.pairs):
+        expected = run([args.reference] + arguments, data)
+        actual = run(args.command + arguments, data)
         checked += 1
         for part, want, got in zip(("exit status", "standard output", "standard error"),
                                    expected, actual):
