@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Speed check: a fresh Release build of dftmul must cost at most 4 times the
+# Speed check: a fresh Release build of dftmul must cost at most 2.5 times the
 # instructions of the floor program (bench/floor.c) for one whole run.
 # Needs valgrind and gcc.
 set -euo pipefail
@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 rm -rf build-bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-bench --parallel 2 --target dftmul
-bench/instructions.sh --max-ratio 4 build-bench/dftmul
+bench/instructions.sh --max-ratio 2.5 build-bench/dftmul
