@@ -59,9 +59,10 @@ esac
 
 step "x86_64-w64-mingw32: the native bytes under Wine"
 export WINEPREFIX="$PWD/build-wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# One persistent server and a booted prefix, started with their output
-# elsewhere: Wine's background processes would otherwise hold the pipes of
+# One persistent server (its prefix folder must exist) and a booted prefix,
+# started with their output elsewhere: Wine's background processes would otherwise hold the pipes of
 # the first run open, and every run would wait seconds for a server.
+mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 wine wineboot -i </dev/null >/dev/null 2>&1
