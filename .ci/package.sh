@@ -105,8 +105,16 @@ grep -Eq '\(FLAGS\) +.*BIND_NOW' "$scratch/readelf" || fail "FLAGS lacks BIND_NO
 grep -Eq '^ +GNU_RELRO ' "$scratch/readelf" || fail "no GNU_RELRO segment (-z relro)"
 grep -Eq ' __stack_chk_fail(@|$)' "$scratch/readelf" ||
     fail "no __stack_chk_fail: not built with the stack protector"
-grep -Eq ' __[a-z]+_chk(@|$)' "$scratch/readelf" ||
-    fail "no checked C library call (__*_chk): not built with _FORTIFY_SOURCE"
+# The program's reads and writes go through read(2) and write(2) into buffers
+# whose size the compiler cannot see where it calls them, so _FORTIFY_SOURCE
+# finds no call to replace with a checked one (lintian's informational
+# hardening-no-fortify-functions says as much); what is checked is that every
+# object of the program is compiled with it.
+mapfile -t flag_files < <(find "$build/src" -name flags.make | LC_ALL=C sort)
+[ ${#flag_files[@]} -gt 0 ] || fail "no flags.make in $build/src"
+for flags in "${flag_files[@]}"; do
+    grep -q -- '-D_FORTIFY_SOURCE=2' "$flags" || fail "$flags lacks -D_FORTIFY_SOURCE=2"
+done
 echo "PIE, BIND_NOW, GNU_RELRO, stack protector and _FORTIFY_SOURCE present"
 case "$(dpkg --print-architecture)" in
 amd64 | i386)
