@@ -8,6 +8,17 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     return()
 endif()
 
+# Runs a command and sets epoch to what it prints, or to nothing if it fails.
+function(epoch_from)
+    execute_process(COMMAND ${ARGN}
+        OUTPUT_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0)
+        set(output "")
+    endif()
+    set(epoch "${output}" PARENT_SCOPE)
+endfunction()
+
 set(source_dir "${CPACK_DFTMUL_SOURCE_DIR}")
 set(epoch "")
 find_program(git_program git)
@@ -21,23 +32,13 @@ if(git_program)
         get_filename_component(top "${top}" REALPATH)
         get_filename_component(source_real "${source_dir}" REALPATH)
         if(top STREQUAL source_real)
-            execute_process(COMMAND "${git_program}" -C "${source_dir}" log -1 --format=%ct
-                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE status ERROR_QUIET)
-            if(NOT status EQUAL 0)
-                set(epoch "")
-            endif()
+            epoch_from("${git_program}" -C "${source_dir}" log -1 --format=%ct)
         endif()
     endif()
 endif()
 
 if(NOT epoch MATCHES "^[0-9]+$")
-    execute_process(COMMAND dpkg-parsechangelog -l "${source_dir}/packaging/changelog" -S Timestamp
-        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE status ERROR_QUIET)
-    if(NOT status EQUAL 0)
-        set(epoch "")
-    endif()
+    epoch_from(dpkg-parsechangelog -l "${source_dir}/packaging/changelog" -S Timestamp)
 endif()
 
 if(epoch MATCHES "^[0-9]+$")

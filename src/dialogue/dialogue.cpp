@@ -97,6 +97,19 @@ void report_rejected(Screen& screen, const OperandWord& word)
 
 static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum");
 
+// Shows prompt and has it reach the screen before the next read. Returns
+// false, after saying why, when the output fails.
+bool show_prompt(std::string_view prompt, Screen& screen)
+{
+    put_text(prompt);
+    if (!flush_output()) {
+        report_output_failure(screen);
+        return false;
+    }
+    screen.prompted();
+    return true;
+}
+
 // Shows prompt and reads words until one is a valid operand; a rejected word
 // is reported, the rest of its line dropped, and the prompt shown again.
 // Returns false, after saying why, when the input ends or cannot be read, or
@@ -105,12 +118,9 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen,
                  std::uint32_t& operand)
 {
     for (;;) {
-        put_text(prompt);
-        if (!flush_output()) {
-            report_output_failure(screen);
+        if (!show_prompt(prompt, screen)) {
             return false;
         }
-        screen.prompted();
         OperandWord word;
         read_operand(input, word);
         screen.took_input();
@@ -166,12 +176,9 @@ int converse(InputReader& input, Screen& screen)
 
     // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
     // for today's terminals.
-    put_text("Taste und Return drücken");
-    if (!flush_output()) {
-        report_output_failure(screen);
+    if (!show_prompt("Taste und Return drücken", screen)) {
         return 1;
     }
-    screen.prompted();
     wait_for_text(input);
     screen.took_input();
     return 0;

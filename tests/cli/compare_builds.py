@@ -17,6 +17,9 @@ import random
 import subprocess
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import reference  # noqa: E402
+
 GOLDEN = pathlib.Path(__file__).resolve().parent.parent / "golden"
 
 # Inputs whose handling differs between systems if any stream is translated:
@@ -46,7 +49,7 @@ def runs(pairs):
         yield " ".join(arguments), arguments, b"12\n34\nx\n"
     rng = random.Random(42)
     for _ in range(pairs):
-        m1, m2 = (rng.randrange(0, min(10 ** rng.randint(1, 10), 2 ** 32)) for _ in range(2))
+        m1, m2 = reference.random_operand(rng), reference.random_operand(rng)
         yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
 
 
