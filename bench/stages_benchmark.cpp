@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "dialogue/stages.h"
-#include "dialogue/workspace.h"
+#include "run/stages.h"
+#include "run/workspace.h"
 
 namespace {
 

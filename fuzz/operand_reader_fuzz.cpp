@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console_output.h"
-#include "dialogue/operand_reader.h"
-#include "dialogue/stages.h"
-#include "dialogue/workspace.h"
+#include "console/operand_reader.h"
+#include "run/stages.h"
+#include "run/text_output.h"
+#include "run/workspace.h"
 #include "schoolbook.h"
 
 namespace {
@@ -147,19 +147,20 @@ void check_product(std::uint32_t m1, std::uint32_t m2)
     }
     require(product == static_cast<std::uint64_t>(m1) * m2, "carried coefficients give m1 * m2");
 
-    report_stages(ws);
-    require(flush_output(), "report written");
+    // The report is formatted in full (every real through the formatter)
+    // into a sink that keeps nothing.
+    struct Discard final : TextSink {
+        int write(const char*, std::size_t) override
+        {
+            return 0;
+        }
+    } discard;
+    TextOutput out(discard);
+    report_stages(ws, out);
+    require(out.flush(), "report written");
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The reports go through the program's output buffer to standard output
-    // (descriptor 1, which freopen keeps).
-    require(std::freopen("/dev/null", "w", stdout) != nullptr, "stdout to /dev/null");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

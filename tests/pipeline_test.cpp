@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/stages.h"
-#include "dialogue/workspace.h"
+#include "run/stages.h"
+#include "run/workspace.h"
 #include "schoolbook.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/real_format.h"
+#include "run/real_format.h"
 #include "test_support.h"
 
 namespace {

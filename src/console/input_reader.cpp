@@ -1,8 +1,8 @@
-#include "dialogue/input_reader.h"
+#include "console/input_reader.h"
 
 #include <cstring>
 
-#include "dialogue/system_io.h"
+#include "system/system_io.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "dialogue/message.h"
+#include "system/message.h"
 
 #include <cstring>
 
-#include "dialogue/system_io.h"
+#include "system/system_io.h"
 
 Message::Message(bool line_end_first)
 {

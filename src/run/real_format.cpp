@@ -1,4 +1,4 @@
-#include "dialogue/real_format.h"
+#include "run/real_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "dialogue/operand_reader.h"
+#include "console/operand_reader.h"
 
 namespace {
 

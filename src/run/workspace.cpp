@@ -1,4 +1,4 @@
-#include "dialogue/workspace.h"
+#include "run/workspace.h"
 
 void set_operands(std::uint32_t m1, std::uint32_t m2, Workspace& ws)
 {

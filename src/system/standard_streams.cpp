@@ -1,4 +1,4 @@
-#include "dialogue/standard_streams.h"
+#include "system/standard_streams.h"
 
 #ifdef _WIN32
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dialogue/input_reader.h"
+#include "console/input_reader.h"
 
 // Largest operand: the range of the unsigned 32-bit operand fields.
 inline constexpr std::uint64_t OPERAND_MAX = 4294967295U;

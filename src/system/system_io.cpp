@@ -1,4 +1,4 @@
-#include "dialogue/system_io.h"
+#include "system/system_io.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,5 +1,5 @@
-#include "dialogue/command_line.h"
-#include "dialogue/standard_streams.h"
+#include "console/command_line.h"
+#include "system/standard_streams.h"
 
 int main(int argc, char** argv)
 {

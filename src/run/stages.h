@@ -1,16 +1,17 @@
 #pragma once
 
-#include "dialogue/workspace.h"
+#include "run/text_output.h"
+#include "run/workspace.h"
 
 // Fills the workspace's stage vectors from its operands: the unit roots, both
 // forward transforms, their product and the inverse transform. Reads
 // digits1, digits2, length1, length2 and transform_size. No output.
 void compute_stages(Workspace& ws);
 
-// Appends the report block of every stage to standard output, in stage
+// Appends the report block of every stage to out, in stage
 // order: the roots, the two spectra, the product, the inverse transform's
 // two parts and the coefficients.
-void report_stages(const Workspace& ws);
+void report_stages(const Workspace& ws, TextOutput& out);
 
 // Computes every stage, then reports it.
-void run_stages(Workspace& ws);
+void run_stages(Workspace& ws, TextOutput& out);

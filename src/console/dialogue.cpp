@@ -1,17 +1,26 @@
-#include "dialogue/dialogue.h"
+#include "console/dialogue.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "dialogue/console_output.h"
-#include "dialogue/input_reader.h"
-#include "dialogue/message.h"
-#include "dialogue/operand_reader.h"
-#include "dialogue/stages.h"
-#include "dialogue/system_io.h"
-#include "dialogue/workspace.h"
+#include "console/input_reader.h"
+#include "console/operand_reader.h"
+#include "run/stages.h"
+#include "run/text_output.h"
+#include "run/workspace.h"
+#include "system/message.h"
+#include "system/system_io.h"
 
 namespace {
+
+// The transcript's way to standard output.
+class StandardOutput final : public TextSink {
+public:
+    int write(const char* data, std::size_t count) override
+    {
+        return write_all(STANDARD_OUTPUT, data, count);
+    }
+};
 
 // Where the terminal's cursor stands, as far as the program can tell: after
 // one of its prompts, or at the start of a line because the user's typed
@@ -59,13 +68,13 @@ public:
 
     // Ends the line of the last prompt before the program exits, so that the
     // shell's prompt does not continue it. Returns false if the output fails.
-    bool finish()
+    bool finish(TextOutput& out)
     {
         if (output_is_terminal_ && mid_line_) {
             mid_line_ = false;
-            put_text("\n");
+            out.text("\n");
         }
-        return flush_output();
+        return out.flush();
     }
 
 private:
@@ -77,11 +86,11 @@ private:
     std::uint64_t reads_at_prompt_ = 0;
 };
 
-void report_output_failure(Screen& screen)
+void report_output_failure(Screen& screen, const TextOutput& out)
 {
     screen.message()
         .text("dftmul: Fehler beim Schreiben der Standardausgabe")
-        .cause(output_error())
+        .cause(out.error())
         .send();
 }
 
@@ -99,11 +108,11 @@ static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum"
 
 // Shows prompt and has it reach the screen before the next read. Returns
 // false, after saying why, when the output fails.
-bool show_prompt(std::string_view prompt, Screen& screen)
+bool show_prompt(std::string_view prompt, Screen& screen, TextOutput& out)
 {
-    put_text(prompt);
-    if (!flush_output()) {
-        report_output_failure(screen);
+    out.text(prompt);
+    if (!out.flush()) {
+        report_output_failure(screen, out);
         return false;
     }
     screen.prompted();
@@ -114,11 +123,11 @@ bool show_prompt(std::string_view prompt, Screen& screen)
 // is reported, the rest of its line dropped, and the prompt shown again.
 // Returns false, after saying why, when the input ends or cannot be read, or
 // the output fails.
-bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen,
+bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, TextOutput& out,
                  std::uint32_t& operand)
 {
     for (;;) {
-        if (!show_prompt(prompt, screen)) {
+        if (!show_prompt(prompt, screen, out)) {
             return false;
         }
         OperandWord word;
@@ -154,29 +163,29 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen,
 }
 
 // The dialogue proper; the caller ends the prompt's line.
-int converse(InputReader& input, Screen& screen)
+int converse(InputReader& input, Screen& screen, TextOutput& out)
 {
     std::uint32_t m1 = 0;
     std::uint32_t m2 = 0;
-    if (!ask_operand("Multiplikand  m1 eingeben:", input, screen, m1) ||
-        !ask_operand("Multiplikator m2 eingeben:", input, screen, m2)) {
+    if (!ask_operand("Multiplikand  m1 eingeben:", input, screen, out, m1) ||
+        !ask_operand("Multiplikator m2 eingeben:", input, screen, out, m2)) {
         return 1;
     }
 
     Workspace ws;
     set_operands(m1, m2, ws);
 
-    put_text("\nlaenge ist:");
-    put_integer(ws.length1);
-    put_text("\nlaenge ist:");
-    put_integer(ws.length2);
-    put_text("\n");
+    out.text("\nlaenge ist:");
+    out.integer(ws.length1);
+    out.text("\nlaenge ist:");
+    out.integer(ws.length2);
+    out.text("\n");
 
-    run_stages(ws);
+    run_stages(ws, out);
 
     // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
     // for today's terminals.
-    if (!show_prompt("Taste und Return drücken", screen)) {
+    if (!show_prompt("Taste und Return drücken", screen, out)) {
         return 1;
     }
     wait_for_text(input);
@@ -191,10 +200,12 @@ int run_dialogue()
     // On the stack, like the workspace: a static object with a constructor
     // would bring in the C++ runtime's guarded initialisation.
     InputReader input(STANDARD_INPUT);
+    StandardOutput standard_output;
+    TextOutput out(standard_output);
     Screen screen(input);
-    const int status = converse(input, screen);
-    if (!screen.finish() && status == 0) {
-        report_output_failure(screen);
+    const int status = converse(input, screen, out);
+    if (!screen.finish(out) && status == 0) {
+        report_output_failure(screen, out);
         return 1;
     }
     return status;

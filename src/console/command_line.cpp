@@ -1,10 +1,10 @@
-#include "dialogue/command_line.h"
+#include "console/command_line.h"
 
 #include <string_view>
 
-#include "dialogue/dialogue.h"
-#include "dialogue/message.h"
-#include "dialogue/system_io.h"
+#include "console/dialogue.h"
+#include "system/message.h"
+#include "system/system_io.h"
 
 #ifndef DFTMUL_VERSION
 #error "DFTMUL_VERSION must hold the project's version"
