@@ -13,19 +13,24 @@
 
 namespace {
 
-// An operand of all nines that pads to n / 2 digits: 2, 4, 8 and then 9,
-// which pads to 16 as the ten-digit maximum does.
-std::uint32_t nines_for(std::int64_t n)
+// An operand of n / 2 nines, which pads to n / 2 digits.
+Operand nines_for(std::int64_t n)
 {
-    const std::int64_t digits = n / 2 < 9 ? n / 2 : 9;
-    std::uint32_t value = 0;
-    for (std::int64_t i = 0; i < digits; ++i) {
-        value = value * 10 + 9;
+    Operand operand;
+    for (std::int64_t i = 0; i < n / 2; ++i) {
+        append_digit('9', operand);
     }
-    return value;
+    return operand;
 }
 
-void run(benchmark::State& state, std::uint32_t m1, std::uint32_t m2)
+Operand nine()
+{
+    Operand operand;
+    append_digit('9', operand);
+    return operand;
+}
+
+void run(benchmark::State& state, const Operand& m1, const Operand& m2)
 {
     Workspace ws;
     for (auto _ : state) {
@@ -42,13 +47,13 @@ void run(benchmark::State& state, std::uint32_t m1, std::uint32_t m2)
 
 void BM_Stages(benchmark::State& state)
 {
-    const std::uint32_t operand = nines_for(state.range(0));
+    const Operand operand = nines_for(state.range(0));
     run(state, operand, operand);
 }
 
 void BM_StagesOneDigitMultiplier(benchmark::State& state)
 {
-    run(state, nines_for(state.range(0)), 9);
+    run(state, nines_for(state.range(0)), nine());
 }
 
 BENCHMARK(BM_Stages)->RangeMultiplier(2)->Range(4, 32)->Complexity(benchmark::oNSquared);

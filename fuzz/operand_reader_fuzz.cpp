@@ -1,11 +1,10 @@
 // Feeds arbitrary bytes to the operand reader the way the dialogue does and
 // checks every word against a separate reading of the same bytes. When two
 // operands come out, it runs the whole computation on them and checks the
-// product against schoolbook multiplication.
+// coefficients and the carried product against schoolbook multiplication.
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "console/operand_reader.h"
+#include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
@@ -48,10 +48,10 @@ bool is_blank(std::uint8_t byte)
 
 // What the reader must return for the word at the cursor, found without its
 // character-by-character accumulation: the word is cut out first, then
-// judged by its length after leading zeros and by std::from_chars.
+// judged by its length after leading zeros.
 struct ExpectedWord {
     WordStatus status = WordStatus::end_of_input;
-    std::uint32_t value = 0;
+    std::string value;  // its significant digits, "0" for zero
     bool line_ended = true;
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -85,15 +85,12 @@ ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::size_t cur
     }
     // Leading zeros go, but the last digit stays: "000" is 0.
     body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
-    std::uint64_t value = 0;
-    if (body.size() > 10 ||
-        std::from_chars(body.data(), body.data() + body.size(), value).ec != std::errc{} ||
-        value > 4294967295U) {
+    if (body.size() > 64) {
         word.status = WordStatus::too_large;
         return word;
     }
     word.status = WordStatus::valid;
-    word.value = static_cast<std::uint32_t>(value);
+    word.value = body;
     return word;
 }
 
@@ -103,7 +100,7 @@ void check_word(const OperandWord& got, const ExpectedWord& expected,
     require(got.status == expected.status, "status");
     require(got.line_ended == expected.line_ended, "line_ended");
     if (got.status == WordStatus::valid) {
-        require(got.value == expected.value, "value");
+        require(got.value.decimal() == expected.value, "value");
     }
     const std::size_t length = expected.end - expected.begin;
     const std::size_t shown = length < SHOWN_WORD_CAPACITY ? length : SHOWN_WORD_CAPACITY;
@@ -122,30 +119,30 @@ std::int32_t padded_length(std::size_t digit_count)
     return length;
 }
 
-void check_product(std::uint32_t m1, std::uint32_t m2)
+void check_product(const Operand& m1, const Operand& m2)
 {
     Workspace ws;
     set_operands(m1, m2, ws);
     compute_stages(ws);
+    carry_product(ws);
 
-    const std::vector<std::int64_t> d1 = decimal_digits(m1);
-    const std::vector<std::int64_t> d2 = decimal_digits(m2);
-    require(ws.length1 == padded_length(d1.size()) && ws.length2 == padded_length(d2.size()),
+    const std::string text1(m1.decimal());
+    const std::string text2(m2.decimal());
+    require(ws.length1 == padded_length(text1.size()) && ws.length2 == padded_length(text2.size()),
             "padded lengths");
     const std::int32_t n = ws.transform_size;
-    require(n == 2 * std::max(ws.length1, ws.length2) && n >= 4 && n <= 32, "transform size");
+    require(n == 2 * std::max(ws.length1, ws.length2) && n >= 4 && n <= 128, "transform size");
 
-    const std::vector<std::int64_t> convolution = schoolbook_convolution(m1, m2, n);
-    // Horner's rule from the top: every partial value is at most the
-    // product, so it fits in 64 bits.
-    std::uint64_t product = 0;
-    for (std::int32_t k = n - 1; k >= 0; --k) {
+    const std::vector<std::int64_t> convolution = schoolbook_convolution(text1, text2, n);
+    for (std::int32_t k = 0; k < n; ++k) {
         const auto index = static_cast<std::size_t>(k);
         require(std::fabs(ws.coefficients[index] - static_cast<double>(convolution[index])) < 0.01,
                 "coefficient rounds to the convolution");
-        product = product * 10 + static_cast<std::uint64_t>(std::llround(ws.coefficients[index]));
+        require(ws.carried.rounded[index] == convolution[index], "rounded coefficient");
     }
-    require(product == static_cast<std::uint64_t>(m1) * m2, "carried coefficients give m1 * m2");
+    require(ws.carried.outcome == CarryOutcome::complete && ws.carried.exact &&
+                ws.carried.product() == schoolbook_product(text1, text2),
+            "carried coefficients give m1 * m2");
 
     // The report is formatted in full (every real through the formatter)
     // into a sink that keeps nothing.
@@ -157,6 +154,7 @@ void check_product(std::uint32_t m1, std::uint32_t m2)
     } discard;
     TextOutput out(discard);
     report_stages(ws, out);
+    report_product(ws, out);
     require(out.flush(), "report written");
 }
 
@@ -174,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The dialogue's loop: a rejected word drops the rest of its line.
-    std::array<std::uint32_t, 2> operands{};
+    std::array<Operand, 2> operands{};
     std::size_t operand_count = 0;
     while (operand_count < operands.size()) {
         OperandWord word;

@@ -1,17 +1,17 @@
 #pragma once
 
 // Schoolbook multiplication of two operands, worked out from their decimal
-// text: the reference the computed coefficients are checked against.
+// text: the reference the computed coefficients and products are checked
+// against.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Decimal digits, least significant first, taken from the decimal text.
-inline std::vector<std::int64_t> decimal_digits(std::uint64_t value)
+// Decimal digits, least significant first, of a decimal text.
+inline std::vector<std::int64_t> decimal_digits(const std::string& text)
 {
-    const std::string text = std::to_string(value);
     std::vector<std::int64_t> digits;
     digits.reserve(text.size());
     for (auto it = text.rbegin(); it != text.rend(); ++it) {
@@ -22,8 +22,8 @@ inline std::vector<std::int64_t> decimal_digits(std::uint64_t value)
 
 // sum_{i+j=k} d1_i * d2_j for k from 0 to n-1: coefficient k of the product
 // polynomial, without carries. n must exceed the highest index i + j.
-inline std::vector<std::int64_t> schoolbook_convolution(std::uint32_t m1, std::uint32_t m2,
-                                                        std::int32_t n)
+inline std::vector<std::int64_t> schoolbook_convolution(const std::string& m1,
+                                                        const std::string& m2, std::int32_t n)
 {
     const std::vector<std::int64_t> d1 = decimal_digits(m1);
     const std::vector<std::int64_t> d2 = decimal_digits(m2);
@@ -34,4 +34,20 @@ inline std::vector<std::int64_t> schoolbook_convolution(std::uint32_t m1, std::u
         }
     }
     return sums;
+}
+
+// m1 * m2 as decimal text without leading zeros: the convolution, carried.
+inline std::string schoolbook_product(const std::string& m1, const std::string& m2)
+{
+    const auto places = static_cast<std::int32_t>(m1.size() + m2.size());
+    std::string reversed;
+    std::int64_t carry = 0;
+    for (const std::int64_t sum : schoolbook_convolution(m1, m2, places)) {
+        reversed.push_back(static_cast<char>('0' + (sum + carry) % 10));
+        carry = (sum + carry) / 10;
+    }
+    while (reversed.size() > 1 && reversed.back() == '0') {
+        reversed.pop_back();
+    }
+    return {reversed.rbegin(), reversed.rend()};
 }

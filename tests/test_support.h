@@ -1,10 +1,23 @@
 #pragma once
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "digits/digits.h"
 #include "transform/transform.h"
+
+// The operand of a decimal text the test knows to be valid.
+inline Operand operand_of(std::string_view decimal)
+{
+    Operand operand;
+    if (!operand_from_decimal(decimal, operand)) {
+        throw std::invalid_argument("not an operand: " + std::string(decimal));
+    }
+    return operand;
+}
 
 // The C library's "%+.10f", the reference every printed real must match.
 inline std::string printf_real(double value)

@@ -28,15 +28,15 @@ struct SmallRun {
     RealVector sin_part{};
     RealVector coefficients{};
 
-    SmallRun(std::uint32_t m1, std::uint32_t m2)
+    SmallRun(std::uint64_t m1, std::uint64_t m2)
     {
         DigitVector digits1{};
         DigitVector digits2{};
         std::int32_t length1 = 0;
         std::int32_t length2 = 0;
-        split_digits(m1, digits1, length1);
-        split_digits(m2, digits2, length2);
-        make_unit_roots(4, roots.cosines, roots.sines);
+        split_digits(operand_of(std::to_string(m1)), digits1, length1);
+        split_digits(operand_of(std::to_string(m2)), digits2, length2);
+        make_unit_roots(4, TWO_PI_APPROX, roots.cosines, roots.sines);
         forward_transform(4, digits1, length1, roots.cosines, roots.sines, first.re, first.im);
         forward_transform(4, digits2, length2, roots.cosines, roots.sines, second.re, second.im);
         multiply_spectra(4, first.re, first.im, second.re, second.im, product.re, product.im);
@@ -48,27 +48,34 @@ struct SmallRun {
 TEST(UnitRoots, FallShortOfAFullTurnByTheApproximateAngle)
 {
     UnitRootTable roots{};
-    make_unit_roots(4, roots.cosines, roots.sines);
+    make_unit_roots(4, TWO_PI_APPROX, roots.cosines, roots.sines);
     EXPECT_EQ(printed(roots.cosines, 4),
               (Texts{"+1.0000000000", "+0.0000013268", "-1.0000000000", "-0.0000039804"}));
     EXPECT_EQ(printed(roots.sines, 4),
               (Texts{"+0.0000000000", "+1.0000000000", "+0.0000026536", "-1.0000000000"}));
 }
 
-TEST(UnitRoots, AnglesAreARunningSumOfSteps)
+TEST(UnitRoots, AnglesAreARunningSumOfStepsOfTheTurn)
 {
-    // theta_k is k additions of the step, each rounded, not k * step.
-    UnitRootTable roots{};
-    make_unit_roots(32, roots.cosines, roots.sines);
-    const double step = TWO_PI_APPROX / 32.0;
-    double theta = 0.0;
-    for (std::size_t k = 0; k < 32; ++k) {
-        double cosine = 0.0;
-        double sine = 0.0;
-        correctly_rounded_cos_sin(theta, cosine, sine);
-        EXPECT_EQ(roots.cosines[k], cosine) << k;
-        EXPECT_EQ(roots.sines[k], sine) << k;
-        theta = theta + step;
+    // theta_k is k additions of turn / n, each rounded, not k * step; the
+    // turn is the program's, a better one, the largest allowed and a tiny one.
+    for (const double turn : {TWO_PI_APPROX, 6.283185307179586, TWO_PI_LIMIT, 1e-300}) {
+        for (const std::int32_t n : {4, 32, 128}) {
+            UnitRootTable roots{};
+            make_unit_roots(n, turn, roots.cosines, roots.sines);
+            const double step = turn / static_cast<double>(n);
+            double theta = 0.0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+                double cosine = 0.0;
+                double sine = 0.0;
+                correctly_rounded_cos_sin(theta, cosine, sine);
+                EXPECT_EQ(roots.cosines[k], cosine) << turn << " " << n << " " << k;
+                EXPECT_EQ(roots.sines[k], sine) << turn << " " << n << " " << k;
+                theta = theta + step;
+            }
+            // Within the contract of the cosine and sine.
+            EXPECT_LT(theta - step, 8.0) << turn << " " << n;
+        }
     }
 }
 
@@ -95,7 +102,7 @@ TEST(ForwardTransform, AgreesWithALongDoubleDft)
         }
         UnitRootTable roots{};
         Spectrum spectrum{};
-        make_unit_roots(n, roots.cosines, roots.sines);
+        make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
         forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re, spectrum.im);
 
         const long double step = 6.28318L / static_cast<long double>(n);

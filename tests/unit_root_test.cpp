@@ -147,7 +147,7 @@ TEST(UnitRootsAgainstMpfr, EveryRootOfEveryTableSizeIsCorrectlyRounded)
     Comparison comparison;
     for (std::int32_t n = 4; n <= VECTOR_CAPACITY; ++n) {
         UnitRootTable roots{};
-        make_unit_roots(n, roots.cosines, roots.sines);
+        make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
         // The same angles as the table's: a running sum of rounded steps.
         const double step = TWO_PI_APPROX / static_cast<double>(n);
         double theta = 0.0;
@@ -156,6 +156,30 @@ TEST(UnitRootsAgainstMpfr, EveryRootOfEveryTableSizeIsCorrectlyRounded)
             comparison.check(theta, roots.cosines[index], roots.sines[index],
                              "n " + std::to_string(n) + " k " + std::to_string(k));
             theta = theta + step;
+        }
+    }
+    EXPECT_TRUE(comparison.all_matched());
+}
+
+TEST(UnitRootsAgainstMpfr, EveryRootOfOtherTurnsIsCorrectlyRounded)
+{
+    // Turns given with --two-pi, up to the largest allowed: the angles reach
+    // almost 8.
+    Comparison comparison;
+    for (const double turn :
+         {6.283185307179586, 6.28, 3.0, 7.0, 7.999999999999999, TWO_PI_LIMIT, 0.001}) {
+        for (std::int32_t n = 4; n <= 128; n *= 2) {
+            UnitRootTable roots{};
+            make_unit_roots(n, turn, roots.cosines, roots.sines);
+            const double step = turn / static_cast<double>(n);
+            double theta = 0.0;
+            for (std::int32_t k = 0; k < n; ++k) {
+                const auto index = static_cast<std::size_t>(k);
+                comparison.check(theta, roots.cosines[index], roots.sines[index],
+                                 "turn " + std::to_string(turn) + " n " + std::to_string(n) +
+                                     " k " + std::to_string(k));
+                theta = theta + step;
+            }
         }
     }
     EXPECT_TRUE(comparison.all_matched());

@@ -1,8 +1,14 @@
 #include "console/command_line.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <string_view>
+#include <system_error>
 
 #include "console/dialogue.h"
+#include "console/operand_reader.h"
+#include "console/runs.h"
 #include "system/message.h"
 #include "system/system_io.h"
 
@@ -18,21 +24,32 @@ constexpr int REFUSED = 2;
 constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 
 constexpr std::string_view HELP =
-    "Aufruf: dftmul [--help | --version]\n"
+    "Aufruf: dftmul [OPTION...]\n"
+    "        dftmul [OPTION...] M1 M2\n"
     "\n"
-    "Multipliziert zwei ganze Zahlen von 0 bis 4294967295 über eine diskrete\n"
+    "Multipliziert zwei ganze Zahlen mit höchstens 64 Ziffern über eine diskrete\n"
     "Fourier-Transformation ihrer Dezimalziffern und zeigt jeden Zwischenschritt.\n"
-    "Die Zahlen werden nach den Aufforderungen auf der Standardeingabe eingegeben,\n"
-    "nicht als Argumente; zum Schluss wartet das Programm auf eine Zeile mit Text.\n"
+    "Ohne Zahlen als Argumente fragt das Programm nach ihnen: sie werden nach den\n"
+    "Aufforderungen auf der Standardeingabe eingegeben, und zum Schluss wartet es\n"
+    "auf eine Zeile mit Text. Mit M1 und M2 liest es nichts und zeigt die Schritte\n"
+    "ab den Längen der Ziffernvektoren bis zu den Koeffizienten.\n"
     "\n"
-    "  --help     diese Hilfe zeigen und beenden\n"
-    "  --version  Programmnamen und Version zeigen und beenden\n"
+    "  --product      danach das Produkt: jeder Koeffizient gerundet, mit Übertrag\n"
+    "                 von Stelle zu Stelle, und die Probe mit der Schulmethode\n"
+    "  --two-pi=WERT  die volle Umdrehung der Einheitswurzeln statt 6.28318\n"
+    "                 (eine Dezimalzahl über 0 bis höchstens 8)\n"
+    "  --json         statt des Protokolls ein JSON-Dokument mit allen Werten;\n"
+    "                 ohne M1 und M2 liest es beide ohne Aufforderung\n"
+    "  --help         diese Hilfe zeigen und beenden\n"
+    "  --version      Programmnamen und Version zeigen und beenden\n"
+    "  --             beendet die Optionen\n"
     "\n"
     "Exit-Status:\n"
-    "  0  der Dialog ist vollständig gelaufen (oder --help, --version)\n"
-    "  1  die Eingabe endete oder war nicht lesbar, bevor beide Zahlen gelesen\n"
-    "     waren, oder die Standardausgabe ließ sich nicht schreiben\n"
-    "  2  ein unbekanntes Argument\n";
+    "  0  der Lauf ist vollständig (oder --help, --version)\n"
+    "  1  die Eingabe endete oder war nicht lesbar (mit --json: oder ungültig),\n"
+    "     bevor beide Zahlen gelesen waren, oder die Standardausgabe ließ sich\n"
+    "     nicht schreiben\n"
+    "  2  ein ungültiges Argument\n";
 
 constexpr std::string_view VERSION = "dftmul " DFTMUL_VERSION "\n";
 
@@ -46,20 +63,123 @@ int print(std::string_view text)
     return 0;
 }
 
-// After "--" nothing is an option, whatever its form.
-int refuse(std::string_view argument, bool options_ended)
+// An argument quoted as the messages show it: at most
+// SHOWN_ARGUMENT_CAPACITY bytes, then "...".
+Message& quote(std::string_view argument, Message& message)
 {
-    const bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
-    const bool shortened = argument.size() > SHOWN_ARGUMENT_CAPACITY;
-    Message message;
-    message.text(is_option ? "dftmul: unbekannte Option " : "dftmul: unbekanntes Argument ")
-        .quoted(argument.substr(0, SHOWN_ARGUMENT_CAPACITY), shortened);
-    if (!is_option) {
-        message.text(" (die Zahlen werden nach den Aufforderungen eingegeben)");
-    }
+    return message.quoted(argument.substr(0, SHOWN_ARGUMENT_CAPACITY),
+                          argument.size() > SHOWN_ARGUMENT_CAPACITY);
+}
+
+int refuse(Message& message)
+{
     message.text("; Hilfe mit \"dftmul --help\"").send();
     return REFUSED;
 }
+
+int refuse_option(std::string_view argument)
+{
+    Message message;
+    quote(argument, message.text("dftmul: unbekannte Option "));
+    return refuse(message);
+}
+
+// VALUE of --two-pi=VALUE: a decimal number, optionally after one "+"
+// (std::from_chars reads it correctly rounded and independently of the
+// locale), finite, above 0 and at most TWO_PI_LIMIT, the whole text and
+// nothing else.
+bool parse_two_pi(std::string_view text, double& two_pi)
+{
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !(value > 0.0) ||
+        !(value <= TWO_PI_LIMIT)) {
+        return false;
+    }
+    two_pi = value;
+    return true;
+}
+
+// What the arguments ask for: an action (--help, --version) or a run.
+struct CommandLine {
+    std::string_view action;
+    RunOptions options;
+    std::array<Operand, 2> operands;
+    int operand_count = 0;
+};
+
+constexpr std::string_view TWO_PI_OPTION = "--two-pi";
+
+// Reads every argument into command_line. Returns 0, or REFUSED after the
+// message about the first argument that is refused.
+int parse(int argc, const char* const* argv, CommandLine& command_line)
+{
+    bool options_ended = false;
+    std::string_view first_operand;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        // GNU style: options and operands in any order; after "--" nothing is
+        // an option, whatever its form; "-" alone is an operand.
+        const bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
+        if (!is_option) {
+            if (command_line.operand_count == 2) {
+                Message message;
+                quote(argument, message.text("dftmul: überzähliges Argument "))
+                    .text(" (höchstens zwei Zahlen)");
+                return refuse(message);
+            }
+            OperandWord word;
+            classify_word(argument, word);
+            if (word.status != WordStatus::valid) {
+                Message message;
+                add_refusal(word.status, quote(argument, message.text("dftmul: Argument ")));
+                return refuse(message);
+            }
+            if (command_line.operand_count == 0) {
+                first_operand = argument;
+            }
+            command_line.operands[static_cast<std::size_t>(command_line.operand_count++)] =
+                word.value;
+        } else if (argument == "--") {
+            options_ended = true;
+        } else if (argument == "--help" || argument == "--version") {
+            if (command_line.action.empty()) {
+                command_line.action = argument;
+            }
+        } else if (argument == "--product") {
+            command_line.options.product = true;
+        } else if (argument == "--json") {
+            command_line.options.json = true;
+        } else if (argument == TWO_PI_OPTION) {
+            Message message;
+            message.text("dftmul: Option \"--two-pi\" braucht einen Wert: --two-pi=WERT");
+            return refuse(message);
+        } else if (argument.starts_with(TWO_PI_OPTION) && argument[TWO_PI_OPTION.size()] == '=') {
+            // The last one counts, as with every repeated option.
+            const std::string_view value = argument.substr(TWO_PI_OPTION.size() + 1);
+            if (!parse_two_pi(value, command_line.options.two_pi)) {
+                Message message;
+                quote(value, message.text("dftmul: ungültiger Wert "))
+                    .text(" für --two-pi; erlaubt sind Dezimalzahlen über 0 bis höchstens 8");
+                return refuse(message);
+            }
+        } else {
+            return refuse_option(argument);
+        }
+    }
+    if (command_line.operand_count == 1) {
+        Message message;
+        quote(first_operand, message.text("dftmul: nur eine Zahl "))
+            .text(" angegeben; nötig sind zwei oder keine (für den Dialog)");
+        return refuse(message);
+    }
+    return 0;
+}
+
+static_assert(TWO_PI_LIMIT == 8.0, "the message above quotes the limit");
 
 }  // namespace
 
@@ -67,25 +187,22 @@ int run_program(int argc, const char* const* argv)
 {
     // Every argument is checked before any of them acts, so that a refused
     // one is never passed over; of --help and --version the first one acts.
-    std::string_view action;
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!options_ended && argument == "--") {
-            options_ended = true;
-        } else if (!options_ended && (argument == "--help" || argument == "--version")) {
-            if (action.empty()) {
-                action = argument;
-            }
-        } else {
-            return refuse(argument, options_ended);
-        }
+    CommandLine command_line;
+    if (const int status = parse(argc, argv, command_line); status != 0) {
+        return status;
     }
-    if (action == "--help") {
+    if (command_line.action == "--help") {
         return print(HELP);
     }
-    if (action == "--version") {
+    if (command_line.action == "--version") {
         return print(VERSION);
     }
-    return run_dialogue();
+    if (command_line.operand_count == 2) {
+        return run_with_operands(command_line.operands[0], command_line.operands[1],
+                                 command_line.options);
+    }
+    if (command_line.options.json) {
+        return run_json_from_input(command_line.options);
+    }
+    return run_dialogue(command_line.options);
 }

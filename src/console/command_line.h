@@ -1,12 +1,16 @@
 #pragma once
 
-// The program: its command-line arguments, then the dialogue. Returns the
-// exit status.
+// The program: its command-line arguments, then the run they ask for.
+// Returns the exit status.
 //
-// Only two options are known, spelt out in full: --help prints a short usage
-// text and --version the program's name and version, both on standard
-// output with status 0. "--" ends the options. Anything else, a number
-// included (the operands are typed after the prompts), is refused before
-// anything is read, with a message on standard error and status 2. Without
-// arguments the dialogue runs (see run_dialogue).
+// Options are spelt out in full and may stand before, between or after the
+// operands; "--" ends them. --help prints a short usage text and --version
+// the program's name and version, both on standard output with status 0;
+// --product, --two-pi=VALUE and --json shape the run. Every other argument is
+// an operand: with two of them the run needs no input (run_with_operands),
+// without any, --json reads them from standard input (run_json_from_input)
+// and otherwise the dialogue asks for them (run_dialogue). An unknown option,
+// a bad value, an operand word that is no number of at most 64 digits, one
+// operand or more than two are refused before anything is read, with a
+// message on standard error and status 2.
 int run_program(int argc, const char* const* argv);

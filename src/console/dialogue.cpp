@@ -5,6 +5,8 @@
 
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
+#include "console/runs.h"
+#include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
@@ -12,15 +14,6 @@
 #include "system/system_io.h"
 
 namespace {
-
-// The transcript's way to standard output.
-class StandardOutput final : public TextSink {
-public:
-    int write(const char* data, std::size_t count) override
-    {
-        return write_all(STANDARD_OUTPUT, data, count);
-    }
-};
 
 // Where the terminal's cursor stands, as far as the program can tell: after
 // one of its prompts, or at the start of a line because the user's typed
@@ -94,17 +87,11 @@ void report_output_failure(Screen& screen, const TextOutput& out)
         .send();
 }
 
-void report_rejected(Screen& screen, const OperandWord& word)
+void report_word_problem(Screen& screen, const InputReader& input, const OperandWord& word)
 {
-    screen.message()
-        .text("dftmul: ")
-        .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened)
-        .text(word.status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
-        .text("; erlaubt sind ganze Zahlen von 0 bis 4294967295")
-        .send();
+    Message message = screen.message();
+    add_word_problem(word, input.error(), message).send();
 }
-
-static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum");
 
 // Shows prompt and has it reach the screen before the next read. Returns
 // false, after saying why, when the output fails.
@@ -124,7 +111,7 @@ bool show_prompt(std::string_view prompt, Screen& screen, TextOutput& out)
 // Returns false, after saying why, when the input ends or cannot be read, or
 // the output fails.
 bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, TextOutput& out,
-                 std::uint32_t& operand)
+                 Operand& operand)
 {
     for (;;) {
         if (!show_prompt(prompt, screen, out)) {
@@ -138,22 +125,11 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
             operand = word.value;
             return true;
         case WordStatus::end_of_input:
-            // A failed read (standard input a directory, or closed) is no
-            // end of the input the user typed; saying so would mislead.
-            if (input.error() != 0) {
-                screen.message()
-                    .text("dftmul: Fehler beim Lesen der Standardeingabe")
-                    .cause(input.error())
-                    .send();
-            } else {
-                screen.message()
-                    .text("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind")
-                    .send();
-            }
+            report_word_problem(screen, input, word);
             return false;
         case WordStatus::not_a_number:
         case WordStatus::too_large:
-            report_rejected(screen, word);
+            report_word_problem(screen, input, word);
             if (!word.line_ended) {
                 skip_line(input);
             }
@@ -163,25 +139,27 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
 }
 
 // The dialogue proper; the caller ends the prompt's line.
-int converse(InputReader& input, Screen& screen, TextOutput& out)
+int converse(const RunOptions& options, InputReader& input, Screen& screen, TextOutput& out)
 {
-    std::uint32_t m1 = 0;
-    std::uint32_t m2 = 0;
+    Operand m1;
+    Operand m2;
     if (!ask_operand("Multiplikand  m1 eingeben:", input, screen, out, m1) ||
         !ask_operand("Multiplikator m2 eingeben:", input, screen, out, m2)) {
         return 1;
     }
 
     Workspace ws;
+    ws.two_pi = options.two_pi;
     set_operands(m1, m2, ws);
 
-    out.text("\nlaenge ist:");
-    out.integer(ws.length1);
-    out.text("\nlaenge ist:");
-    out.integer(ws.length2);
+    // Ends the second prompt's line (piped input is not echoed after it).
     out.text("\n");
-
+    report_lengths(ws, out);
     run_stages(ws, out);
+    if (options.product) {
+        carry_product(ws);
+        report_product(ws, out);
+    }
 
     // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
     // for today's terminals.
@@ -195,7 +173,7 @@ int converse(InputReader& input, Screen& screen, TextOutput& out)
 
 }  // namespace
 
-int run_dialogue()
+int run_dialogue(const RunOptions& options)
 {
     // On the stack, like the workspace: a static object with a constructor
     // would bring in the C++ runtime's guarded initialisation.
@@ -203,7 +181,7 @@ int run_dialogue()
     StandardOutput standard_output;
     TextOutput out(standard_output);
     Screen screen(input);
-    const int status = converse(input, screen, out);
+    const int status = converse(options, input, screen, out);
     if (!screen.finish(out) && status == 0) {
         report_output_failure(screen, out);
         return 1;

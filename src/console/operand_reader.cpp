@@ -17,6 +17,39 @@ int skip_blanks(InputReader& input)
     return c;
 }
 
+// The state of a word read byte by byte: its significant digits go into the
+// operand, at most 64 of them, so a word of any length is judged in bounded
+// memory and no digit is ever lost to an overflow.
+class WordScan {
+public:
+    void take(char c, Operand& value)
+    {
+        if (c >= '0' && c <= '9') {
+            has_digit_ = true;
+            if (!too_large_ && !append_digit(c, value)) {
+                too_large_ = true;
+            }
+        } else if (!(c == '+' && position_ == 0)) {
+            digits_only_ = false;
+        }
+        ++position_;
+    }
+
+    WordStatus status() const
+    {
+        if (!digits_only_ || !has_digit_) {
+            return WordStatus::not_a_number;
+        }
+        return too_large_ ? WordStatus::too_large : WordStatus::valid;
+    }
+
+private:
+    std::size_t position_ = 0;
+    bool digits_only_ = true;
+    bool has_digit_ = false;
+    bool too_large_ = false;
+};
+
 }  // namespace
 
 void read_operand(InputReader& input, OperandWord& word)
@@ -29,39 +62,50 @@ void read_operand(InputReader& input, OperandWord& word)
         return;
     }
 
-    bool digits_only = true;
-    bool too_large = false;
-    std::size_t digit_count = 0;
-    std::uint64_t value = 0;
-    for (std::size_t position = 0; c != InputReader::END && !is_blank(c);
-         ++position, c = input.get()) {
+    WordScan scan;
+    for (; c != InputReader::END && !is_blank(c); c = input.get()) {
         if (word.shown_length < SHOWN_WORD_CAPACITY) {
             word.shown[word.shown_length++] = static_cast<char>(c);
         } else {
             word.shortened = true;
         }
-        if (c >= '0' && c <= '9') {
-            ++digit_count;
-            // value <= OPERAND_MAX before this step, so value * 10 + 9 stays
-            // far inside 64 bits; once past the maximum it stops growing.
-            if (!too_large) {
-                value = value * 10 + static_cast<std::uint64_t>(c - '0');
-                too_large = value > OPERAND_MAX;
-            }
-        } else if (!(c == '+' && position == 0)) {
-            digits_only = false;
-        }
+        scan.take(static_cast<char>(c), word.value);
     }
     word.line_ended = c == InputReader::END || c == '\n';
+    word.status = scan.status();
+}
 
-    if (!digits_only || digit_count == 0) {
-        word.status = WordStatus::not_a_number;
-    } else if (too_large) {
-        word.status = WordStatus::too_large;
-    } else {
-        word.status = WordStatus::valid;
-        word.value = static_cast<std::uint32_t>(value);
+void classify_word(std::string_view bytes, OperandWord& word)
+{
+    word.value = Operand{};
+    WordScan scan;
+    for (const char c : bytes) {
+        scan.take(c, word.value);
     }
+    word.status = scan.status();
+}
+
+Message& add_refusal(WordStatus status, Message& message)
+{
+    static_assert(OPERAND_DIGIT_CAPACITY == 64, "the message quotes the limit");
+    return message
+        .text(status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
+        .text("; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern");
+}
+
+Message& add_word_problem(const OperandWord& word, int read_error, Message& message)
+{
+    if (word.status != WordStatus::end_of_input) {
+        message.text("dftmul: ")
+            .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
+        return add_refusal(word.status, message);
+    }
+    // A failed read (standard input a directory, or closed) is no end of
+    // the input the user typed; saying so would mislead.
+    if (read_error != 0) {
+        return message.text("dftmul: Fehler beim Lesen der Standardeingabe").cause(read_error);
+    }
+    return message.text("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind");
 }
 
 void skip_line(InputReader& input)

@@ -3,26 +3,26 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/input_reader.h"
-
-// Largest operand: the range of the unsigned 32-bit operand fields.
-inline constexpr std::uint64_t OPERAND_MAX = 4294967295U;
+#include "digits/digits.h"
+#include "system/message.h"
 
 // How much of a rejected word a message quotes; longer words are shortened,
 // so an arbitrarily long word costs no memory.
 inline constexpr std::size_t SHOWN_WORD_CAPACITY = 32;
 
 enum class WordStatus {
-    valid,         // decimal digits, optionally after one "+", value <= OPERAND_MAX
+    valid,         // decimal digits, optionally after one "+", at most 64 significant ones
     not_a_number,  // anything else ("-5", "1.5", "0x10", "12abc", "+")
-    too_large,     // decimal digits whose value exceeds OPERAND_MAX
+    too_large,     // decimal digits, more than 64 of them significant
     end_of_input,  // no word before the input ended (or a read failed)
 };
 
 struct OperandWord {
     WordStatus status = WordStatus::end_of_input;
-    std::uint32_t value = 0;  // the operand, when valid
+    Operand value;            // the operand, when valid
     bool line_ended = false;  // the word ended at a line end or the end of input
     std::array<char, SHOWN_WORD_CAPACITY> shown{};  // the word's first bytes
     std::size_t shown_length = 0;
@@ -30,11 +30,25 @@ struct OperandWord {
 };
 
 // Reads the next blank-separated word from input (blanks and line ends
-// before it are skipped) and classifies it. A valid word's value is exact:
-// digits are accumulated in 64 bits and a word of digits is too large as soon
-// as the value passes OPERAND_MAX, however many digits follow, so no value is
-// ever taken after wrapping around.
+// before it are skipped) and classifies it. A word of any length takes
+// bounded memory: the operand keeps at most 64 significant digits, and a
+// word of digits is too large as soon as a 65th significant digit comes.
 void read_operand(InputReader& input, OperandWord& word);
+
+// Classifies a whole word, such as a command-line argument, by the same
+// rules; only status and value are set.
+void classify_word(std::string_view bytes, OperandWord& word);
+
+// Appends why a word of status not_a_number or too_large is no operand, and
+// the rule: " ist keine gültige Zahl; erlaubt sind ganze Zahlen mit
+// höchstens 64 Ziffern" (or " ist zu groß; ...").
+Message& add_refusal(WordStatus status, Message& message);
+
+// Appends the whole message about a word that is no operand, after
+// "dftmul: ": the quoted word and add_refusal's text; for end_of_input, that
+// the input ends before both operands are read or, with read_error (the
+// input's errno) not 0, that it could not be read and why.
+Message& add_word_problem(const OperandWord& word, int read_error, Message& message);
 
 // Drops the rest of the current input line, its line end included.
 void skip_line(InputReader& input);

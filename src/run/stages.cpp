@@ -30,21 +30,30 @@ void put_pairs(TextOutput& out, std::int32_t n, const RealVector& first, const R
     }
 }
 
-void put_spectrum_block(TextOutput& out, std::uint32_t operand, std::int32_t n,
+void put_spectrum_block(TextOutput& out, const Operand& operand, std::int32_t n,
                         const Spectrum& spectrum)
 {
     out.text("\nDFT des Vektors ");
-    out.integer(operand);
+    out.text(operand.decimal());
     out.text(":\n");
     put_pairs(out, n, spectrum.re, spectrum.im);
 }
 
 }  // namespace
 
+void report_lengths(const Workspace& ws, TextOutput& out)
+{
+    out.text("laenge ist:");
+    out.integer(ws.length1);
+    out.text("\nlaenge ist:");
+    out.integer(ws.length2);
+    out.text("\n");
+}
+
 void compute_stages(Workspace& ws)
 {
     const std::int32_t n = ws.transform_size;
-    make_unit_roots(n, ws.roots.cosines, ws.roots.sines);
+    make_unit_roots(n, ws.two_pi, ws.roots.cosines, ws.roots.sines);
     forward_transform(n, ws.digits1, ws.length1, ws.roots.cosines, ws.roots.sines, ws.spectrum1.re,
                       ws.spectrum1.im);
     forward_transform(n, ws.digits2, ws.length2, ws.roots.cosines, ws.roots.sines, ws.spectrum2.re,
@@ -71,9 +80,9 @@ void report_stages(const Workspace& ws, TextOutput& out)
     put_spectrum_block(out, ws.m2, n, ws.spectrum2);
 
     out.text("\nDFT Multiplikation mit den Vektoren ");
-    out.integer(ws.m1);
+    out.text(ws.m1.decimal());
     out.text(" und ");
-    out.integer(ws.m2);
+    out.text(ws.m2.decimal());
     out.text(":\n");
     put_pairs(out, n, ws.product.re, ws.product.im);
 

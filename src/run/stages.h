@@ -3,6 +3,10 @@
 #include "run/text_output.h"
 #include "run/workspace.h"
 
+// Appends the two lines "laenge ist:L" with the padded lengths of the
+// operands' digit vectors.
+void report_lengths(const Workspace& ws, TextOutput& out);
+
 // Fills the workspace's stage vectors from its operands: the unit roots, both
 // forward transforms, their product and the inverse transform. Reads
 // digits1, digits2, length1, length2 and transform_size. No output.

@@ -1,6 +1,6 @@
 #include "run/workspace.h"
 
-void set_operands(std::uint32_t m1, std::uint32_t m2, Workspace& ws)
+void set_operands(const Operand& m1, const Operand& m2, Workspace& ws)
 {
     ws.m1 = m1;
     ws.m2 = m2;

@@ -13,9 +13,9 @@ std::size_t at(std::int32_t index)
 
 }  // namespace
 
-void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines)
+void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVector& sines)
 {
-    const double step = TWO_PI_APPROX / static_cast<double>(n);
+    const double step = two_pi / static_cast<double>(n);
     double theta = 0.0;
     for (std::int32_t k = 0; k < n; ++k) {
         correctly_rounded_cos_sin(theta, cosines[at(k)], sines[at(k)]);

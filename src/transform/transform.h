@@ -29,6 +29,11 @@
 // printed stage shows that from about the sixth decimal on.
 inline constexpr double TWO_PI_APPROX = 6.28318;
 
+// Largest turn a run may use instead (--two-pi): every angle of the table is
+// below the turn, and the correctly rounded cosine and sine are defined for
+// angles up to 8.
+inline constexpr double TWO_PI_LIMIT = 8.0;
+
 using RealVector = std::array<double, VECTOR_CAPACITY>;
 
 // Real and imaginary parts, indexed by frequency.
@@ -43,11 +48,13 @@ struct UnitRootTable {
     RealVector sines;
 };
 
-// theta_k = running double sum of k steps of TWO_PI_APPROX / n (not k * step);
+// theta_k = running double sum of k steps of two_pi / n (not k * step);
 // cosines[k] = cos(theta_k), sines[k] = sin(theta_k), each correctly rounded
 // (the double nearest to the exact value), so the table is the same on every
-// platform.
-void make_unit_roots(std::int32_t n, RealVector& cosines, RealVector& sines);
+// platform. two_pi is the turn, TWO_PI_APPROX for the transcript; 0 < two_pi
+// <= TWO_PI_LIMIT, so that theta_k < 8 (theta_{n-1} is (n-1)/n of the turn
+// within a few rounding errors).
+void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVector& sines);
 
 // spectrum[k] = sum_{j < length} digits[j] * w[(j*k) mod n], with w the roots
 // (positive sign, no conjugation); length <= n / 2.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the program with command-line arguments and checks each exit status,
 standard output and standard error, and that standard input was left unread
-unless the dialogue runs (its offset in a shared file stays 0).
+unless the dialogue runs (its offset in a shared file stays 0): the options,
+operands as arguments, --two-pi values, and every refused command line.
 
     arguments.py PROGRAM VERSION
 
@@ -17,19 +18,42 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import reference  # noqa: E402
+import transcript_model  # noqa: E402
 
 HINT = '; Hilfe mit "dftmul --help"\n'
-NUMBERS_TYPED = " (die Zahlen werden nach den Aufforderungen eingegeben)"
+RULE = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern"
+TWO_PI_RULE = "; erlaubt sind Dezimalzahlen über 0 bis höchstens 8"
 HELP = "help"  # stands for the usage text, checked on its own
+P64 = "3141592653589793238462643383279502884197169399375105820974944592"
+E64 = "2718281828459045235360287471352662497757247093699959574966967627"
 
 
 def unknown_option(shown):
     return f'dftmul: unbekannte Option "{shown}"{HINT}'.encode()
 
 
-def unknown_argument(shown):
-    return f'dftmul: unbekanntes Argument "{shown}"{NUMBERS_TYPED}{HINT}'.encode()
+def not_a_number(shown):
+    return f'dftmul: Argument "{shown}" ist keine gültige Zahl{RULE}{HINT}'.encode()
+
+
+def too_large(shown):
+    return f'dftmul: Argument "{shown}" ist zu groß{RULE}{HINT}'.encode()
+
+
+def bad_two_pi(shown):
+    return f'dftmul: ungültiger Wert "{shown}" für --two-pi{TWO_PI_RULE}{HINT}'.encode()
+
+
+def one_operand(shown):
+    return f'dftmul: nur eine Zahl "{shown}" angegeben; nötig sind zwei oder keine (für den Dialog){HINT}'.encode()
+
+
+def surplus(shown):
+    return f'dftmul: überzähliges Argument "{shown}" (höchstens zwei Zahlen){HINT}'.encode()
+
+
+def stages(m1, m2, two_pi=transcript_model.TWO_PI_APPROX, product=False):
+    return transcript_model.transcript(m1, m2, two_pi, product, arguments=True)
 
 
 @dataclasses.dataclass
@@ -49,23 +73,68 @@ CASES = [
     Case("help", ["--help"], 0, HELP),
     Case("version", ["--version"], 0, b"dftmul {version}\n"),
     Case("first_of_help_and_version_acts", ["--version", "--help"], 0, b"dftmul {version}\n"),
-    Case("double_dash_alone_runs_the_dialogue", ["--"], 0, reference.transcript(12, 34),
+    Case("help_with_operands_and_options", ["12", "--product", "--help", "34"], 0, HELP),
+    Case("double_dash_alone_runs_the_dialogue", ["--"], 0, transcript_model.transcript(12, 34),
          reads_input=True),
+    Case("options_shape_the_dialogue", ["--product", "--two-pi=8"], 0,
+         transcript_model.transcript(12, 34, 8.0, product=True), reads_input=True),
+
+    # Two operands: the stage lines only, nothing read; options anywhere.
+    Case("operands", ["12", "34"], 0, stages(12, 34)),
+    Case("operands_after_double_dash", ["--", "12", "34"], 0, stages(12, 34)),
+    Case("product_first", ["--product", "12", "34"], 0, stages(12, 34, product=True)),
+    Case("product_between", ["12", "--product", "34"], 0, stages(12, 34, product=True)),
+    Case("product_last", ["12", "34", "--product"], 0, stages(12, 34, product=True)),
+    Case("word_rules_of_the_dialogue", ["+0012", "000"], 0, stages(12, 0)),
+    Case("sixty_four_digits", [P64, "0" + E64], 0, stages(int(P64), int(E64))),
+    Case("other_turn", ["--two-pi=6.283185307179586", "99", "99"], 0,
+         stages(99, 99, 6.283185307179586)),
+    Case("last_turn_counts", ["--two-pi=1", "--two-pi=2", "5", "7"], 0, stages(5, 7, 2.0)),
+    # Decimal forms that read as a number in range.
+    *(Case(f"turn_{name}", [f"--two-pi={text}", "12", "34"], 0, stages(12, 34, float(text)))
+      for name, text in [("plus", "+6.28"), ("largest", "8"), ("point_first", ".5"),
+                         ("point_last", "5."), ("exponent", "628318E-5"), ("subnormal", "1e-310"),
+                         ("rounded_to_eight", "8.0000000000000001")]),
 
     # Refused before anything is read, even when --help comes first.
-    Case("numbers_as_arguments", ["12", "34"], 2, b"", unknown_argument("12")),
+    Case("one_operand", ["12"], 2, b"", one_operand("12")),
+    Case("one_operand_with_help", ["--help", "12"], 2, b"", one_operand("12")),
+    Case("three_operands", ["1", "2", "3"], 2, b"", surplus("3")),
+    Case("empty_operand", ["12", ""], 2, b"", not_a_number("")),
+    Case("operand_with_letters", ["12abc", "34"], 2, b"", not_a_number("12abc")),
+    Case("negative_operand", ["--", "-5", "34"], 2, b"", not_a_number("-5")),
+    Case("single_dash", ["-", "34"], 2, b"", not_a_number("-")),
+    Case("sixty_five_digits", ["12", "1" + "0" * 64], 2, b"", too_large("1" + "0" * 63 + "...")),
+    Case("no_option_after_double_dash", ["--", "--help"], 2, b"", not_a_number("--help")),
+    Case("argument_bytes_escaped", [b"\xff\"\\\x01a", "1"], 2, b"", not_a_number(r"\xFF\x22\x5C\x01a")),
+    Case("long_argument_shortened", ["y" * 65], 2, b"", not_a_number("y" * 64 + "...")),
     Case("unknown_option", ["--bogus"], 2, b"", unknown_option("--bogus")),
     Case("unknown_option_after_help", ["--help", "--bogus"], 2, b"", unknown_option("--bogus")),
+    Case("negative_number_is_an_option", ["-5", "3"], 2, b"", unknown_option("-5")),
     Case("short_option", ["-h"], 2, b"", unknown_option("-h")),
     Case("no_abbreviations", ["--vers"], 2, b"", unknown_option("--vers")),
+    Case("no_abbreviated_turn", ["--two=6"], 2, b"", unknown_option("--two=6")),
     Case("option_with_a_value", ["--help=1"], 2, b"", unknown_option("--help=1")),
-    Case("no_option_after_double_dash", ["--", "--help"], 2, b"", unknown_argument("--help")),
-    Case("single_dash", ["-"], 2, b"", unknown_argument("-")),
-    Case("empty_argument", [""], 2, b"", unknown_argument("")),
-    Case("argument_bytes_escaped", [b"\xff\"\\\x01a"], 2, b"", unknown_argument(r"\xFF\x22\x5C\x01a")),
-    Case("long_argument_shortened", ["y" * 65], 2, b"", unknown_argument("y" * 64 + "...")),
+    Case("product_with_a_value", ["--product=1"], 2, b"", unknown_option("--product=1")),
+    Case("json_with_a_value", ["--json=1"], 2, b"", unknown_option("--json=1")),
+    Case("turn_without_value", ["--two-pi", "6.28"], 2, b"",
+         'dftmul: Option "--two-pi" braucht einen Wert: --two-pi=WERT{HINT}'.replace("{HINT}", HINT).encode()),
+    # Values of --two-pi that are no decimal number in (0, 8].
+    *(Case(f"turn_{name}", [f"--two-pi={text}", "12", "34"], 2, b"", bad_two_pi(shown))
+      for name, text, shown in [
+          ("empty", "", ""), ("letters", "abc", "abc"), ("zero", "0", "0"), ("minus_zero", "-0", "-0"),
+          ("negative", "-1", "-1"), ("infinity", "inf", "inf"), ("infinity_long", "infinity", "infinity"),
+          ("not_a_number", "nan", "nan"), ("overflow", "1e999", "1e999"),
+          ("underflow", "1e-400", "1e-400"), ("above_eight", "8.000000000000002", "8.000000000000002"),
+          ("nine", "9", "9"), ("trailing_letters", "6.28x", "6.28x"),
+          ("hexadecimal", "0x1p3", "0x1p3"), ("leading_blank", " 6", " 6"),
+          ("trailing_blank", "6 ", "6 "), ("two_signs", "++6", "++6"), ("plus_minus", "+-6", "+-6"),
+          ("decimal_comma", "6,28", "6,28"), ("control_byte", "6\x01", r"6\x01")]),
 
     Case("help_to_a_full_device", ["--help"], 1, b"",
+         "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem Gerät\n".encode(),
+         stdout_path="/dev/full"),
+    Case("operands_to_a_full_device", ["12", "34", "--product"], 1, b"",
          "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem Gerät\n".encode(),
          stdout_path="/dev/full"),
 ]
@@ -77,7 +146,8 @@ def check_help(text):
         help_text = text.decode("utf-8")
     except UnicodeDecodeError:
         return ["the usage text is not UTF-8"]
-    wanted = ["Aufruf: dftmul [--help | --version]", "--help", "--version", "Standardeingabe",
+    wanted = ["Aufruf: dftmul [OPTION...]", "dftmul [OPTION...] M1 M2", "64 Ziffern", "--help",
+              "--version", "--product", "--two-pi=WERT", "--json", "Standardeingabe",
               "Aufforderungen", "Exit-Status", "\n  0 ", "\n  1 ", "\n  2 "]
     failures += [f"the usage text lacks {w!r}" for w in wanted if w not in help_text]
     if not help_text.endswith("\n") or any(len(line) > 79 for line in help_text.splitlines()):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs two builds of the program on the same inputs and checks that they
 print the same bytes, on standard output and standard error, and end with
-the same exit status: every golden input, a few inputs that are refused or
-end early, the options and refused arguments, and random operand pairs of 1
-to 10 digits.
+the same exit status: every golden input (with its arguments), a few inputs
+that are refused or end early, the options and refused arguments, random
+operand pairs of 1 to 10 and of 11 to 64 digits, operands as arguments,
+--product, turns given with --two-pi (and refused ones) and --json.
 
     compare_builds.py [--pairs N] REFERENCE -- COMMAND...
 
@@ -18,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import reference  # noqa: E402
+import transcript_model  # noqa: E402
 
 GOLDEN = pathlib.Path(__file__).resolve().parent.parent / "golden"
 
@@ -30,27 +31,54 @@ EDGE_INPUTS = [
     b"12\n\x1a\n34\nx\n",
     b"\x1a12 34\n\xff\x00\n\nx\n",
     b"-5\n4294967296\n7\n0009\nx\n",
+    b"1" + b"0" * 64 + b"\n" + b"9" * 64 + b"\n+00" + b"9" * 64 + b"\nx\n",
     b"12\n",
     b"",
 ]
 
 
 # Command lines: the options, and arguments that are refused.
-ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12", "34"], ["--", "--help"]]
+ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12"], ["1", "2", "3"], ["12", "x"],
+             ["--", "--help"], ["--two-pi=abc", "1", "2"], ["--two-pi=1e999", "1", "2"],
+             ["--two-pi=8.000000000000002", "1", "2"], ["--two-pi", "1", "2"],
+             ["--product"], ["--json"], ["--two-pi=1e-310", "12", "34"],
+             ["--two-pi=8", "--product", "9" * 64, "9" * 64]]
+
+# Turns for --two-pi: the better full turn, rounder and odder ones, the
+# largest allowed and tiny ones.
+TURNS = ["6.283185307179586", "6.28", "3", "7", "8", "0.001", "1e-300", "+.5e1"]
 
 
 # (name, arguments, standard input) of every run.
 def runs(pairs):
     for path in sorted(GOLDEN.glob("*.in")):
-        yield path.name, [], path.read_bytes()
+        arguments_path = path.with_suffix(".args")
+        arguments = arguments_path.read_text().split() if arguments_path.exists() else []
+        yield path.name, arguments, path.read_bytes()
     for number, data in enumerate(EDGE_INPUTS):
         yield f"edge input {number}", [], data
     for arguments in ARGUMENTS:
         yield " ".join(arguments), arguments, b"12\n34\nx\n"
     rng = random.Random(42)
     for _ in range(pairs):
-        m1, m2 = reference.random_operand(rng), reference.random_operand(rng)
+        m1, m2 = transcript_model.random_operand(rng), transcript_model.random_operand(rng)
         yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
+    # Long operands, each mode in turn: the dialogue, arguments with the
+    # product, other turns, and the JSON document from arguments and input.
+    for number in range(max(pairs // 5, 12)):
+        m1, m2 = transcript_model.random_operand(rng, 64), transcript_model.random_operand(rng, 64)
+        mode = number % 4
+        if mode == 0:
+            yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
+        elif mode == 1:
+            yield f"--product {m1} {m2}", ["--product", str(m1), str(m2)], b""
+        elif mode == 2:
+            turn = TURNS[number // 4 % len(TURNS)]
+            arguments = [f"--two-pi={turn}", "--product", str(m1), str(m2)]
+            yield " ".join(arguments), arguments, b""
+        else:
+            yield f"--json {m1} {m2}", ["--json", str(m1), str(m2)], b""
+            yield f"--json < {m1} {m2}", ["--json"], b"%d %d\n" % (m1, m2)
 
 
 def run(command, data):

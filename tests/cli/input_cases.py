@@ -2,7 +2,7 @@
 """Runs the program on one table of inputs, valid and invalid, and checks for
 each its exit status, its whole standard error and its whole standard output:
 only prompts when no valid pair comes, otherwise the prompts (one per attempt)
-followed by the model's stage blocks from reference.py.
+followed by the model's stage blocks from transcript_model.py.
 
     input_cases.py PROGRAM
 
@@ -22,11 +22,11 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import reference  # noqa: E402
+import transcript_model  # noqa: E402
 
 PROMPT1 = b"Multiplikand  m1 eingeben:"
 PROMPT2 = b"Multiplikator m2 eingeben:"
-RANGE = "; erlaubt sind ganze Zahlen von 0 bis 4294967295\n"
+RANGE = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern\n"
 ENDS = "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\n".encode()
 
 
@@ -64,6 +64,7 @@ class Case:
 
 
 THOUSAND_NINES = b"9" * 1000
+NINES_64 = b"9" * 64
 BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 # The six blank characters the reader skips, each alone between the words.
@@ -106,13 +107,14 @@ CASES = [
     Case("hexadecimal", b"0x10\n12\n34\n", 0, bad("0x10"), (2, 1), (12, 34)),
     Case("plus_alone", b"+\n12\n34\n", 0, bad("+"), (2, 1), (12, 34)),
     Case("two_plus_signs", b"++1\n12\n34\n", 0, bad("++1"), (2, 1), (12, 34)),
-    Case("one_past_the_maximum", b"4294967296\n12\n34\n", 0, big("4294967296"), (2, 1), (12, 34)),
-    # 10^20 - 1 modulo 2^32 is 1661992959, and 2^64 + 12 modulo 2^64 is 12:
-    # each would pass for an operand after wrapping around.
-    Case("wraps_around_32_bits", b"99999999999999999999\n12\n34\n", 0,
-         big("99999999999999999999"), (2, 1), (12, 34)),
-    Case("wraps_around_64_bits", b"18446744073709551628\n12\n34\n", 0,
-         big("18446744073709551628"), (2, 1), (12, 34)),
+    # Up to 64 significant digits: past 32 and 64 bits, leading zeros not
+    # counted; a 65th significant digit is too many.
+    Case("past_32_and_64_bits", b"4294967296\n18446744073709551628\nx\n", 0, b"", (1, 1),
+         (4294967296, 18446744073709551628)),
+    Case("sixty_four_digits_after_leading_zeros", b"000" + NINES_64 + b"\n+" + NINES_64 + b"\nx\n", 0,
+         b"", (1, 1), (10 ** 64 - 1, 10 ** 64 - 1)),
+    Case("one_past_the_maximum", b"1" + b"0" * 64 + b"\n12\n34\n", 0, big("1" + "0" * 31 + "..."),
+         (2, 1), (12, 34)),
     Case("a_thousand_digits", THOUSAND_NINES + b"\n12\n34\n", 0, big("9" * 32 + "..."), (2, 1), (12, 34)),
     Case("bytes_that_are_not_text", b"\xff\x00\x01\n12\n34\n", 0, bad(r"\xFF\x00\x01"), (2, 1), (12, 34)),
     Case("quote_and_backslash_escaped", b'"a\\\n12\n34\n', 0, bad(r"\x22a\x5C"), (2, 1), (12, 34)),
@@ -146,7 +148,7 @@ CASES = [
     # The input ends inside a word: the word is complete.
     Case("end_of_input_inside_the_first_operand", b"12", 1, ENDS, (1, 1)),
     Case("end_of_input_inside_the_second_operand", b"12\n34", 0, b"", (1, 1), (12, 34)),
-    Case("end_of_input_inside_a_too_large_word", b"4294967296", 1, big("4294967296") + ENDS, (2, 0)),
+    Case("end_of_input_inside_a_too_large_word", b"9" * 65, 1, big("9" * 32 + "...") + ENDS, (2, 0)),
     # Words, blanks and line ends split over reads.
     Case("words_split_over_reads", [b"1", b"2 3", b"4\r", b"\nx"], 0, b"", (1, 1), (12, 34)),
     Case("rejected_line_split_over_reads", [b"ab", b"c 5", b"6\n12 34\n"], 0, bad("abc"), (2, 1),
@@ -172,7 +174,7 @@ def expected_stdout(case):
     prompts = PROMPT1 * case.prompts[0] + PROMPT2 * case.prompts[1]
     if case.pair is None:
         return prompts
-    model = reference.transcript(*case.pair)
+    model = transcript_model.transcript(*case.pair)
     assert model.startswith(PROMPT1 + PROMPT2)
     whole = prompts + model[len(PROMPT1 + PROMPT2):]
     # A limited file holds exactly the bytes that fitted.

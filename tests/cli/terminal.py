@@ -62,7 +62,7 @@ ENDS = "dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind\r\n".encode()
 
 
 def bad(shown):
-    return f'dftmul: "{shown}" ist keine gültige Zahl; erlaubt sind ganze Zahlen von 0 bis 4294967295\r\n'.encode()
+    return f'dftmul: "{shown}" ist keine gültige Zahl; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern\r\n'.encode()
 
 
 class Session:
