@@ -1,14 +1,13 @@
 #include "console/command_line.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <string_view>
-#include <system_error>
 
 #include "console/dialogue.h"
 #include "console/operand_reader.h"
 #include "console/runs.h"
+#include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
 
@@ -37,7 +36,7 @@ constexpr std::string_view HELP =
     "  --product      danach das Produkt: jeder Koeffizient gerundet, mit Übertrag\n"
     "                 von Stelle zu Stelle, und die Probe mit der Schulmethode\n"
     "  --two-pi=WERT  die volle Umdrehung der Einheitswurzeln statt 6.28318\n"
-    "                 (eine Dezimalzahl über 0 bis höchstens 8)\n"
+    "                 (eine Dezimalzahl von 0.000001 bis 8)\n"
     "  --json         statt des Protokolls ein JSON-Dokument mit allen Werten;\n"
     "                 ohne M1 und M2 liest es beide ohne Aufforderung\n"
     "  --help         diese Hilfe zeigen und beenden\n"
@@ -82,25 +81,6 @@ int refuse_option(std::string_view argument)
     Message message;
     quote(argument, message.text("dftmul: unbekannte Option "));
     return refuse(message);
-}
-
-// VALUE of --two-pi=VALUE: a decimal number, optionally after one "+"
-// (std::from_chars reads it correctly rounded and independently of the
-// locale), finite, above 0 and at most TWO_PI_LIMIT, the whole text and
-// nothing else.
-bool parse_two_pi(std::string_view text, double& two_pi)
-{
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !(value > 0.0) ||
-        !(value <= TWO_PI_LIMIT)) {
-        return false;
-    }
-    two_pi = value;
-    return true;
 }
 
 // What the arguments ask for: an action (--help, --version) or a run.
@@ -159,11 +139,12 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             return refuse(message);
         } else if (argument.starts_with(TWO_PI_OPTION) && argument[TWO_PI_OPTION.size()] == '=') {
             // The last one counts, as with every repeated option.
-            const std::string_view value = argument.substr(TWO_PI_OPTION.size() + 1);
-            if (!parse_two_pi(value, command_line.options.two_pi)) {
+            std::string_view value = argument;
+            value.remove_prefix(TWO_PI_OPTION.size() + 1);
+            if (!parse_turn(value, command_line.options.two_pi)) {
                 Message message;
                 quote(value, message.text("dftmul: ungültiger Wert "))
-                    .text(" für --two-pi; erlaubt sind Dezimalzahlen über 0 bis höchstens 8");
+                    .text(" für --two-pi; erlaubt sind Dezimalzahlen von 0.000001 bis 8");
                 return refuse(message);
             }
         } else {
@@ -179,7 +160,8 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
     return 0;
 }
 
-static_assert(TWO_PI_LIMIT == 8.0, "the message above quotes the limit");
+static_assert(TWO_PI_MINIMUM == 0.000001 && TWO_PI_LIMIT == 8.0,
+              "the message above quotes the range");
 
 }  // namespace
 

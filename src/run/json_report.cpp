@@ -1,11 +1,12 @@
 #include "run/json_report.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "run/shortest.h"
 
 namespace {
 
@@ -14,20 +15,18 @@ std::size_t at(std::int32_t index)
     return static_cast<std::size_t>(index);
 }
 
-// The shortest text that reads back as value ("1", "-0", "1.3267948966775328e-06").
-// Every value of a run is finite (see ROUNDING_LIMIT); JSON has no other
-// numbers, so anything else would be written as null.
+// The shortest text that reads back as value ("1", "-0",
+// "0.0000013267948966775328"). Every value of a run is finite (see
+// ROUNDING_LIMIT); JSON has no other numbers, so anything else would be
+// written as null.
 void put_number(TextOutput& out, double value)
 {
     if (!std::isfinite(value)) {
         out.text("null");
         return;
     }
-    // The longest shortest form of a double has 24 characters
-    // ("-2.2250738585072014e-308").
-    std::array<char, 32> text;
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    out.text(std::string_view(text.data(), static_cast<std::size_t>(result.ptr - text.data())));
+    std::array<char, SHORTEST_TEXT_CAPACITY> text;
+    out.text(std::string_view(text.data(), format_shortest(value, text.data())));
 }
 
 // The strings are decimal digits (and a minus sign): nothing to escape.

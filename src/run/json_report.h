@@ -7,9 +7,6 @@
 // the operands as decimal strings, the turn, the sizes, both padded digit
 // vectors, every stage vector (complex ones as lists of [re, im] pairs) and
 // the carried product. Each real is the shortest decimal that reads back as
-// the very double computed, so a reader gets the same bits. Reads a
-// workspace after compute_stages and carry_product.
-//
-// Kept apart from the rest of the run layer: it needs std::to_chars for
-// doubles, which not every standard library of the program's targets has.
+// the very double computed (format_shortest), so a reader gets the same
+// bits. Reads a workspace after compute_stages and carry_product.
 void write_json_report(const Workspace& ws, TextOutput& out);

@@ -22,7 +22,7 @@ import transcript_model  # noqa: E402
 
 HINT = '; Hilfe mit "dftmul --help"\n'
 RULE = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern"
-TWO_PI_RULE = "; erlaubt sind Dezimalzahlen über 0 bis höchstens 8"
+TWO_PI_RULE = "; erlaubt sind Dezimalzahlen von 0.000001 bis 8"
 HELP = "help"  # stands for the usage text, checked on its own
 P64 = "3141592653589793238462643383279502884197169399375105820974944592"
 E64 = "2718281828459045235360287471352662497757247093699959574966967627"
@@ -93,8 +93,10 @@ CASES = [
     # Decimal forms that read as a number in range.
     *(Case(f"turn_{name}", [f"--two-pi={text}", "12", "34"], 0, stages(12, 34, float(text)))
       for name, text in [("plus", "+6.28"), ("largest", "8"), ("point_first", ".5"),
-                         ("point_last", "5."), ("exponent", "628318E-5"), ("subnormal", "1e-310"),
-                         ("rounded_to_eight", "8.0000000000000001")]),
+                         ("point_last", "5."), ("exponent", "628318E-5"), ("smallest", "0.000001"),
+                         ("rounded_to_eight", "8.0000000000000001"),
+                         ("long", "6.2831853071795864769252867665590057683943387987502116419498891846"),
+                         ("exponent_sign", "0.0628318e+2")]),
 
     # Refused before anything is read, even when --help comes first.
     Case("one_operand", ["12"], 2, b"", one_operand("12")),
@@ -126,6 +128,9 @@ CASES = [
           ("negative", "-1", "-1"), ("infinity", "inf", "inf"), ("infinity_long", "infinity", "infinity"),
           ("not_a_number", "nan", "nan"), ("overflow", "1e999", "1e999"),
           ("underflow", "1e-400", "1e-400"), ("above_eight", "8.000000000000002", "8.000000000000002"),
+          ("below_the_smallest", "0.00000099", "0.00000099"), ("subnormal", "1e-310", "1e-310"),
+          ("exponent_without_digits", "6e", "6e"), ("exponent_sign_alone", "6e+", "6e+"),
+          ("two_points", "6.2.8", "6.2.8"), ("point_alone", ".", "."),
           ("nine", "9", "9"), ("trailing_letters", "6.28x", "6.28x"),
           ("hexadecimal", "0x1p3", "0x1p3"), ("leading_blank", " 6", " 6"),
           ("trailing_blank", "6 ", "6 "), ("two_signs", "++6", "++6"), ("plus_minus", "+-6", "+-6"),

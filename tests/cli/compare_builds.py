@@ -41,12 +41,12 @@ EDGE_INPUTS = [
 ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12"], ["1", "2", "3"], ["12", "x"],
              ["--", "--help"], ["--two-pi=abc", "1", "2"], ["--two-pi=1e999", "1", "2"],
              ["--two-pi=8.000000000000002", "1", "2"], ["--two-pi", "1", "2"],
-             ["--product"], ["--json"], ["--two-pi=1e-310", "12", "34"],
+             ["--product"], ["--json"], ["--two-pi=0.000001", "12", "34"],
              ["--two-pi=8", "--product", "9" * 64, "9" * 64]]
 
 # Turns for --two-pi: the better full turn, rounder and odder ones, the
 # largest allowed and tiny ones.
-TURNS = ["6.283185307179586", "6.28", "3", "7", "8", "0.001", "1e-300", "+.5e1"]
+TURNS = ["6.283185307179586", "6.28", "3", "7", "8", "0.001", "1e-6", "+.5e1"]
 
 
 # (name, arguments, standard input) of every run.

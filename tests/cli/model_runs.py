@@ -102,7 +102,7 @@ def check_long(program):
     return len(pairs), failures
 
 
-TURNS = [6.283185307179586, 6.28, 6.2831853, 3.0, 7.0, 8.0, 1.0, 0.001, 1e-300]
+TURNS = [6.283185307179586, 6.28, 6.2831853, 3.0, 7.0, 8.0, 1.0, 0.001, 1e-6]
 
 
 def check_turns(program):
@@ -131,9 +131,25 @@ def same_bits(a, b):
     return struct.pack("<d", float(a)) == struct.pack("<d", float(b))
 
 
-def significant_digits(number_text):
-    mantissa = re.split("[eE]", number_text)[0].replace("-", "").replace(".", "")
-    return len(mantissa.strip("0")) or 1
+def javascript_form(x):
+    """How the program writes a double: the digits of Python's repr (the
+    shortest that read back, the nearest of those), without an exponent
+    from 10^-6 to below 10^21, else d.ddde+x."""
+    if x == 0:
+        return "-0" if struct.pack("<d", x)[7] & 0x80 else "0"
+    sign = "-" if x < 0 else ""
+    mantissa, _, power = repr(abs(x)).partition("e")
+    whole, _, fraction = mantissa.partition(".")
+    digits = (whole + fraction).lstrip("0")
+    exponent = len(whole) - 1 + (int(power) if power else 0)  # of the first digit of whole + fraction
+    exponent -= len(whole + fraction) - len((whole + fraction).lstrip("0"))
+    digits = digits.rstrip("0") or "0"
+    if exponent >= 21 or exponent < -6:
+        return sign + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "e" + ("-" if exponent < 0 else "+") + str(abs(exponent))
+    if exponent >= 0:
+        padded = digits.ljust(exponent + 1, "0")
+        return sign + padded[:exponent + 1] + ("." + padded[exponent + 1:] if len(padded) > exponent + 1 else "")
+    return sign + "0." + "0" * (-exponent - 1) + digits
 
 
 def json_failures(text, m1, m2, turn):
@@ -168,11 +184,12 @@ def json_failures(text, m1, m2, turn):
         failures.append("the rounded coefficients do not add up to the product")
     if result["schoolbook"] != str(m1 * m2) or result["exact"] != (result["product"] == str(m1 * m2)):
         failures.append("the schoolbook product or the verdict is wrong")
-    # No real in more digits than Python's shortest repr of the same double.
+    # Every number in its shortest form, the nearest of those, as JavaScript
+    # writes it.
     numbers = re.findall(r"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?", re.sub(r'"[^"]*"', '""', text))
-    longer = [t for t in numbers if significant_digits(t) > significant_digits(repr(float(t)))]
-    if longer:
-        failures.append(f"numbers not in their shortest form: {longer[:5]}")
+    other = [(t, javascript_form(float(t))) for t in numbers if t != javascript_form(float(t))]
+    if other:
+        failures.append(f"numbers not in their shortest form (written, expected): {other[:5]}")
     return failures
 
 
@@ -183,7 +200,7 @@ RULE = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern\n"
 def check_json(program):
     failures = []
     cases = [(12, 34, None), (0, 0, None), (NINES[64], NINES[64], None), (P64, E64, None),
-             (5, 12345, 3.0), (43, 71, 7.0), (P64, E64, 6.28), (99, 99, 1e-300)]
+             (5, 12345, 3.0), (43, 71, 7.0), (P64, E64, 6.28), (99, 99, 1e-6)]
     for m1, m2, turn in cases:
         options = ["--json"] + ([f"--two-pi={turn!r}"] if turn else [])
         for how in ("arguments", "input"):
