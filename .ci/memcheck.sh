@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program under valgrind's memcheck over every golden input, the
-# table of input cases, the command-line cases and the terminal scenarios.
+# table of input cases, the command-line cases, the JSON runs and the
+# terminal scenarios.
 # Any read of uninitialised memory (or another memcheck error) makes that
 # run exit with status 99, which fails its case; the valgrind logs that
 # report errors are printed. (A case that limits the size of the files the
@@ -36,6 +37,7 @@ for input in tests/golden/*.in; do
 done
 run python3 tests/cli/input_cases.py "$program"
 run python3 tests/cli/arguments.py "$program" "$version"
+run python3 tests/cli/model_runs.py "$program" json
 run python3 tests/cli/terminal.py "$program"
 
 reports=$(grep -l 'ERROR SUMMARY: [1-9]' "$logs"/*.log || true)

@@ -39,16 +39,16 @@ def cos_sin(theta):
         square = x * x
         cosine, sine = decimal.Decimal(0), decimal.Decimal(0)
         term_cos, term_sin = decimal.Decimal(1), x
+        # The Taylor terms shrink factorially; once both are below 10^-75
+        # (relative to theta for the sine) the rest cannot move a result,
+        # none of which comes closer than 10^-17 to zero at these angles.
         k = 0
-        # The terms fall below 10^-70 long before k = 200 for theta < 8.
-        while k < 200 and (term_cos != 0 or term_sin != 0):
+        while abs(term_cos) >= decimal.Decimal("1e-75") or abs(term_sin) > abs(x) * decimal.Decimal("1e-75"):
             cosine += term_cos
             sine += term_sin
             term_cos = -term_cos * square / ((2 * k + 1) * (2 * k + 2))
             term_sin = -term_sin * square / ((2 * k + 2) * (2 * k + 3))
             k += 1
-            if abs(term_cos) < decimal.Decimal("1e-75") and abs(term_sin) < abs(x) * decimal.Decimal("1e-75"):
-                break
     return float(cosine), float(sine)
 
 
