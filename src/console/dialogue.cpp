@@ -96,15 +96,9 @@ void report_output_failure(Screen& screen, const TextOutput& out)
 
 void report_rejected(Screen& screen, const OperandWord& word)
 {
-    screen.message()
-        .text("dftmul: ")
-        .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened)
-        .text(word.status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
-        .text("; erlaubt sind ganze Zahlen von 0 bis 4294967295")
-        .send();
+    Message message = screen.message();
+    state_refusal(word, message).send();
 }
-
-static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum");
 
 // Shows prompt and has it reach the screen before the next read. Returns
 // false, after saying why, when the output fails.
@@ -175,13 +169,9 @@ int converse(InputReader& input, Screen& screen, TextOutput& out)
     Workspace ws;
     set_operands(m1, m2, ws);
 
-    out.text("\nlaenge ist:");
-    out.integer(ws.length1);
-    out.text("\nlaenge ist:");
-    out.integer(ws.length2);
     out.text("\n");
-
-    run_stages(ws, out);
+    compute_stages(ws);
+    report_transcript(ws, out);
 
     // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
     // for today's terminals.

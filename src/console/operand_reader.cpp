@@ -1,5 +1,7 @@
 #include "console/operand_reader.h"
 
+#include <string_view>
+
 namespace {
 
 bool is_blank(int c)
@@ -63,6 +65,16 @@ void read_operand(InputReader& input, OperandWord& word)
         word.value = static_cast<std::uint32_t>(value);
     }
 }
+
+Message& state_refusal(const OperandWord& word, Message& message)
+{
+    return message.text("dftmul: ")
+        .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened)
+        .text(word.status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
+        .text("; erlaubt sind ganze Zahlen von 0 bis 4294967295");
+}
+
+static_assert(OPERAND_MAX == 4294967295U, "the refusal above quotes the maximum");
 
 void skip_line(InputReader& input)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/input_reader.h"
+#include "system/message.h"
 
 // Largest operand: the range of the unsigned 32-bit operand fields.
 inline constexpr std::uint64_t OPERAND_MAX = 4294967295U;
@@ -35,6 +36,11 @@ struct OperandWord {
 // as the value passes OPERAND_MAX, however many digits follow, so no value is
 // ever taken after wrapping around.
 void read_operand(InputReader& input, OperandWord& word);
+
+// Appends the refusal of a rejected word (not_a_number or too_large) to
+// message: the word quoted, why it is refused and the range of the operands.
+// The console sends it to standard error; the web page shows it.
+Message& state_refusal(const OperandWord& word, Message& message);
 
 // Drops the rest of the current input line, its line end included.
 void skip_line(InputReader& input);

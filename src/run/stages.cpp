@@ -91,8 +91,12 @@ void report_stages(const Workspace& ws, TextOutput& out)
     }
 }
 
-void run_stages(Workspace& ws, TextOutput& out)
+void report_transcript(const Workspace& ws, TextOutput& out)
 {
-    compute_stages(ws);
+    out.text("laenge ist:");
+    out.integer(ws.length1);
+    out.text("\nlaenge ist:");
+    out.integer(ws.length2);
+    out.text("\n");
     report_stages(ws, out);
 }
