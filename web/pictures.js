@@ -91,7 +91,7 @@ const Pictures = (() => {
     element('line', {class: 'axis', x1: cx - r - 14, y1: cy, x2: cx + r + 14, y2: cy}, svg);
     element('line', {class: 'axis', x1: cx, y1: cy - r - 14, x2: cx, y2: cy + r + 14}, svg);
     element('text', {class: 'small', x: cx + r + 2, y: cy - 6}, svg, 'Re');
-    element('text', {class: 'small', x: cx + 5, y: cy - r - 4}, svg, 'Im');
+    element('text', {class: 'small', x: cx - 5, y: cy - r - 4, 'text-anchor': 'end'}, svg, 'Im');
     element('circle', {class: 'circle', cx, cy, r}, svg);
 
     // The turn as the program takes it, step by step: theta_N is where the
@@ -213,7 +213,8 @@ const Pictures = (() => {
     const n = run.n;
     const coefficients = run.v.coefficients;
     const left = 46;
-    const column = Math.max(8, Math.floor((width - left - 8) / n));
+    // Wide enough to point at, narrow enough to compare neighbours.
+    const column = Math.min(48, Math.max(8, Math.floor((width - left - 8) / n)));
     const total = left + column * n + 8;
     const top = 14;
     const barsHeight = 150;
