@@ -20,9 +20,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-# Emscripten's tools find their node modules (e.g. acorn) here.
-export NODE_PATH=/usr/share/nodejs
-
 (cd tests/web && npm ci --no-audit --no-fund)
 
 rm -rf build-web

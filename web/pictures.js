@@ -60,13 +60,13 @@ const Pictures = (() => {
     return Number(exponent) === 0 ? shown : `${shown} · ${power(Number(exponent))}`;
   }
 
-  // A round bound at or above value: 1, 2 or 5 times a power of ten.
-  function niceCeil(value) {
+  // A round bound at or above value: one of steps times a power of ten.
+  function niceCeil(value, steps = [1, 2, 5, 10]) {
     if (!(value > 0)) {
       return 1;
     }
     const base = 10 ** Math.floor(Math.log10(value));
-    for (const step of [1, 2, 5, 10]) {
+    for (const step of steps) {
       if (step * base >= value * (1 - 1e-12)) {
         return step * base;
       }
@@ -91,7 +91,7 @@ const Pictures = (() => {
     element('line', {class: 'axis', x1: cx - r - 14, y1: cy, x2: cx + r + 14, y2: cy}, svg);
     element('line', {class: 'axis', x1: cx, y1: cy - r - 14, x2: cx, y2: cy + r + 14}, svg);
     element('text', {class: 'small', x: cx + r + 2, y: cy - 6}, svg, 'Re');
-    element('text', {class: 'small', x: cx - 5, y: cy - r - 4, 'text-anchor': 'end'}, svg, 'Im');
+    element('text', {class: 'small', x: cx - 5, y: cy - r - 6, 'text-anchor': 'end'}, svg, 'Im');
     element('circle', {class: 'circle', cx, cy, r}, svg);
 
     // The turn as the program takes it, step by step: theta_N is where the
@@ -109,27 +109,11 @@ const Pictures = (() => {
       d: `M ${round(cx + r * run.v.rootCos[last])} ${round(cy - r * run.v.rootSin[last])} ` +
          `A ${round(r)} ${round(r)} 0 0 0 ${round(cx + r)} ${round(cy)}`}, svg);
 
-    const dot = Math.max(2.5, Math.min(5, (2 * Math.PI * r) / n / 3));
-    const marks = [];
-    for (let k = 0; k < n; ++k) {
-      const x = cx + r * run.v.rootCos[k];
-      const y = cy - r * run.v.rootSin[k];
-      const node = element('circle', {class: 'root', cx: x, cy: y, r: dot}, svg);
-      marks.push({node: mark(node, k, lines.text(lines.roots + k)), text: lines.text(lines.roots + k),
-        line: lines.roots + k});
-      if (k === 0 || k === 1 || (k === last && n > 2)) {
-        const out = 1 + 20 / r;
-        element('text', {class: 'small', x: cx + r * out * run.v.rootCos[k],
-          y: cy - r * out * run.v.rootSin[k] + (k === 0 ? 14 : 4), 'text-anchor': 'middle'},
-        svg, `w${k}`);
-      }
-    }
-
     // The inset: the circle near angle 0, nearly a vertical line at this
     // magnification, the full turn on it and the end of the N-th step.
-    const box = {x: size * 0.62, y: size * 0.02, w: size * 0.36, h: size * 0.30};
-    element('rect', {class: 'gap-box', x: cx + r - 5, y: cy - 5, width: 10, height: 10,
-      fill: 'none'}, svg);
+    const boxWidth = Math.max(150, size * 0.36);  // room for the label of the gap
+    const box = {x: size - 4 - boxWidth, y: size * 0.02, w: boxWidth, h: size * 0.30};
+    element('rect', {class: 'zoom', x: cx + r - 7, y: cy - 7, width: 14, height: 14}, svg);
     element('line', {class: 'axis', x1: cx + r, y1: cy - 5, x2: box.x + box.w * 0.2,
       y2: box.y + box.h}, svg);
     element('rect', {class: 'gap-box', x: box.x, y: box.y, width: box.w, height: box.h}, svg);
@@ -164,6 +148,24 @@ const Pictures = (() => {
     if (gap !== 0) {
       element('text', {class: 'small', x: box.x + 6, y: box.y + 13}, svg, magnificationText);
     }
+    const dot = Math.max(2.5, Math.min(5, (2 * Math.PI * r) / n / 3));
+    const marks = [];
+    for (let k = 0; k < n; ++k) {
+      const x = cx + r * run.v.rootCos[k];
+      const y = cy - r * run.v.rootSin[k];
+      const node = element('circle', {class: 'root', cx: x, cy: y, r: dot}, svg);
+      marks.push({node: mark(node, k, lines.text(lines.roots + k)), text: lines.text(lines.roots + k),
+        line: lines.roots + k});
+      if (k === 0 || k === 1 || (k === last && n > 2)) {
+        // Outside the circle; beside the dot where the vertical axis is.
+        const cosine = run.v.rootCos[k];
+        const beside = Math.abs(cosine) < 0.3;
+        element('text', {class: 'small', x: beside ? x + dot + 4 : x + Math.sign(cosine) * (dot + 4),
+          y: k === 0 ? y + 16 : y - Math.sign(run.v.rootSin[k]) * (beside ? 6 : 0) + 4,
+          'text-anchor': beside || cosine > 0 ? 'start' : 'end'}, svg, `w${k}`);
+      }
+    }
+
     return {marks, gap};
   }
 
@@ -176,7 +178,8 @@ const Pictures = (() => {
     for (let k = 0; k < n; ++k) {
       extent = Math.max(extent, Math.abs(re[k]), Math.abs(im[k]));
     }
-    extent = niceCeil(extent);
+    // A close bound, so that the points fill the plane.
+    extent = niceCeil(extent, [1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]);
     const c = size / 2;
     const half = size / 2 - 26;
     const x = (value) => c + (value / extent) * half;
