@@ -218,7 +218,9 @@ const Pictures = (() => {
     const left = 46;
     // Wide enough to point at, narrow enough to compare neighbours.
     const column = Math.min(48, Math.max(8, Math.floor((width - left - 8) / n)));
-    const total = left + column * n + 8;
+    // At least as wide as the scale's label.
+    const right = left + column * n;
+    const total = Math.max(right + 8, Math.min(width, 340));
     const top = 14;
     const barsHeight = 150;
     const gapHeight = 34;
@@ -244,13 +246,13 @@ const Pictures = (() => {
     const deviationZero = deviationTop + deviationHeight / 2;
     const yDeviation = (value) => deviationZero - (value / scale) * (deviationHeight / 2);
 
-    element('line', {class: 'axis', x1: left, y1: barsBase, x2: total - 8, y2: barsBase}, svg);
+    element('line', {class: 'axis', x1: left, y1: barsBase, x2: right, y2: barsBase}, svg);
     element('line', {class: 'axis', x1: left, y1: yBar(high), x2: left + 4, y2: yBar(high)}, svg);
     element('text', {class: 'small', x: left - 4, y: yBar(high) + 4, 'text-anchor': 'end'}, svg,
       shortNumber(high));
     element('text', {class: 'small', x: left - 4, y: barsBase + 4, 'text-anchor': 'end'}, svg,
       '0');
-    element('line', {class: 'axis', x1: left, y1: deviationZero, x2: total - 8,
+    element('line', {class: 'axis', x1: left, y1: deviationZero, x2: right,
       y2: deviationZero}, svg);
     element('line', {class: 'axis', x1: left - 4, y1: deviationTop, x2: left, y2: deviationTop},
       svg);
