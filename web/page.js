@@ -268,22 +268,23 @@
             'sind positive Dezimalzahlen wie 6.28318' : '');
       }
       const product = this.fields.product.checked && !this.fields.product.disabled;
-      const result = turnRefused ? {outcome: -1, text: ''}
+      // A refused turn is not handed to the core; the fields then wait.
+      const result = turnRefused ? null
         : this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product);
+      const outcome = result ? result.outcome : 0;
 
       // One message line per refused field, m1 first, as the core wrote them.
-      const messages = result.outcome > 0 ? result.text.split('\n') : [];
-      const refused1 = (result.outcome & OUTCOME.m1Refused) !== 0 && result.outcome > 0;
-      const refused2 = (result.outcome & OUTCOME.m2Refused) !== 0 && result.outcome > 0;
+      const messages = outcome !== 0 ? result.text.split('\n') : [];
+      const refused1 = (outcome & OUTCOME.m1Refused) !== 0;
+      const refused2 = (outcome & OUTCOME.m2Refused) !== 0;
       this.message('m1', refused1 ? messages[0] : '');
       this.message('m2', refused2 ? messages[refused1 ? 1 : 0] : '');
 
-      if (result.outcome !== 0) {
+      if (!result || outcome !== 0) {
         this.result = null;
         this.showTranscript('');
         $('pictures').hidden = true;
-        const empty = result.outcome > 0 &&
-          (result.outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0;
+        const empty = (outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0;
         $('status').textContent = empty ? 'Beide Felder brauchen eine Zahl.' : '';
         return;
       }
