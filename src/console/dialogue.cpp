@@ -154,8 +154,8 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
 
     // Ends the second prompt's line (piped input is not echoed after it).
     out.text("\n");
-    report_lengths(ws, out);
-    run_stages(ws, out);
+    compute_stages(ws);
+    report_transcript(ws, out);
     if (options.product) {
         carry_product(ws);
         report_product(ws, out);

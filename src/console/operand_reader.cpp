@@ -1,5 +1,7 @@
 #include "console/operand_reader.h"
 
+#include <string_view>
+
 namespace {
 
 bool is_blank(int c)

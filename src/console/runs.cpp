@@ -24,8 +24,7 @@ void report_run(const Operand& m1, const Operand& m2, const RunOptions& options,
         write_json_report(ws, out);
         return;
     }
-    report_lengths(ws, out);
-    report_stages(ws, out);
+    report_transcript(ws, out);
     if (options.product) {
         carry_product(ws);
         report_product(ws, out);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "transform/double_bits.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ std::size_t format_rare(std::uint64_t bits, char* text)
 
 std::size_t format_real(double value, char* text)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = double_bits(value);
     std::size_t length = 0;
     if (format_common(bits, text, length)) {
         return length;

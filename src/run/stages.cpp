@@ -100,8 +100,8 @@ void report_stages(const Workspace& ws, TextOutput& out)
     }
 }
 
-void run_stages(Workspace& ws, TextOutput& out)
+void report_transcript(const Workspace& ws, TextOutput& out)
 {
-    compute_stages(ws);
+    report_lengths(ws, out);
     report_stages(ws, out);
 }

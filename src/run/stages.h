@@ -17,5 +17,7 @@ void compute_stages(Workspace& ws);
 // two parts and the coefficients.
 void report_stages(const Workspace& ws, TextOutput& out);
 
-// Computes every stage, then reports it.
-void run_stages(Workspace& ws, TextOutput& out);
+// Appends the transcript of a computed run as both fronts show it: the
+// padded lengths of the two operands ("laenge ist:"), then every stage's
+// block (report_stages), through the last coefficient line.
+void report_transcript(const Workspace& ws, TextOutput& out);

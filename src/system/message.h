@@ -30,6 +30,13 @@ public:
     // Appends a line end and writes the message to standard error.
     void send();
 
+    // The bytes appended so far, for a caller that shows the message
+    // elsewhere.
+    std::string_view content() const
+    {
+        return {buffer_.data(), used_};
+    }
+
 private:
     std::array<char, CAPACITY> buffer_;  // only the first used_ bytes are read
     std::size_t used_ = 0;

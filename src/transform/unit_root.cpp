@@ -1,10 +1,11 @@
 #include "transform/unit_root.h"
 
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
+
+#include "transform/double_bits.h"
 
 // Every error-free transformation below relies on each operation being
 // rounded to double; x87 extended precision (32-bit x86 without
@@ -567,8 +568,8 @@ void accurate_cos_sin(double theta, int q, int n, Digits& cosine, Digits& sine)
 // The next double after a positive normal y, upwards or downwards.
 double neighbour(double y, int direction)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(y);
-    return std::bit_cast<double>(direction > 0 ? bits + 1U : bits - 1U);
+    const std::uint64_t bits = double_bits(y);
+    return double_from_bits(direction > 0 ? bits + 1U : bits - 1U);
 }
 
 // Rounds a positive value v, known to within `error`, given a double guess

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The web page: builds it with emscripten as the README says, installs it,
+# and tests the installed page in Chromium against a native build's program
+# (ctest label web). The screenshot of a 12 x 34 page stays in artifacts/web/.
+# Installs what it needs: emscripten, Chromium, node with npm, and the npm
+# packages of tests/web (versions locked in package-lock.json).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+missing=()
+for package in emscripten chromium; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+(cd tests/web && npm ci --no-audit --no-fund)
+
+rm -rf build-web
+emcmake cmake -S . -B build-web -DBUILD_TESTING=OFF
+cmake --build build-web --parallel 2
+
+# The installed page is the page: exactly these files, nothing else.
+install_root=$(mktemp -d)
+trap 'rm -rf "$install_root"' EXIT
+cmake --install build-web --prefix "$install_root"
+page_dir=$install_root/share/dftmul/web
+expected="dftmul_core.js dftmul_core.wasm index.html page.css page.js pictures.js"
+installed=$(cd "$install_root" && find . -type f | sort | sed 's|^\./share/dftmul/web/||' | xargs)
+if [ "$installed" != "$expected" ]; then
+    echo "web.sh: installed files: $installed; expected: $expected" >&2
+    exit 1
+fi
+
+rm -rf build-web-test artifacts/web
+cmake -S . -B build-web-test -DDFTMUL_WEB_PAGE="$page_dir" \
+    -DDFTMUL_WEB_ARTIFACTS="$PWD/artifacts/web"
+cmake --build build-web-test --parallel 2 --target dftmul
+ctest --test-dir build-web-test -L web --output-on-failure
+echo "web.sh: screenshot in artifacts/web/page_12_34.png"
