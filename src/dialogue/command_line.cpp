@@ -6,8 +6,9 @@
 #include "dialogue/message.h"
 #include "dialogue/system_io.h"
 
-#ifndef DFTMUL_VERSION
-#error "DFTMUL_VERSION must hold the project's version"
+#if !defined(DFTMUL_VERSION) || !defined(DFTMUL_COPYRIGHT)
+#error \
+    "DFTMUL_VERSION must hold the project's version, DFTMUL_COPYRIGHT the year and holder of LICENSE"
 #endif
 
 namespace {
@@ -32,9 +33,19 @@ constexpr std::string_view HELP =
     "  0  der Dialog ist vollständig gelaufen (oder --help, --version)\n"
     "  1  die Eingabe endete oder war nicht lesbar, bevor beide Zahlen gelesen\n"
     "     waren, oder die Standardausgabe ließ sich nicht schreiben\n"
-    "  2  ein unbekanntes Argument\n";
+    "  2  ein unbekanntes Argument\n"
+    "\n"
+    "Vollständige Anleitung: \"man dftmul\" (auf Deutsch: \"man -L de dftmul\")\n";
 
-constexpr std::string_view VERSION = "dftmul " DFTMUL_VERSION "\n";
+// In the form of GNU programs: name and version, copyright, licence, warranty.
+constexpr std::string_view VERSION =
+    "dftmul " DFTMUL_VERSION
+    "\n"
+    "Copyright (C) " DFTMUL_COPYRIGHT
+    "\n"
+    "Lizenz MIT: <https://opensource.org/license/mit>\n"
+    "Dies ist freie Software: Sie können sie verändern und weitergeben.\n"
+    "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 
 int print(std::string_view text)
 {
