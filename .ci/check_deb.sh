@@ -116,7 +116,7 @@ for language in en de; do
     expected_page="$man_path/man1/dftmul.1.gz"
     [ "$language" = de ] && expected_page="$man_path/de/man1/dftmul.1.gz"
     # MANPATH rather than -M: man -M looks in no language's subfolder.
-    found=$(LC_ALL=C LANGUAGE= MANPATH="$man_path" man -L "$language" -w dftmul) ||
+    found=$(LC_ALL=C LANGUAGE='' MANPATH="$man_path" man -L "$language" -w dftmul) ||
         fail "man -L $language -w dftmul finds no page"
     [ "$found" = "$expected_page" ] ||
         fail "man -L $language -w dftmul gives $found, expected $expected_page"
@@ -125,7 +125,7 @@ done
 
 step "dpkg -r"
 in_root -r dftmul
-leftover=$(cd "$root" && find usr -type f 2>/dev/null || true)
+leftover=$(find "$root/usr" -type f 2>/dev/null || true)
 [ -z "$leftover" ] || fail "still there after dpkg -r: $leftover"
 
 step "$(basename "$deb"): checks passed"

@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 step() { printf '\n=== %s\n' "$*"; }
 fail() { printf 'cpack_package.sh: %s\n' "$*" >&2; exit 1; }
 
-build=build-ci/cpack
-again=build-ci/cpack-again
+build="build-ci/cpack"
+again="build-ci/cpack-again"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
