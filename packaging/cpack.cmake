@@ -43,8 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "dftmul developers <${DFTMUL_MAINTAINER_ADDR
 set(CPACK_DEBIAN_PACKAGE_SECTION "${section}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "${priority}")
 # The architecture comes from dpkg --print-architecture, the dependencies
-# from dpkg-shlibdeps: only libc6, since the program calls nothing in the C++
-# runtime or the maths library.
+# from dpkg-shlibdeps: only libc6, since the program calls nothing in the
+# maths library and has the C++ runtime linked in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Debian installs manual pages and changelogs gzip-compressed; this
