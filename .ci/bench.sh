@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rm -rf build-bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-bench --parallel 2 --target dftmul
-bench/instructions.sh --max-ratio 2.5 build-bench/dftmul
+rm -rf build-ci/bench
+cmake -S . -B build-ci/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-ci/bench --parallel 2 --target dftmul
+bench/instructions.sh --max-ratio 2.5 build-ci/bench/dftmul

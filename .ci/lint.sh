@@ -10,8 +10,13 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files formatted"
 
 # A compile database that holds every target, fuzz harness and benchmark included.
-rm -rf build-lint
-CXX=clang++ cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+rm -rf build-ci/lint
+CXX=clang++ cmake -S . -B build-ci/lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DDFTMUL_FUZZ=ON -DDFTMUL_BENCHMARKS=ON >/dev/null
-run-clang-tidy-14 -p build-lint -quiet "$PWD/(src|tests|bench|fuzz)/"
+# Only findings are shown: left out are the command line run-clang-tidy
+# prints for every file and clang's count of the warnings it found, and did
+# not show, in code that is not the project's (library headers). Any finding
+# fails the run (WarningsAsErrors in .clang-tidy).
+run-clang-tidy-14 -p build-ci/lint -quiet "$PWD/(src|tests|bench|fuzz)/" 2>&1 |
+    { grep -v -E '^(clang-tidy-14 .* -quiet /|[0-9]+ (warning|error)s? (and [0-9]+ errors? )?generated\.$)' || true; }
 echo "clang-tidy: no findings"

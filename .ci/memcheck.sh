@@ -5,13 +5,13 @@
 # Any read of uninitialised memory (or another memcheck error) makes that
 # run exit with status 99, which fails its case; the valgrind logs that
 # report errors are printed. (A case that limits the size of the files the
-# program writes cuts its log short as well; its exit status still counts.) A plain build, without sanitizers, with the C++
-# runtime linked in as in the release. Needs valgrind. Run from anywhere;
-# CXX and CXXFLAGS (e.g. -Werror) come from the caller.
+# program writes cuts its log short as well; its exit status still counts.)
+# A plain build, without sanitizers, as in the release. Needs valgrind. Run
+# from anywhere; CXX and CXXFLAGS (e.g. -Werror) come from the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-memcheck
+build=build-ci/memcheck
 rm -rf "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build "$build" --parallel 2 --target dftmul

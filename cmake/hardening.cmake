@@ -45,8 +45,8 @@ cmake_pop_check_state()
 if(DFTMUL_HAVE_STACK_PROTECTOR_STRONG)
     target_compile_options(dftmul_flags INTERFACE -fstack-protector-strong)
     target_link_options(dftmul_flags INTERFACE -fstack-protector-strong)
-    if(MINGW AND DFTMUL_STATIC_RUNTIME)
-        # Linked in like the C++ runtime, so the program needs no libssp-0.dll.
+    if(MINGW)
+        # Linked in, so that the program needs no libssp-0.dll.
         target_link_libraries(dftmul_flags INTERFACE -l:libssp.a)
     endif()
 endif()

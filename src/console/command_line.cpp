@@ -11,8 +11,9 @@
 #include "system/message.h"
 #include "system/system_io.h"
 
-#ifndef DFTMUL_VERSION
-#error "DFTMUL_VERSION must hold the project's version"
+#if !defined(DFTMUL_VERSION) || !defined(DFTMUL_COPYRIGHT)
+#error \
+    "DFTMUL_VERSION must hold the project's version, DFTMUL_COPYRIGHT the year and holder of LICENSE"
 #endif
 
 namespace {
@@ -48,9 +49,19 @@ constexpr std::string_view HELP =
     "  1  die Eingabe endete oder war nicht lesbar (mit --json: oder ungültig),\n"
     "     bevor beide Zahlen gelesen waren, oder die Standardausgabe ließ sich\n"
     "     nicht schreiben\n"
-    "  2  ein ungültiges Argument\n";
+    "  2  ein ungültiges Argument\n"
+    "\n"
+    "Vollständige Anleitung: \"man dftmul\" (auf Deutsch: \"man -L de dftmul\")\n";
 
-constexpr std::string_view VERSION = "dftmul " DFTMUL_VERSION "\n";
+// In the form of GNU programs: name and version, copyright, licence, warranty.
+constexpr std::string_view VERSION =
+    "dftmul " DFTMUL_VERSION
+    "\n"
+    "Copyright (C) " DFTMUL_COPYRIGHT
+    "\n"
+    "Lizenz MIT: <https://opensource.org/license/mit>\n"
+    "Dies ist freie Software: Sie können sie verändern und weitergeben.\n"
+    "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 
 int print(std::string_view text)
 {

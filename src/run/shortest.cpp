@@ -208,7 +208,7 @@ std::size_t format_shortest(double value, char* text)
         ++exponent;
     }
 
-    std::array<char, 20> digits;
+    std::array<char, 20> digits{};
     const auto count = static_cast<int>(put_digits(c, digits.data()));
     // value = d.ddd * 10^scientific.
     const int scientific = exponent + count - 1;

@@ -1,3 +1,6 @@
+// First: its rules cover every function below.
+#include "transform/exact_arithmetic.h"
+
 #include "transform/transform.h"
 
 #include <cstddef>

@@ -12,6 +12,7 @@ DFTMUL_WRAPPER works as in input_cases.py.
 import dataclasses
 import os
 import pathlib
+import re
 import shlex
 import subprocess
 import sys
@@ -21,6 +22,16 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import transcript_model  # noqa: E402
 
 HINT = '; Hilfe mit "dftmul --help"\n'
+
+# --version in the form of GNU programs, with the copyright line of LICENSE.
+HOLDER = re.search(r"^Copyright \(c\) (.+)$",
+                   (pathlib.Path(__file__).resolve().parents[2] / "LICENSE").read_text(),
+                   re.MULTILINE).group(1)
+VERSION_TEXT = ("dftmul {version}\n"
+                f"Copyright (C) {HOLDER}\n"
+                "Lizenz MIT: <https://opensource.org/license/mit>\n"
+                "Dies ist freie Software: Sie können sie verändern und weitergeben.\n"
+                "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n").encode()
 RULE = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern"
 TWO_PI_RULE = "; erlaubt sind Dezimalzahlen von 0.000001 bis 8"
 HELP = "help"  # stands for the usage text, checked on its own
@@ -71,8 +82,8 @@ INPUT = b"12\n34\nx\n"
 
 CASES = [
     Case("help", ["--help"], 0, HELP),
-    Case("version", ["--version"], 0, b"dftmul {version}\n"),
-    Case("first_of_help_and_version_acts", ["--version", "--help"], 0, b"dftmul {version}\n"),
+    Case("version", ["--version"], 0, VERSION_TEXT),
+    Case("first_of_help_and_version_acts", ["--version", "--help"], 0, VERSION_TEXT),
     Case("help_with_operands_and_options", ["12", "--product", "--help", "34"], 0, HELP),
     Case("double_dash_alone_runs_the_dialogue", ["--"], 0, transcript_model.transcript(12, 34),
          reads_input=True),
@@ -157,6 +168,8 @@ def check_help(text):
     failures += [f"the usage text lacks {w!r}" for w in wanted if w not in help_text]
     if not help_text.endswith("\n") or any(len(line) > 79 for line in help_text.splitlines()):
         failures.append("the usage text has a line over 79 characters or no final line end")
+    elif '"man dftmul"' not in help_text.splitlines()[-1]:
+        failures.append("the usage text does not end with where the manual is (man dftmul)")
     return failures
 
 

@@ -38,7 +38,7 @@ if(git_program)
 endif()
 
 if(NOT epoch MATCHES "^[0-9]+$")
-    epoch_from(dpkg-parsechangelog -l "${source_dir}/packaging/changelog" -S Timestamp)
+    epoch_from(dpkg-parsechangelog -l "${source_dir}/debian/changelog" -S Timestamp)
 endif()
 
 if(epoch MATCHES "^[0-9]+$")
