@@ -90,7 +90,9 @@ std::string first_difference(const RealVector& actual, const RealVector& expecte
 // and exact cancellations occur.
 class RandomReals {
 public:
-    explicit RandomReals(std::uint64_t seed) : random_(seed) {}
+    explicit RandomReals(std::uint64_t seed) : random_(seed)
+    {
+    }
 
     double next()
     {
@@ -145,8 +147,8 @@ TEST(TransformOrder, ForwardTransformEqualsThePlainLoopsForEverySizeAndLength)
                     Spectrum expected{};
                     forward_transform(n, digits, length, table->cosines, table->sines, actual.re,
                                       actual.im);
-                    reference_forward(n, digits, length, table->cosines, table->sines,
-                                      expected.re, expected.im);
+                    reference_forward(n, digits, length, table->cosines, table->sines, expected.re,
+                                      expected.im);
                     const std::string where = "n " + std::to_string(n) + ", length " +
                                               std::to_string(length) + ", zeros " +
                                               std::to_string(zeros);
@@ -173,6 +175,13 @@ TEST(TransformOrder, InverseTransformEqualsThePlainLoopsForEverySize)
             Spectrum y{};
             random.fill(n, y.re);
             random.fill(n, y.im);
+            if (trial % 4 == 2) {
+                // Only zeros: every sum depends on the signs alone.
+                for (std::int32_t j = 0; j < n; ++j) {
+                    y.re[at(j)] = random.next() < 0.0 ? -0.0 : 0.0;
+                    y.im[at(j)] = random.next() < 0.0 ? 0.0 : -0.0;
+                }
+            }
             RealVector cos_part{};
             RealVector sin_part{};
             RealVector coefficients{};
@@ -181,8 +190,8 @@ TEST(TransformOrder, InverseTransformEqualsThePlainLoopsForEverySize)
             RealVector expected_coefficients{};
             inverse_transform(n, table.cosines, table.sines, y.re, y.im, cos_part, sin_part,
                               coefficients);
-            reference_inverse(n, table.cosines, table.sines, y.re, y.im, expected_cos,
-                              expected_sin, expected_coefficients);
+            reference_inverse(n, table.cosines, table.sines, y.re, y.im, expected_cos, expected_sin,
+                              expected_coefficients);
             const std::string where = "n " + std::to_string(n) + ", trial " + std::to_string(trial);
             ASSERT_EQ(first_difference(cos_part, expected_cos, n), "") << where;
             ASSERT_EQ(first_difference(sin_part, expected_sin, n), "") << where;
