@@ -22,7 +22,8 @@ constexpr auto POWERS_OF_TEN = [] {
     return powers;
 }();
 
-// "00", "01", ..., "99": the first two of the ten decimals.
+// "00", "01", ..., "99": the first two of the ten decimals, and whole parts
+// below 1000.
 constexpr auto DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -72,6 +73,16 @@ char* put_whole(std::uint64_t whole, char* out)
     if (whole < 10) {
         *out = static_cast<char>('0' + whole);
         return out + 1;
+    }
+    if (whole < 100) {
+        std::memcpy(out, &DIGIT_PAIRS[2 * whole], 2);
+        return out + 2;
+    }
+    if (whole < 1000) {
+        const std::uint64_t hundreds = whole / 100;
+        *out = static_cast<char>('0' + hundreds);
+        std::memcpy(out + 1, &DIGIT_PAIRS[2 * (whole - hundreds * 100)], 2);
+        return out + 3;
     }
     if (whole < 100'000'000) {
         // The leading zero digits are the lowest zero bytes; shift them out.
