@@ -66,6 +66,16 @@ char* output_space(std::size_t count)
     return first;
 }
 
+char* output_room(std::size_t count)
+{
+    return reserve(count);
+}
+
+void commit_output(const char* end)
+{
+    used = static_cast<std::size_t>(end - buffer.data());
+}
+
 void put_long_text(std::string_view text)
 {
     while (text.size() > OUTPUT_CAPACITY - used) {

@@ -2,25 +2,67 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "dialogue/console_output.h"
+#include "dialogue/real_format.h"
 #include "transform/transform.h"
 
 namespace {
 
+// The lines of the stages are written whole: one check for room per line,
+// then plain copies (a transcript for N = 128 has about 900 lines).
+
+// The longest line: its fixed texts, an index and two reals.
+constexpr std::size_t LINE_CAPACITY = 32 + 2 * REAL_TEXT_CAPACITY;
+static_assert(LINE_CAPACITY <= LINE_ROOM_LIMIT);
+
+// Copies a literal (without its NUL); its size is known, so the copy is a
+// move or two.
+template <std::size_t SIZE>
+char* copy_text(const char (&text)[SIZE], char* out)
+{
+    std::memcpy(out, text, SIZE - 1);
+    return out + (SIZE - 1);
+}
+
+// As "%d", for an index of a vector: 0 <= index < 1000. x * 41 >> 12 is
+// x / 100 and x * 205 >> 11 is x / 10 for every x below 1000.
+char* put_index(std::int32_t index, char* out)
+{
+    auto value = static_cast<std::uint32_t>(index);
+    if (value >= 100) {
+        const std::uint32_t hundreds = (value * 41) >> 12;
+        *out++ = static_cast<char>('0' + hundreds);
+        value -= hundreds * 100;
+        const std::uint32_t tens = (value * 205) >> 11;
+        *out++ = static_cast<char>('0' + tens);
+        value -= tens * 10;
+    } else if (value >= 10) {
+        const std::uint32_t tens = (value * 205) >> 11;
+        *out++ = static_cast<char>('0' + tens);
+        value -= tens * 10;
+    }
+    *out++ = static_cast<char>('0' + value);
+    return out;
+}
+
 // "<prefix>%d<middle>%+.10f , %+.10fi )\n": the line of a root ("w", "= ( ")
 // or of a spectrum entry ("[", "]= ( ").
-void put_complex_line(std::string_view prefix, std::int32_t k, std::string_view middle,
+template <std::size_t PREFIX, std::size_t MIDDLE>
+void put_complex_line(const char (&prefix)[PREFIX], std::int32_t k, const char (&middle)[MIDDLE],
                       double first, double second)
 {
-    put_text(prefix);
-    put_integer(k);
-    put_text(middle);
-    put_real(first);
-    put_text(" , ");
-    put_real(second);
-    put_text("i )\n");
+    char* out = output_room(LINE_CAPACITY);
+    out = copy_text(prefix, out);
+    out = put_index(k, out);
+    out = copy_text(middle, out);
+    out += format_real(first, out);
+    out = copy_text(" , ", out);
+    out += format_real(second, out);
+    out = copy_text("i )\n", out);
+    commit_output(out);
 }
 
 void put_pairs(std::int32_t n, const RealVector& first, const RealVector& second)
@@ -83,11 +125,13 @@ void report_stages(const Workspace& ws)
     put_pairs(n, ws.cos_part, ws.sin_part);
     put_text("\nErgebnis Polynom\n");
     for (std::int32_t k = 0; k < n; ++k) {
-        put_text("[");
-        put_integer(k);
-        put_text("]=");
-        put_real(ws.coefficients[static_cast<std::size_t>(k)]);
-        put_text("\n");
+        char* out = output_room(LINE_CAPACITY);
+        out = copy_text("[", out);
+        out = put_index(k, out);
+        out = copy_text("]=", out);
+        out += format_real(ws.coefficients[static_cast<std::size_t>(k)], out);
+        out = copy_text("\n", out);
+        commit_output(out);
     }
 }
 
