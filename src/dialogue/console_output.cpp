@@ -12,6 +12,7 @@ namespace {
 // A whole transcript for N = 32 is about 9 KiB, so one buffer holds a run and
 // the output goes out in one write per prompt.
 constexpr std::size_t OUTPUT_CAPACITY = 16384;
+static_assert(LINE_ROOM_LIMIT <= OUTPUT_CAPACITY);
 // Room for the longest single item: a real, or a 20-digit integer.
 constexpr std::size_t ITEM_CAPACITY = REAL_TEXT_CAPACITY;
 

@@ -18,11 +18,11 @@ inline constexpr std::size_t SHORT_TEXT_LIMIT = 256;
 // call. count <= SHORT_TEXT_LIMIT.
 char* output_space(std::size_t count);
 
-// For a caller that writes a whole line at once: returns room for up to
+// For a caller that writes whole lines at once: returns room for up to
 // count more bytes at the end of the buffer (count <= LINE_ROOM_LIMIT);
 // commit_output(end) then counts the bytes from there up to end as written.
 // No other output call in between.
-inline constexpr std::size_t LINE_ROOM_LIMIT = 1024;
+inline constexpr std::size_t LINE_ROOM_LIMIT = 8192;
 char* output_room(std::size_t count);
 void commit_output(const char* end);
 

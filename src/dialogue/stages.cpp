@@ -11,8 +11,9 @@
 
 namespace {
 
-// The lines of the stages are written whole: one check for room per line,
-// then plain copies (a transcript for N = 128 has about 900 lines).
+// The lines of the stages are written straight into the output buffer: one
+// check for room per group of lines, then plain copies (a transcript for
+// N = 128 has about 900 lines).
 
 // The longest line: its fixed texts, an index and two reals.
 constexpr std::size_t LINE_CAPACITY = 32 + 2 * REAL_TEXT_CAPACITY;
@@ -48,29 +49,46 @@ char* put_index(std::int32_t index, char* out)
     return out;
 }
 
+// Lines written into one room: eight of the longest fit LINE_ROOM_LIMIT.
+constexpr std::int32_t LINES_PER_ROOM = 8;
+static_assert(LINES_PER_ROOM * LINE_CAPACITY <= LINE_ROOM_LIMIT);
+
+// Writes lines 0 .. n - 1, write_line(k, out) writing line k at out and
+// returning its end, LINES_PER_ROOM at a time.
+template <typename WriteLine>
+void put_lines(std::int32_t n, WriteLine write_line)
+{
+    for (std::int32_t first = 0; first < n; first += LINES_PER_ROOM) {
+        const std::int32_t end = first + LINES_PER_ROOM < n ? first + LINES_PER_ROOM : n;
+        char* out = output_room(LINE_CAPACITY * static_cast<std::size_t>(end - first));
+        for (std::int32_t k = first; k < end; ++k) {
+            out = write_line(k, out);
+        }
+        commit_output(out);
+    }
+}
+
 // "<prefix>%d<middle>%+.10f , %+.10fi )\n": the line of a root ("w", "= ( ")
 // or of a spectrum entry ("[", "]= ( ").
 template <std::size_t PREFIX, std::size_t MIDDLE>
-void put_complex_line(const char (&prefix)[PREFIX], std::int32_t k, const char (&middle)[MIDDLE],
-                      double first, double second)
+char* write_complex_line(const char (&prefix)[PREFIX], std::int32_t k, const char (&middle)[MIDDLE],
+                         double first, double second, char* out)
 {
-    char* out = output_room(LINE_CAPACITY);
     out = copy_text(prefix, out);
     out = put_index(k, out);
     out = copy_text(middle, out);
     out += format_real(first, out);
     out = copy_text(" , ", out);
     out += format_real(second, out);
-    out = copy_text("i )\n", out);
-    commit_output(out);
+    return copy_text("i )\n", out);
 }
 
 void put_pairs(std::int32_t n, const RealVector& first, const RealVector& second)
 {
-    for (std::int32_t k = 0; k < n; ++k) {
+    put_lines(n, [&](std::int32_t k, char* out) {
         const auto index = static_cast<std::size_t>(k);
-        put_complex_line("[", k, "]= ( ", first[index], second[index]);
-    }
+        return write_complex_line("[", k, "]= ( ", first[index], second[index], out);
+    });
 }
 
 void put_spectrum_block(std::uint32_t operand, std::int32_t n, const Spectrum& spectrum)
@@ -104,10 +122,11 @@ void report_stages(const Workspace& ws)
     put_text("\n");
     put_integer(n);
     put_text(".Einheitswurzel:\n");
-    for (std::int32_t k = 0; k < n; ++k) {
+    put_lines(n, [&](std::int32_t k, char* out) {
         const auto index = static_cast<std::size_t>(k);
-        put_complex_line("w", k, "= ( ", ws.roots.cosines[index], ws.roots.sines[index]);
-    }
+        return write_complex_line("w", k, "= ( ", ws.roots.cosines[index], ws.roots.sines[index],
+                                  out);
+    });
 
     put_spectrum_block(ws.m1, n, ws.spectrum1);
     put_spectrum_block(ws.m2, n, ws.spectrum2);
@@ -124,15 +143,13 @@ void report_stages(const Workspace& ws)
     put_text("\nInverse DFT\n");
     put_pairs(n, ws.cos_part, ws.sin_part);
     put_text("\nErgebnis Polynom\n");
-    for (std::int32_t k = 0; k < n; ++k) {
-        char* out = output_room(LINE_CAPACITY);
+    put_lines(n, [&](std::int32_t k, char* out) {
         out = copy_text("[", out);
         out = put_index(k, out);
         out = copy_text("]=", out);
         out += format_real(ws.coefficients[static_cast<std::size_t>(k)], out);
-        out = copy_text("\n", out);
-        commit_output(out);
-    }
+        return copy_text("\n", out);
+    });
 }
 
 void run_stages(Workspace& ws)
