@@ -38,17 +38,18 @@ constexpr auto DIGIT_PAIRS = [] {
 // dividing lanes of one 64-bit word side by side: two four-digit halves in
 // 32-bit lanes, split by 100 into four pairs in 16-bit lanes, split by 10
 // into eight digits in bytes. x * 10486 >> 20 is x / 100 for x < 10^4 and
-// x * 103 >> 10 is x / 10 for x < 100 (both products stay inside their
-// lane).
+// x * 103 >> 10 is x / 10 for x < 100, and every product stays inside its
+// lane. Each split puts quotient q and remainder x - q d of a lane x into
+// its two halves at once: (x << h) - q (d << h) + q = ((x - q d) << h) + q,
+// in wrapping unsigned arithmetic, exact since the result fits.
 std::uint64_t eight_digits(std::uint32_t value)
 {
     const std::uint64_t high = value / 10'000;
-    const std::uint64_t low = value - high * 10'000;
-    std::uint64_t lanes = high | (low << 32);
+    std::uint64_t lanes = (std::uint64_t{value} << 32) - high * ((std::uint64_t{10'000} << 32) - 1);
     const std::uint64_t hundreds = ((lanes * 10'486) >> 20) & 0x0000'007F'0000'007FU;
-    lanes = hundreds | ((lanes - hundreds * 100) << 16);
+    lanes = (lanes << 16) - hundreds * ((100U << 16) - 1);
     const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F'000F'000F'000FU;
-    return tens | ((lanes - tens * 10) << 8);
+    return (lanes << 8) - tens * ((10U << 8) - 1);
 }
 
 constexpr std::uint64_t ASCII_ZEROS = 0x3030'3030'3030'3030U;
