@@ -51,40 +51,49 @@ Lanes lanes_at(const double* table, std::size_t place)
     return lanes;
 }
 
-// Output pairs (k, n - k) whose sums one pass over the summands keeps in
-// registers: each summand's weights and the loop are then shared by eight
-// outputs.
-constexpr std::int32_t PAIRS_PER_PASS = 4;
+// Output pairs (k, n - k) whose sums one pass of the forward transform
+// keeps in registers (two per pair, twelve of the sixteen two-lane
+// registers of x86-64): each summand's row and the loop are then shared by
+// twelve outputs.
+constexpr std::int32_t PAIRS_PER_PASS = 6;
 
-// Every pass covers the output pairs first .. first + COUNT - 1 (and their
-// mirrors n - k) and keeps 4 * (j*k mod n), the place of their roots in a
-// mirrored table, by adding 4k. For k = n/2 both lanes are the same output
-// and hold the same sum.
+// Every pass covers COUNT output pairs k (and their mirrors n - k) and
+// keeps 4 * (j*k mod n), the place of their roots in a mirrored table, by
+// adding 4k. For k = n/2 both lanes are the same output and hold the same
+// sum.
 template <std::int32_t COUNT>
 struct Pass {
     std::int32_t n;
-    std::int32_t first;
-    std::size_t mask;                    // 4n - 1, n a power of two
+    std::size_t mask;  // 4n - 1, n a power of two
+    std::array<std::int32_t, COUNT> outputs;
     std::array<Lanes, COUNT> cos_sum{};  // +0.0, as the plain sum starts
     std::array<Lanes, COUNT> sin_sum{};
     std::array<std::size_t, COUNT> place{};
 
-    Pass(std::int32_t size, std::int32_t first_pair)
-        : n(size), first(first_pair), mask(at(4 * size - 1))
+    Pass(std::int32_t size, const std::array<std::int32_t, COUNT>& pairs)
+        : n(size), mask(at(4 * size - 1)), outputs(pairs)
     {
+    }
+
+    // Output pairs first, first + 1, ...
+    Pass(std::int32_t size, std::int32_t first) : n(size), mask(at(4 * size - 1)), outputs{}
+    {
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            outputs[at(p)] = first + p;
+        }
     }
 
     void advance()
     {
         for (std::int32_t p = 0; p < COUNT; ++p) {
-            place[at(p)] = (place[at(p)] + at(4 * (first + p))) & mask;
+            place[at(p)] = (place[at(p)] + at(4 * outputs[at(p)])) & mask;
         }
     }
 
     void store(RealVector& cos_sums, RealVector& sin_sums) const
     {
         for (std::int32_t p = 0; p < COUNT; ++p) {
-            const std::int32_t k = first + p;
+            const std::int32_t k = outputs[at(p)];
             cos_sums[at(k)] = cos_sum[at(p)][0];
             sin_sums[at(k)] = sin_sum[at(p)][0];
             cos_sums[at(n - k)] = cos_sum[at(p)][1];
@@ -94,7 +103,7 @@ struct Pass {
 };
 
 // Runs pass<COUNT>(first) for the output pairs 1 .. n/2, PAIRS_PER_PASS at a
-// time and the rest one by one.
+// time, then four at a time, and the rest one by one.
 template <typename Run>
 void for_each_pass(std::int32_t n, Run run)
 {
@@ -102,6 +111,9 @@ void for_each_pass(std::int32_t n, Run run)
     std::int32_t first = 1;
     for (; first + PAIRS_PER_PASS - 1 <= last; first += PAIRS_PER_PASS) {
         run(std::integral_constant<std::int32_t, PAIRS_PER_PASS>{}, first);
+    }
+    for (; first + 3 <= last; first += 4) {
+        run(std::integral_constant<std::int32_t, 4>{}, first);
     }
     for (; first <= last; ++first) {
         run(std::integral_constant<std::int32_t, 1>{}, first);
@@ -147,10 +159,10 @@ struct WeightedSummands {
 //   sin_sums[k] = sin_weights[j] * sines[j*k mod n] + sin_sums[k]
 // for j = 0 .. n - 1, ascending.
 template <std::int32_t COUNT>
-void weighted_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summands,
-                   RealVector& cos_sums, RealVector& sin_sums)
+void weighted_pass(std::int32_t n, const std::array<std::int32_t, COUNT>& pairs,
+                   const WeightedSummands& summands, RealVector& cos_sums, RealVector& sin_sums)
 {
-    Pass<COUNT> pass(n, first);
+    Pass<COUNT> pass(n, pairs);
     const double* roots = summands.roots.values.data();
     for (std::int32_t j = 0; j < n; ++j) {
         const Lanes cos_weight = summands.cos_weights[at(j)];
@@ -316,8 +328,7 @@ void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVect
         quad_pass<1>(n, first, summands, cos_part, sin_part);
     }
     // What the fours leave: n/4 with 3n/4, and n/2.
-    weighted_pass<1>(n, quarter, summands, cos_part, sin_part);
-    weighted_pass<1>(n, n / 2, summands, cos_part, sin_part);
+    weighted_pass<2>(n, {quarter, n / 2}, summands, cos_part, sin_part);
 
     // The coefficients come from the undivided sums; the parts are divided
     // only afterwards, for the report.
