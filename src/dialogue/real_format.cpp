@@ -76,13 +76,14 @@ char* put_whole(std::uint64_t whole, char* out)
         return out + 1;
     }
     if (whole < 100) {
-        std::memcpy(out, &DIGIT_PAIRS[2 * whole], 2);
+        std::memcpy(out, &DIGIT_PAIRS[static_cast<std::size_t>(2 * whole)], 2);
         return out + 2;
     }
     if (whole < 1000) {
         const std::uint64_t hundreds = whole / 100;
         *out = static_cast<char>('0' + hundreds);
-        std::memcpy(out + 1, &DIGIT_PAIRS[2 * (whole - hundreds * 100)], 2);
+        std::memcpy(out + 1, &DIGIT_PAIRS[static_cast<std::size_t>(2 * (whole - hundreds * 100))],
+                    2);
         return out + 3;
     }
     if (whole < 100'000'000) {
@@ -221,7 +222,7 @@ std::size_t put_fixed_point(bool negative, FixedPoint fixed, char* text)
     // The decimals: the first two from a table, the other eight at once.
     const std::uint64_t first_two = fixed.decimals / 100'000'000;
     *out = '.';
-    std::memcpy(out + 1, &DIGIT_PAIRS[2 * first_two], 2);
+    std::memcpy(out + 1, &DIGIT_PAIRS[static_cast<std::size_t>(2 * first_two)], 2);
     const auto last_eight = static_cast<std::uint32_t>(fixed.decimals - first_two * 100'000'000);
     put_word(eight_digits(last_eight) | ASCII_ZEROS, out + 3);
     return static_cast<std::size_t>(out + 11 - text);
