@@ -83,19 +83,22 @@ double rounding_bound(std::int32_t n)
 }
 
 // The error of the computed sum_{a,b} |E_k(a, b)| below, as a bound on the
-// true sum. Each term t_j = Re(w w' conj(w'')) is two rounded two-term
-// products (error at most gamma_2 * 2 each, magnitude at most 2(1 + gamma_2))
-// and one more (gamma_2 * 4(1 + gamma_2) plus the 4 gamma_2 passed on): at most
-// 9 gamma_2 off and 5 in magnitude. A sum of N of them is off by at most
+// true sum. Every table entry lies in [-1, 1]. Each term
+// t_j = Re(w w' conj(w'')) is two rounded two-term products (error at most
+// gamma_2 * 2 each, magnitude at most 2(1 + gamma_2)) and one more
+// (gamma_2 * 4(1 + gamma_2) plus the 4 gamma_2 passed on): at most 9 gamma_2
+// off and 5 in magnitude. A sum of N of them is off by at most
 // N (5 gamma_N + 9 gamma_2), divided by N exactly (2^-1074 if subnormal);
-// subtracting 1 where a + b = k is exact (Sterbenz's lemma, K is near 1).
-// The sum of L^2 magnitudes adds gamma_{L^2} of itself.
+// subtracting 1 where a + b = k is exact by Sterbenz's lemma while K lies
+// in [1/2, 2], and off by at most u |E| <= 8u otherwise (|K| <= 5). The sum
+// of at most L^2 magnitudes (doubling is exact) is off by at most
+// gamma_{L^2} of its exact value, so by 2 gamma_{L^2} of the computed one.
 double computation_margin(std::int32_t n, double computed_sum)
 {
     const double size = static_cast<double>(n);
     const double entries = (size / 2) * (size / 2);
-    const double entry_error = 5.0 * gamma(size) + 9.0 * gamma(2) + 0x1p-1074;
-    return entries * entry_error + gamma(entries) * computed_sum;
+    const double entry_error = 5.0 * gamma(size) + 9.0 * gamma(2) + 8.0 * UNIT_ROUNDOFF + 0x1p-1074;
+    return entries * entry_error + 2.0 * gamma(entries) * computed_sum;
 }
 
 struct Bound {
@@ -208,7 +211,9 @@ int main()
     bool holds = true;
     for (std::int32_t n = 4; n <= 128; n *= 2) {
         const Bound bound = coefficient_bound(n);
-        const double total = bound.roots + bound.rounding;
+        // The few roundings of the bound itself, each relative 2^-53, stay
+        // well inside a factor 1 + 2^-40.
+        const double total = (bound.roots + bound.rounding) * (1.0 + 0x1p-40);
         std::printf("%5d  %.6e  %.6e   %.6e  %.6f  (k = %d)\n", n, bound.roots, bound.rounding,
                     total, 0.5 - total, bound.worst_k);
         holds = holds && total < 0.5 && runs_within(n, total);
