@@ -23,7 +23,7 @@ constexpr auto POWERS_OF_TEN = [] {
 }();
 
 // "00", "01", ..., "99": the first two of the ten decimals, and whole parts
-// below 1000.
+// below 10000.
 constexpr auto DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -79,12 +79,18 @@ char* put_whole(std::uint64_t whole, char* out)
         std::memcpy(out, &DIGIT_PAIRS[static_cast<std::size_t>(2 * whole)], 2);
         return out + 2;
     }
-    if (whole < 1000) {
-        const std::uint64_t hundreds = whole / 100;
-        *out = static_cast<char>('0' + hundreds);
-        std::memcpy(out + 1, &DIGIT_PAIRS[static_cast<std::size_t>(2 * (whole - hundreds * 100))],
-                    2);
-        return out + 3;
+    if (whole < 10'000) {
+        const auto small = static_cast<std::uint32_t>(whole);
+        const std::uint32_t hundreds = small / 100;
+        const std::size_t last_two = std::size_t{2} * (small - hundreds * 100);
+        if (hundreds < 10) {
+            *out = static_cast<char>('0' + hundreds);
+            std::memcpy(out + 1, &DIGIT_PAIRS[last_two], 2);
+            return out + 3;
+        }
+        std::memcpy(out, &DIGIT_PAIRS[std::size_t{2} * hundreds], 2);
+        std::memcpy(out + 2, &DIGIT_PAIRS[last_two], 2);
+        return out + 4;
     }
     if (whole < 100'000'000) {
         // The leading zero digits are the lowest zero bytes; shift them out.
