@@ -20,8 +20,7 @@ std::array<char, OUTPUT_CAPACITY> buffer;
 std::size_t used = 0;
 int first_error = 0;
 
-// Cold: called once per prompt, so kept out of the callers that append.
-[[gnu::cold, gnu::noinline]] void drain()
+void drain()
 {
     // After a failure nothing more is written: the output would have a gap.
     if (used != 0 && first_error == 0) {
@@ -37,25 +36,6 @@ char* reserve(std::size_t count)
         drain();
     }
     return buffer.data() + used;
-}
-
-// "000" to "999", three characters each.
-constexpr auto THREE_DIGITS = [] {
-    std::array<char, 3000> digits{};
-    for (std::size_t i = 0; i < 1000; ++i) {
-        digits[3 * i] = static_cast<char>('0' + i / 100);
-        digits[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
-        digits[3 * i + 2] = static_cast<char>('0' + i % 10);
-    }
-    return digits;
-}();
-
-// As put_integer, for any value.
-[[gnu::noinline]] void put_any_integer(std::int64_t value)
-{
-    char* first = reserve(ITEM_CAPACITY);
-    used +=
-        static_cast<std::size_t>(std::to_chars(first, first + ITEM_CAPACITY, value).ptr - first);
 }
 
 }  // namespace
@@ -92,22 +72,9 @@ void put_long_text(std::string_view text)
 
 void put_integer(std::int64_t value)
 {
-    // Most integers of a transcript are the indices of its lines, below 1000.
-    if (value < 0 || value >= 1000) {
-        put_any_integer(value);
-        return;
-    }
-    const auto small = static_cast<std::size_t>(value);
-    const std::size_t count = small < 10 ? 1 : (small < 100 ? 2 : 3);
-    const char* digits = &THREE_DIGITS[3 * small + 3 - count];
-    char* out = output_space(count);
-    out[0] = digits[0];
-    if (count > 1) {
-        out[1] = digits[1];
-        if (count > 2) {
-            out[2] = digits[2];
-        }
-    }
+    char* first = reserve(ITEM_CAPACITY);
+    used +=
+        static_cast<std::size_t>(std::to_chars(first, first + ITEM_CAPACITY, value).ptr - first);
 }
 
 void put_real(double value)
