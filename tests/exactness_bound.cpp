@@ -12,36 +12,36 @@
 // (tests/transform_order_test.cpp checks this against the plain loops). A
 // zero digit lies in 0..9 like any other, so the bound below covers it.
 //
-// The bound has two parts.
+// The bound has two shares.
 //
-// 1. The roots. With the program's own double table w_m = C_m + i S_m
-//    (make_unit_roots), but exact arithmetic after it, the coefficient is
-//    bilinear in the digits:
-//      R*[k] = sum_{a,b < L} d1_a d2_b K_k(a, b),
-//      K_k(a, b) = (1/N) sum_{j < N} Re(w_{aj} w_{bj} conj(w_{jk})),
-//    indices mod N (the forward transform is X[j] = sum_a d_a w_{aj}, the
-//    product X1[j] X2[j], the inverse (1/N) sum_j Re(P[j] conj(w_{jk})), its
-//    cosine part C P_re plus its sine part S P_im). With exact roots of unity
-//    K_k(a, b) would be 1 for a + b = k and 0 otherwise (a + b <= N - 2 never
-//    wraps around); the approximate turn 6.28318 makes it differ by
-//    E_k(a, b) = K_k(a, b) - [a + b = k]. Digits lie in 0..9, so
-//      |R*[k] - c[k]| <= 81 sum_{a,b} |E_k(a, b)|.
-//    K is computed here in double arithmetic, whose error is bounded below
-//    (computation_margin), so the verdict is the same on every platform.
+// The roots. With the program's own double table w_m = C_m + i S_m
+// (make_unit_roots), but exact arithmetic after it, the coefficient is
+// bilinear in the digits:
+//   R*[k] = sum_{a,b < L} d1_a d2_b K_k(a, b),
+//   K_k(a, b) = (1/N) sum_{j < N} Re(w_{aj} w_{bj} conj(w_{jk})),
+// indices mod N (the forward transform is X[j] = sum_a d_a w_{aj}, the
+// product X1[j] X2[j], the inverse (1/N) sum_j Re(P[j] conj(w_{jk})), its
+// cosine part C P_re plus its sine part S P_im). With exact roots of unity
+// K_k(a, b) would be 1 for a + b = k and 0 otherwise (a + b <= N - 2 never
+// wraps around); the approximate turn 6.28318 makes it differ by
+// E_k(a, b) = K_k(a, b) - [a + b = k]. Digits lie in 0..9, so
+//   |R*[k] - c[k]| <= 81 sum_{a,b} |E_k(a, b)|.
+// K is computed here in double arithmetic, whose error is bounded below
+// (computation_margin), so the verdict is the same on every platform.
 //
-// 2. Rounding. The kernel rounds every product and sum to double
-//    (u = 2^-53, gamma_n = n u / (1 - n u); |C|, |S| <= 1). With
-//    M = 9L (1 + gamma_L) bounding every spectrum component:
-//    - a forward sum of L terms is off by at most D = gamma_L 9L (the
-//      dot-product bound gamma_L sum |d_a C|);
-//    - a product component X1_re X2_re - X1_im X2_im is off by at most
-//      E_P = 4 D M (from the spectra) + gamma_2 2 M^2 (its own three
-//      roundings), and is at most P = 2 M^2 (1 + gamma_2) in magnitude;
-//    - an inverse part of N terms is off by at most N (gamma_N P + E_P),
-//      and the sum of both parts adds u 2N P (1 + gamma_N); the division by
-//      N (a power of two) is exact but in the subnormal range (2^-1075).
-//    Together |R[k] - R*[k]| <= 2 (gamma_N P + E_P) + 2 u P (1 + gamma_N)
-//    + 2^-1075.
+// Rounding. The kernel rounds every product and sum to double
+// (u = 2^-53, gamma_n = n u / (1 - n u); |C|, |S| <= 1). With
+// M = 9L (1 + gamma_L) bounding every spectrum component:
+// - a forward sum of L terms is off by at most D = gamma_L 9L (the
+//   dot-product bound gamma_L sum |d_a C|);
+// - a product component X1_re X2_re - X1_im X2_im is off by at most
+//   E_P = 4 D M (from the spectra) + gamma_2 2 M^2 (its own three
+//   roundings), and is at most P = 2 M^2 (1 + gamma_2) in magnitude;
+// - an inverse part of N terms is off by at most N (gamma_N P + E_P),
+//   and the sum of both parts adds u 2N P (1 + gamma_N); the division by
+//   N (a power of two) is exact but in the subnormal range (2^-1075).
+// Together |R[k] - R*[k]| <= 2 (gamma_N P + E_P) + 2 u P (1 + gamma_N)
+// + 2^-1075.
 
 #include <algorithm>
 #include <array>
@@ -68,7 +68,7 @@ std::size_t at(std::int32_t index)
     return static_cast<std::size_t>(index);
 }
 
-// Part 2: the rounding error of the kernel's double operations.
+// The rounding share: the error of the kernel's double operations.
 double rounding_bound(std::int32_t n)
 {
     const double size = static_cast<double>(n);
@@ -102,12 +102,12 @@ double computation_margin(std::int32_t n, double computed_sum)
 }
 
 struct Bound {
-    double roots;     // part 1, with its computation margin, worst k
-    double rounding;  // part 2
+    double roots;     // the roots' share with its computation margin, worst k
+    double rounding;  // the rounding share
     std::int32_t worst_k;
 };
 
-// Part 1 for every k, from the program's own root table.
+// The roots' share for every k, from the program's own root table.
 Bound coefficient_bound(std::int32_t n)
 {
     UnitRootTable table{};
