@@ -23,8 +23,8 @@ constexpr auto POWERS_OF_TEN = [] {
     return powers;
 }();
 
-// "00", "01", ..., "99": two decimals per division halve the work of the
-// ten decimals every real prints.
+// "00", "01", ..., "99": the first two of the ten decimals, and whole parts
+// below 10000.
 constexpr auto DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -34,85 +34,138 @@ constexpr auto DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// Writes value < 100000 as five digits, with leading zeros.
-void put_five_digits(std::uint32_t value, char* out)
+// The eight decimal digits of value < 10^8, with leading zeros, as the
+// bytes of a word in text order (the first digit in the lowest byte), by
+// dividing lanes of one 64-bit word side by side: two four-digit halves in
+// 32-bit lanes, split by 100 into four pairs in 16-bit lanes, split by 10
+// into eight digits in bytes. x * 10486 >> 20 is x / 100 for x < 10^4 and
+// x * 103 >> 10 is x / 10 for x < 100, and every product stays inside its
+// lane. Each split puts quotient q and remainder x - q d of a lane x into
+// its two halves at once: (x << h) - q (d << h) + q = ((x - q d) << h) + q,
+// in wrapping unsigned arithmetic, exact since the result fits.
+std::uint64_t eight_digits(std::uint32_t value)
 {
-    out[0] = static_cast<char>('0' + value / 10'000);
-    value %= 10'000;
-    std::memcpy(out + 1, &DIGIT_PAIRS[std::size_t{2} * (value / 100)], 2);
-    std::memcpy(out + 3, &DIGIT_PAIRS[std::size_t{2} * (value % 100)], 2);
+    const std::uint64_t high = value / 10'000;
+    std::uint64_t lanes = (std::uint64_t{value} << 32) - high * ((std::uint64_t{10'000} << 32) - 1);
+    const std::uint64_t hundreds = ((lanes * 10'486) >> 20) & 0x0000'007F'0000'007FU;
+    lanes = (lanes << 16) - hundreds * ((100U << 16) - 1);
+    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F'000F'000F'000FU;
+    return (lanes << 8) - tens * ((10U << 8) - 1);
 }
 
-// 10^10 = 5^10 * 2^10; the odd factor fits in 32 bits, so the product with
-// a 53-bit fraction needs only two 64-bit words, with no 128-bit integer
-// type (32-bit targets have none).
-constexpr std::uint32_t FIVE_TO_THE_TEN = 9'765'625;
+constexpr std::uint64_t ASCII_ZEROS = 0x3030'3030'3030'3030U;
 
-// A 128-bit unsigned integer as two words, for the one product below.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
+// Writes the eight bytes of word to out, the lowest first.
+void put_word(std::uint64_t word, char* out)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &word, sizeof word);
+    } else {
+        for (std::size_t i = 0; i < sizeof word; ++i) {
+            out[i] = static_cast<char>((word >> (8 * i)) & 0xff);
+        }
+    }
+}
+
+// Writes whole (below 2^53) without leading zeros and returns the end. May
+// write up to eight bytes beyond the end (the text has room for 16 digits),
+// which the caller overwrites.
+char* put_whole(std::uint64_t whole, char* out)
+{
+    if (whole < 10) {
+        *out = static_cast<char>('0' + whole);
+        return out + 1;
+    }
+    if (whole < 100) {
+        std::memcpy(out, &DIGIT_PAIRS[static_cast<std::size_t>(2 * whole)], 2);
+        return out + 2;
+    }
+    if (whole < 10'000) {
+        const auto small = static_cast<std::uint32_t>(whole);
+        const std::uint32_t hundreds = small / 100;
+        const std::size_t last_two = std::size_t{2} * (small - hundreds * 100);
+        if (hundreds < 10) {
+            *out = static_cast<char>('0' + hundreds);
+            std::memcpy(out + 1, &DIGIT_PAIRS[last_two], 2);
+            return out + 3;
+        }
+        std::memcpy(out, &DIGIT_PAIRS[std::size_t{2} * hundreds], 2);
+        std::memcpy(out + 2, &DIGIT_PAIRS[last_two], 2);
+        return out + 4;
+    }
+    if (whole < 100'000'000) {
+        // The leading zero digits are the lowest zero bytes; shift them out.
+        const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(whole));
+        const auto zeros = static_cast<std::size_t>(std::countr_zero(digits) / 8);
+        put_word((digits | ASCII_ZEROS) >> (8 * zeros), out);
+        return out + (8 - zeros);
+    }
+    std::size_t count = 9;
+    while (count < POWERS_OF_TEN.size() && whole >= POWERS_OF_TEN[count]) {
+        ++count;
+    }
+    char* const end = out + count;
+    for (char* digit = end; digit != out;) {
+        *--digit = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    return end;
+}
+
+// 10^10 = 5^10 * 2^10; the odd factor has 24 bits, so its product with a
+// 32-bit half of a 64-bit fraction fits 64 bits: no 128-bit integer type
+// (32-bit targets have none).
+constexpr std::uint64_t FIVE_TO_THE_TEN = 9'765'625;
+
+// round(fraction * 10^10 / 2^64), ties to even, for a 64-bit binary
+// fraction: at most 10^10.
+std::uint64_t fraction_decimals(std::uint64_t fraction)
+{
+    // fraction * 5^10 = top * 2^32 + (low mod 2^32), top < 2^57; the
+    // quotient by 2^54 is top / 2^22.
+    const std::uint64_t low = (fraction & 0xffff'ffffU) * FIVE_TO_THE_TEN;
+    const std::uint64_t top = (fraction >> 32) * FIVE_TO_THE_TEN + (low >> 32);
+    const std::uint64_t decimals = top >> 22;
+    // Twice the remainder (22 bits), plus one if anything is set below it:
+    // above 2^22 means more than half, exactly 2^22 an exact half.
+    const std::uint64_t twice_rest =
+        ((top & 0x3f'ffffU) << 1) | static_cast<std::uint64_t>((low & 0xffff'ffffU) != 0);
+    return decimals + static_cast<std::uint64_t>(twice_rest + (decimals & 1) > (1U << 22));
+}
+
+// round(significand * 10^10 / 2^shift), ties to even, for significand <
+// 2^53 and shift > 64 (a value below 2^-11, so at most about 2^21.3).
+std::uint64_t small_decimals(std::uint64_t significand, std::int32_t shift)
+{
+    // significand * 5^10 = top * 2^32 + (low mod 2^32), top < 2^45, and the
+    // quotient wanted is that over 2^(shift - 10); shifted one bit less, the
+    // lowest bit kept is the half.
+    const std::int32_t half_shift = shift - 43;  // 22 or more
+    if (half_shift >= 45) {
+        return 0;  // below a quarter of the last decimal
+    }
+    const std::uint64_t low = (significand & 0xffff'ffffU) * FIVE_TO_THE_TEN;
+    const std::uint64_t top = (significand >> 32) * FIVE_TO_THE_TEN + (low >> 32);
+    const std::uint64_t doubled = top >> half_shift;
+    const std::uint64_t decimals = doubled >> 1;
+    const bool below =
+        (top & ((std::uint64_t{1} << half_shift) - 1)) != 0 || (low & 0xffff'ffffU) != 0;
+    const bool up = (doubled & 1) != 0 && (below || (decimals & 1) != 0);
+    return decimals + static_cast<std::uint64_t>(up);
+}
+
+// Whole part and ten decimals of a value below 2^53 in magnitude.
+struct FixedPoint {
+    std::uint64_t whole;
+    std::uint64_t decimals;  // below 10^10, or exactly 10^10 before the carry
 };
 
-// factor * multiplier exactly, from two 64-bit products of 32-bit halves.
-Wide multiply(std::uint64_t factor, std::uint32_t multiplier)
-{
-    const std::uint64_t low_part = (factor & 0xffff'ffffU) * multiplier;
-    const std::uint64_t high_part = (factor >> 32) * multiplier;
-    Wide product{high_part >> 32, low_part + (high_part << 32)};
-    if (product.low < low_part) {
-        ++product.high;
-    }
-    return product;
-}
-
-// The bits of value from bit count on, shifted down; count < 128, and the
-// result must fit in 64 bits.
-std::uint64_t bits_from(const Wide& value, std::int32_t count)
-{
-    if (count == 0) {
-        return value.low;
-    }
-    if (count < 64) {
-        return (value.low >> count) | (value.high << (64 - count));
-    }
-    return value.high >> (count - 64);
-}
-
-// Whether any of the bits of value below bit count is set; count < 128.
-bool any_bits_below(const Wide& value, std::int32_t count)
-{
-    if (count <= 64) {
-        return count != 0 && (count == 64 || (value.low & ((std::uint64_t{1} << count) - 1)) != 0);
-    }
-    return value.low != 0 || (value.high & ((std::uint64_t{1} << (count - 64)) - 1)) != 0;
-}
-
-// round(fraction * 10^10 / 2^shift), ties to even, for fraction < 2^shift,
-// fraction < 2^53 and 1 <= shift < 88: the result is at most 10^10.
-std::uint64_t scaled_decimals(std::uint64_t fraction, std::int32_t shift)
-{
-    if (shift <= 10) {
-        // fraction < 2^10, so the product is small and the quotient exact.
-        return (fraction * TEN_DECIMALS) >> shift;
-    }
-    // fraction * 5^10 / 2^(shift - 10): keep one bit below the quotient to
-    // tell the half, and whether anything below that is set.
-    const Wide scaled = multiply(fraction, FIVE_TO_THE_TEN);
-    const std::int32_t half_bit = shift - 11;
-    const std::uint64_t doubled = bits_from(scaled, half_bit);
-    std::uint64_t decimals = doubled >> 1;
-    if ((doubled & 1) != 0 && (any_bits_below(scaled, half_bit) || (decimals & 1) != 0)) {
-        ++decimals;
-    }
-    return decimals;
-}
-
-// Every finite value below 2^53 in magnitude has exponent <= 0 once its
-// significand is taken as a 53-bit integer: value = significand / 2^shift
-// with shift >= 0. Its text is then computed from exact integers, without
-// the general conversion's tables. Returns false for other values.
-bool format_common(std::uint64_t bits, char* text, std::size_t& length)
+// The decimals rounded to nearest, ties to even, as the C library rounds the
+// exact binary value, from exact integers. Every finite value below 2^53 in
+// magnitude has exponent <= 0 once its significand is taken as a 53-bit
+// integer: value = significand / 2^shift with shift >= 0 (the caller has
+// checked the range).
+FixedPoint exact_fixed_point(std::uint64_t bits)
 {
     const auto biased_exponent = static_cast<std::int32_t>((bits >> 52) & 0x7ff);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
@@ -121,48 +174,65 @@ bool format_common(std::uint64_t bits, char* text, std::size_t& length)
         significand |= std::uint64_t{1} << 52;
         shift = 1075 - biased_exponent;
     }
-    if (shift < 0) {
-        return false;  // 2^53 and above, infinities and NaNs
+    // Up to shift 64 the fraction fits 64 bits after the binary point.
+    if (shift == 0) {
+        return {significand, 0};
     }
-
-    std::uint64_t whole = 0;
-    std::uint64_t fraction = significand;  // numerator over 2^shift, below 1
     if (shift < 64) {
-        whole = significand >> shift;
-        fraction = significand & ((std::uint64_t{1} << shift) - 1);
+        return {significand >> shift, fraction_decimals(significand << (64 - shift))};
     }
+    if (shift == 64) {
+        return {0, fraction_decimals(significand)};
+    }
+    return {0, small_decimals(significand, shift)};
+}
 
-    // The ten decimals: fraction * 10^10 / 2^shift rounded to nearest, ties
-    // to even, as the C library rounds the exact binary value. From shift 88
-    // on the product (< 2^87) is below half of 2^shift, so it rounds to 0.
-    std::uint64_t decimals = 0;
-    if (fraction != 0 && shift < 88) {
-        decimals = scaled_decimals(fraction, shift);
-        // Rounding up from .99999999995 or more carries into the whole part.
-        if (decimals == TEN_DECIMALS) {
-            decimals = 0;
-            ++whole;
-        }
+// The same in double arithmetic, which takes a fraction of the integer work
+// but decides only where the value is not within 2^-19 of a tie; returns
+// false there (about one value in 2^18, and exact ties such as 1/2048).
+// magnitude < 2^53. whole is exact, and so is fraction = magnitude - whole
+// (for magnitude >= 1 Sterbenz's lemma applies, below 1 it is magnitude);
+// scaled = fraction * 10^10 rounded is within half a unit in its last place,
+// at most 2^-20, of the exact product (below 2^34), and scaled - truncated is
+// exact. So if that part is more than 2^-19 from 1/2, the exact product
+// rounds the same way.
+bool quick_fixed_point(double magnitude, FixedPoint& fixed)
+{
+    constexpr double TIE_MARGIN = 0x1p-19;
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    const double fraction = magnitude - static_cast<double>(whole);
+    const double scaled = fraction * 1e10;
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    const double beyond_half = (scaled - static_cast<double>(truncated)) - 0.5;
+    if (beyond_half < -TIE_MARGIN) {
+        fixed = {static_cast<std::uint64_t>(whole), static_cast<std::uint64_t>(truncated)};
+        return true;
     }
+    if (beyond_half > TIE_MARGIN) {
+        fixed = {static_cast<std::uint64_t>(whole), static_cast<std::uint64_t>(truncated) + 1};
+        return true;
+    }
+    return false;
+}
 
-    // The sign bit alone chooses the sign, as printf does: -0.0 and the
-    // negatives that round to zero print "-0.0000000000".
-    char* out = text;
-    *out++ = (bits >> 63) != 0 ? '-' : '+';
-    std::size_t whole_digits = 1;
-    while (whole_digits < POWERS_OF_TEN.size() && whole >= POWERS_OF_TEN[whole_digits]) {
-        ++whole_digits;
+// Writes sign, whole part, point and ten decimals; returns the length.
+std::size_t put_fixed_point(bool negative, FixedPoint fixed, char* text)
+{
+    // Rounding up from .99999999995 or more carries into the whole part.
+    if (fixed.decimals == TEN_DECIMALS) {
+        fixed.decimals = 0;
+        ++fixed.whole;
     }
-    out += whole_digits;
-    for (char* digit = out; digit != text + 1;) {
-        *--digit = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
-    *out++ = '.';
-    put_five_digits(static_cast<std::uint32_t>(decimals / 100'000), out);
-    put_five_digits(static_cast<std::uint32_t>(decimals % 100'000), out + 5);
-    length = static_cast<std::size_t>(out + 10 - text);
-    return true;
+    // ('-' is '+' + 2.)
+    text[0] = static_cast<char>('+' + 2 * static_cast<int>(negative));
+    char* const out = put_whole(fixed.whole, text + 1);
+    // The decimals: the first two from a table, the other eight at once.
+    const std::uint64_t first_two = fixed.decimals / 100'000'000;
+    *out = '.';
+    std::memcpy(out + 1, &DIGIT_PAIRS[static_cast<std::size_t>(2 * first_two)], 2);
+    const auto last_eight = static_cast<std::uint32_t>(fixed.decimals - first_two * 100'000'000);
+    put_word(eight_digits(last_eight) | ASCII_ZEROS, out + 3);
+    return static_cast<std::size_t>(out + 11 - text);
 }
 
 // The rest: whole numbers from 2^53 up, infinities and NaNs, which the
@@ -228,10 +298,17 @@ std::size_t format_rare(std::uint64_t bits, char* text)
 
 std::size_t format_real(double value, char* text)
 {
-    const std::uint64_t bits = double_bits(value);
-    std::size_t length = 0;
-    if (format_common(bits, text, length)) {
-        return length;
+    const auto bits = double_bits(value);
+    // The sign bit alone chooses the sign, as printf does: -0.0 and the
+    // negatives that round to zero print "-0.0000000000".
+    const bool negative = (bits >> 63) != 0;
+    const auto magnitude = double_from_bits(bits & ~(std::uint64_t{1} << 63));
+    if (!(magnitude < 0x1p53)) {
+        return format_rare(bits, text);  // also infinities and NaNs
     }
-    return format_rare(bits, text);
+    FixedPoint fixed{};
+    if (!quick_fixed_point(magnitude, fixed)) {
+        fixed = exact_fixed_point(bits);
+    }
+    return put_fixed_point(negative, fixed, text);
 }

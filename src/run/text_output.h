@@ -50,6 +50,20 @@ public:
         return first;
     }
 
+    // For a caller that writes whole lines at once: returns room for up to
+    // count more bytes at the end of the buffer (count <= LINE_ROOM_LIMIT);
+    // commit(end) then counts the bytes from there up to end as written. No
+    // other output call in between.
+    static constexpr std::size_t LINE_ROOM_LIMIT = 8192;
+    char* room(std::size_t count)
+    {
+        return reserve(count);
+    }
+    void commit(const char* end)
+    {
+        used_ = static_cast<std::size_t>(end - buffer_.data());
+    }
+
     // Inline, so that the copy of a literal of known size compiles to a few
     // moves instead of a call: a transcript has about 900 short texts.
     void text(std::string_view part)
@@ -78,6 +92,8 @@ public:
     }
 
 private:
+    static_assert(LINE_ROOM_LIMIT <= CAPACITY);
+
     char* reserve(std::size_t count)
     {
         if (CAPACITY - used_ < count) {

@@ -3,7 +3,11 @@
 
 #include "transform/transform.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "transform/unit_root.h"
 
@@ -12,6 +16,229 @@ namespace {
 std::size_t at(std::int32_t index)
 {
     return static_cast<std::size_t>(index);
+}
+
+// Two doubles operated on side by side, one rounding per lane, as two
+// separate double operations would be: one SSE2 or NEON instruction where the
+// target has them, two scalar ones elsewhere. (A GNU vector type, which g++
+// and clang++ both provide; the standard has none.)
+using Lanes = double __attribute__((vector_size(16)));
+
+// Summand j of outputs k and n - k takes roots m = j*k mod n and
+// (n - m) mod n. A table that holds both side by side gives them from one
+// index, and the two sums advance together in two-lane operations: entries
+// 4m and 4m + 1 hold the cosines of roots m and (n - m) mod n, 4m + 2 and
+// 4m + 3 their sines. The start of each entry is 16-byte aligned.
+struct alignas(16) MirroredTable {
+    std::array<double, std::size_t{4} * VECTOR_CAPACITY> values;
+};
+
+void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                  MirroredTable& table)
+{
+    const std::int32_t mask = n - 1;  // n is a power of two
+    for (std::int32_t m = 0; m < n; ++m) {
+        const std::size_t mirror = at((n - m) & mask);
+        table.values[at(4 * m)] = cosines[at(m)];
+        table.values[at(4 * m + 1)] = cosines[mirror];
+        table.values[at(4 * m + 2)] = sines[at(m)];
+        table.values[at(4 * m + 3)] = sines[mirror];
+    }
+}
+
+// The two doubles from entries place and place + 1 of a table; place even.
+Lanes lanes_at(const double* table, std::size_t place)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, std::assume_aligned<16>(table + place), sizeof lanes);
+    return lanes;
+}
+
+// Output pairs (k, n - k) whose sums one pass of the forward transform
+// keeps in registers (two per pair, twelve of the sixteen two-lane
+// registers of x86-64): each summand's row and the loop are then shared by
+// twelve outputs.
+constexpr std::int32_t PAIRS_PER_PASS = 6;
+
+// Every pass covers COUNT output pairs k (and their mirrors n - k) and
+// keeps 4 * (j*k mod n), the place of their roots in a mirrored table, by
+// adding 4k. For k = n/2 both lanes are the same output and hold the same
+// sum.
+template <std::int32_t COUNT>
+struct Pass {
+    std::int32_t n;
+    std::size_t mask;  // 4n - 1, n a power of two
+    std::array<std::int32_t, COUNT> outputs;
+    std::array<Lanes, COUNT> cos_sum{};  // +0.0, as the plain sum starts
+    std::array<Lanes, COUNT> sin_sum{};
+    std::array<std::size_t, COUNT> place{};
+
+    Pass(std::int32_t size, const std::array<std::int32_t, COUNT>& pairs)
+        : n(size), mask(at(4 * size - 1)), outputs(pairs)
+    {
+    }
+
+    // Output pairs first, first + 1, ...
+    Pass(std::int32_t size, std::int32_t first) : n(size), mask(at(4 * size - 1)), outputs{}
+    {
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            outputs[at(p)] = first + p;
+        }
+    }
+
+    void advance()
+    {
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            place[at(p)] = (place[at(p)] + at(4 * outputs[at(p)])) & mask;
+        }
+    }
+
+    void store(RealVector& cos_sums, RealVector& sin_sums) const
+    {
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            const std::int32_t k = outputs[at(p)];
+            cos_sums[at(k)] = cos_sum[at(p)][0];
+            sin_sums[at(k)] = sin_sum[at(p)][0];
+            cos_sums[at(n - k)] = cos_sum[at(p)][1];
+            sin_sums[at(n - k)] = sin_sum[at(p)][1];
+        }
+    }
+};
+
+// Runs pass<COUNT>(first) for the output pairs 1 .. n/2, PAIRS_PER_PASS at a
+// time, then four at a time, and the rest one by one.
+template <typename Run>
+void for_each_pass(std::int32_t n, Run run)
+{
+    const std::int32_t last = n / 2;
+    std::int32_t first = 1;
+    for (; first + PAIRS_PER_PASS - 1 <= last; first += PAIRS_PER_PASS) {
+        run(std::integral_constant<std::int32_t, PAIRS_PER_PASS>{}, first);
+    }
+    for (; first + 3 <= last; first += 4) {
+        run(std::integral_constant<std::int32_t, 4>{}, first);
+    }
+    for (; first <= last; ++first) {
+        run(std::integral_constant<std::int32_t, 1>{}, first);
+    }
+}
+
+// The forward transform's products digit * root for every digit that occurs:
+// row d holds d times the mirrored table, each product rounded as the plain
+// loop rounds it, so a sum adds the product from the row instead of forming
+// it. Up to 64 KiB, left uninitialised: a row is read only once made.
+struct alignas(16) DigitRows {
+    std::array<double, std::size_t{40} * VECTOR_CAPACITY> products;
+};
+
+// sums[k] = row_j[place] + sums[k] for j ascending, rows[j] the row of digit j.
+template <std::int32_t COUNT>
+void digit_pass(std::int32_t n, std::int32_t first, std::int32_t terms,
+                const std::array<const double*, VECTOR_CAPACITY>& rows, RealVector& re,
+                RealVector& im)
+{
+    Pass<COUNT> pass(n, first);
+    for (std::int32_t j = 0; j < terms; ++j) {
+        const double* row = rows[at(j)];
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            const std::size_t place = pass.place[at(p)];
+            pass.cos_sum[at(p)] = lanes_at(row, place) + pass.cos_sum[at(p)];
+            pass.sin_sum[at(p)] = lanes_at(row, place + 2) + pass.sin_sum[at(p)];
+        }
+        pass.advance();
+    }
+    pass.store(re, im);
+}
+
+// The summands of the inverse transform: the mirrored roots and the weights
+// of summand j, each in both lanes.
+struct WeightedSummands {
+    MirroredTable roots;
+    std::array<Lanes, VECTOR_CAPACITY> cos_weights;
+    std::array<Lanes, VECTOR_CAPACITY> sin_weights;
+};
+
+//   cos_sums[k] = cos_weights[j] * cosines[j*k mod n] + cos_sums[k]
+//   sin_sums[k] = sin_weights[j] * sines[j*k mod n] + sin_sums[k]
+// for j = 0 .. n - 1, ascending.
+template <std::int32_t COUNT>
+void weighted_pass(std::int32_t n, const std::array<std::int32_t, COUNT>& pairs,
+                   const WeightedSummands& summands, RealVector& cos_sums, RealVector& sin_sums)
+{
+    Pass<COUNT> pass(n, pairs);
+    const double* roots = summands.roots.values.data();
+    for (std::int32_t j = 0; j < n; ++j) {
+        const Lanes cos_weight = summands.cos_weights[at(j)];
+        const Lanes sin_weight = summands.sin_weights[at(j)];
+        for (std::int32_t p = 0; p < COUNT; ++p) {
+            const std::size_t place = pass.place[at(p)];
+            pass.cos_sum[at(p)] = cos_weight * lanes_at(roots, place) + pass.cos_sum[at(p)];
+            pass.sin_sum[at(p)] = sin_weight * lanes_at(roots, place + 2) + pass.sin_sum[at(p)];
+        }
+        pass.advance();
+    }
+    pass.store(cos_sums, sin_sums);
+}
+
+// Outputs k and n/2 + k take the same root at every even summand j (j*n/2 is
+// a multiple of n) and roots n/2 apart at every odd one. So the inverse
+// transform runs outputs in fours, k, n - k, n/2 + k and n/2 - k for
+// 1 <= k < n/4: at even j one product per lane pair serves both pairs, at
+// odd j the second pair's roots are the mirrored entry of m + n/2, whose
+// place differs from that of m in one bit. Each sum still adds its own
+// products one by one, j ascending.
+constexpr std::int32_t QUADS_PER_PASS = 2;
+
+template <std::int32_t QUADS>
+void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summands,
+               RealVector& cos_sums, RealVector& sin_sums)
+{
+    std::array<Lanes, QUADS> cos_low{};  // outputs k and n - k, +0.0 to start
+    std::array<Lanes, QUADS> sin_low{};
+    std::array<Lanes, QUADS> cos_high{};  // outputs n/2 + k and n/2 - k
+    std::array<Lanes, QUADS> sin_high{};
+    std::array<std::size_t, QUADS> place{};  // 4 * (j*k mod n)
+    const std::size_t mask = at(4 * n - 1);
+    const std::size_t half = at(2 * n);  // 4 * n/2
+    const double* roots = summands.roots.values.data();
+    for (std::int32_t j = 0; j < n; j += 2) {
+        const Lanes even_cos_weight = summands.cos_weights[at(j)];
+        const Lanes even_sin_weight = summands.sin_weights[at(j)];
+        for (std::int32_t q = 0; q < QUADS; ++q) {
+            const std::size_t slot = at(q);
+            const Lanes cos_term = even_cos_weight * lanes_at(roots, place[slot]);
+            const Lanes sin_term = even_sin_weight * lanes_at(roots, place[slot] + 2);
+            cos_low[slot] = cos_term + cos_low[slot];
+            cos_high[slot] = cos_term + cos_high[slot];
+            sin_low[slot] = sin_term + sin_low[slot];
+            sin_high[slot] = sin_term + sin_high[slot];
+            place[slot] = (place[slot] + at(4 * (first + q))) & mask;
+        }
+        const Lanes odd_cos_weight = summands.cos_weights[at(j + 1)];
+        const Lanes odd_sin_weight = summands.sin_weights[at(j + 1)];
+        for (std::int32_t q = 0; q < QUADS; ++q) {
+            const std::size_t slot = at(q);
+            const std::size_t low = place[slot];
+            const std::size_t high = low ^ half;
+            cos_low[slot] = odd_cos_weight * lanes_at(roots, low) + cos_low[slot];
+            cos_high[slot] = odd_cos_weight * lanes_at(roots, high) + cos_high[slot];
+            sin_low[slot] = odd_sin_weight * lanes_at(roots, low + 2) + sin_low[slot];
+            sin_high[slot] = odd_sin_weight * lanes_at(roots, high + 2) + sin_high[slot];
+            place[slot] = (place[slot] + at(4 * (first + q))) & mask;
+        }
+    }
+    for (std::int32_t q = 0; q < QUADS; ++q) {
+        const std::int32_t k = first + q;
+        const std::size_t slot = at(q);
+        cos_sums[at(k)] = cos_low[slot][0];
+        sin_sums[at(k)] = sin_low[slot][0];
+        cos_sums[at(n - k)] = cos_low[slot][1];
+        sin_sums[at(n - k)] = sin_low[slot][1];
+        cos_sums[at(n / 2 + k)] = cos_high[slot][0];
+        sin_sums[at(n / 2 + k)] = sin_high[slot][0];
+        cos_sums[at(n / 2 - k)] = cos_high[slot][1];
+        sin_sums[at(n / 2 - k)] = sin_high[slot][1];
+    }
 }
 
 }  // namespace
@@ -30,22 +257,44 @@ void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t l
                        const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
                        RealVector& spectrum_im)
 {
-    for (std::int32_t k = 0; k < n; ++k) {
-        spectrum_re[at(k)] = 0.0;
-        spectrum_im[at(k)] = 0.0;
+    // The zero digits at the top add nothing, not even the sign of a zero: a
+    // sum that starts at +0.0 is never -0.0 (x + -x and +0.0 + -0.0 are
+    // +0.0), so adding a product +-0.0 leaves every sum as it is.
+    std::int32_t terms = length;
+    while (terms > 0 && digits[at(terms - 1)] == 0) {
+        --terms;
     }
+
     // Index 0 is the plain digit sum: root 0 is taken as exactly 1 + 0i.
-    for (std::int32_t j = 0; j < length; ++j) {
-        spectrum_re[0] = static_cast<double>(digits[at(j)]) + spectrum_re[0];
+    double digit_sum = 0.0;
+    for (std::int32_t j = 0; j < terms; ++j) {
+        digit_sum = static_cast<double>(digits[at(j)]) + digit_sum;
     }
-    for (std::int32_t k = 1; k < n; ++k) {
-        for (std::int32_t j = 0; j < length; ++j) {
-            const std::int32_t m = (j * k) % n;  // j*k < n*n: no overflow for n <= capacity
-            const double digit = static_cast<double>(digits[at(j)]);
-            spectrum_re[at(k)] = digit * cosines[at(m)] + spectrum_re[at(k)];
-            spectrum_im[at(k)] = digit * sines[at(m)] + spectrum_im[at(k)];
+    spectrum_re[0] = digit_sum;
+    spectrum_im[0] = 0.0;
+
+    // The rows of the digits that occur, each made once.
+    MirroredTable roots;
+    mirror_roots(n, cosines, sines, roots);
+    DigitRows table;
+    std::array<const double*, 10> row_of_digit{};
+    std::array<const double*, VECTOR_CAPACITY> rows;
+    const std::size_t row_size = at(4 * n);
+    for (std::int32_t j = 0; j < terms; ++j) {
+        const auto digit = at(digits[at(j)]);
+        if (row_of_digit[digit] == nullptr) {
+            double* row = table.products.data() + digit * row_size;
+            const auto factor = static_cast<double>(digit);
+            for (std::size_t place = 0; place < row_size; ++place) {
+                row[place] = factor * roots.values[place];
+            }
+            row_of_digit[digit] = row;
         }
+        rows[at(j)] = row_of_digit[digit];
     }
+    for_each_pass(n, [&](auto count, std::int32_t first) {
+        digit_pass<decltype(count)::value>(n, first, terms, rows, spectrum_re, spectrum_im);
+    });
 }
 
 void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
@@ -62,21 +311,28 @@ void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVect
                        const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
                        RealVector& sin_part, RealVector& coefficients)
 {
-    for (std::int32_t k = 0; k < n; ++k) {
-        cos_part[at(k)] = 0.0;
-        sin_part[at(k)] = 0.0;
-    }
     // Index 0: root 0 is exactly 1 + 0i, so the sine sum stays 0.
+    WeightedSummands summands;
+    double sum = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
-        cos_part[0] = cos_part[0] + y_re[at(j)];
+        sum = sum + y_re[at(j)];
+        summands.cos_weights[at(j)] = Lanes{y_re[at(j)], y_re[at(j)]};
+        summands.sin_weights[at(j)] = Lanes{y_im[at(j)], y_im[at(j)]};
     }
-    for (std::int32_t k = 1; k < n; ++k) {
-        for (std::int32_t j = 0; j < n; ++j) {
-            const std::int32_t m = (j * k) % n;
-            cos_part[at(k)] = cosines[at(m)] * y_re[at(j)] + cos_part[at(k)];
-            sin_part[at(k)] = sines[at(m)] * y_im[at(j)] + sin_part[at(k)];
-        }
+    cos_part[0] = sum;
+    sin_part[0] = 0.0;
+    mirror_roots(n, cosines, sines, summands.roots);
+    const std::int32_t quarter = n / 4;
+    std::int32_t first = 1;
+    for (; first + QUADS_PER_PASS - 1 < quarter; first += QUADS_PER_PASS) {
+        quad_pass<QUADS_PER_PASS>(n, first, summands, cos_part, sin_part);
     }
+    for (; first < quarter; ++first) {
+        quad_pass<1>(n, first, summands, cos_part, sin_part);
+    }
+    // What the fours leave: n/4 with 3n/4, and n/2.
+    weighted_pass<2>(n, {quarter, n / 2}, summands, cos_part, sin_part);
+
     // The coefficients come from the undivided sums; the parts are divided
     // only afterwards, for the report.
     const double size = static_cast<double>(n);

@@ -9,11 +9,14 @@
 // The transform kernel: direct (not fast) discrete Fourier transforms over a
 // table of unit roots. Every operation writes entries 0 to n-1 of its outputs,
 // keeps no state and cannot fail. Outputs must not share storage with inputs.
+// n is a power of two, 4 <= n <= VECTOR_CAPACITY.
 //
 // Each product, sum and quotient is rounded to double before the next one is
-// formed, and every sum runs in ascending index order: the printed tenth
-// decimal depends on it, so the kernel must be built without floating-point
-// contraction (fused multiply-add) or reassociation.
+// formed, and every sum starts at +0.0 and runs in ascending index order, as
+// the plain loops of the formulas below: the printed tenth decimal depends on
+// it, so the kernel must be built without floating-point contraction (fused
+// multiply-add) or reassociation. (It computes many sums side by side, each
+// still in its own order.)
 
 // Excess precision (FLT_EVAL_METHOD 1 or 2, as with the x87 unit of 32-bit
 // x86) keeps intermediate products and sums wider than double and changes the
@@ -57,7 +60,7 @@ struct UnitRootTable {
 void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVector& sines);
 
 // spectrum[k] = sum_{j < length} digits[j] * w[(j*k) mod n], with w the roots
-// (positive sign, no conjugation); length <= n / 2.
+// (positive sign, no conjugation); length <= n / 2, digits from 0 to 9.
 void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
                        const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
                        RealVector& spectrum_im);

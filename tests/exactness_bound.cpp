@@ -1,0 +1,227 @@
+// Proof that every coefficient the program computes rounds to the exact
+// digit convolution, for every pair of operands and every transform size N
+// from 4 to 128: a worst-case bound over all digit choices of
+// |R[k] - c[k]|, where R[k] is the coefficient the kernel computes in
+// double arithmetic and c[k] = sum_{a+b=k} d1_a d2_b, must stay below 1/2.
+// Prints the bound for each N and fails if it does not hold.
+//
+// Only both padded lengths L = N/2 need checking: an operand of a shorter
+// padded length L' is the same computation with zero digits from L' to
+// N/2 - 1, bit for bit, since the forward transform's sums start at +0.0,
+// are never -0.0, and so do not change when a product +-0.0 is added
+// (tests/transform_order_test.cpp checks this against the plain loops). A
+// zero digit lies in 0..9 like any other, so the bound below covers it.
+//
+// The bound has two shares.
+//
+// The roots. With the program's own double table w_m = C_m + i S_m
+// (make_unit_roots), but exact arithmetic after it, the coefficient is
+// bilinear in the digits:
+//   R*[k] = sum_{a,b < L} d1_a d2_b K_k(a, b),
+//   K_k(a, b) = (1/N) sum_{j < N} Re(w_{aj} w_{bj} conj(w_{jk})),
+// indices mod N (the forward transform is X[j] = sum_a d_a w_{aj}, the
+// product X1[j] X2[j], the inverse (1/N) sum_j Re(P[j] conj(w_{jk})), its
+// cosine part C P_re plus its sine part S P_im). With exact roots of unity
+// K_k(a, b) would be 1 for a + b = k and 0 otherwise (a + b <= N - 2 never
+// wraps around); the approximate turn 6.28318 makes it differ by
+// E_k(a, b) = K_k(a, b) - [a + b = k]. Digits lie in 0..9, so
+//   |R*[k] - c[k]| <= 81 sum_{a,b} |E_k(a, b)|.
+// K is computed here in double arithmetic, whose error is bounded below
+// (computation_margin), so the verdict is the same on every platform.
+//
+// Rounding. The kernel rounds every product and sum to double
+// (u = 2^-53, gamma_n = n u / (1 - n u); |C|, |S| <= 1). With
+// M = 9L (1 + gamma_L) bounding every spectrum component:
+// - a forward sum of L terms is off by at most D = gamma_L 9L (the
+//   dot-product bound gamma_L sum |d_a C|);
+// - a product component X1_re X2_re - X1_im X2_im is off by at most
+//   E_P = 4 D M (from the spectra) + gamma_2 2 M^2 (its own three
+//   roundings), and is at most P = 2 M^2 (1 + gamma_2) in magnitude;
+// - an inverse part of N terms is off by at most N (gamma_N P + E_P),
+//   and the sum of both parts adds u 2N P (1 + gamma_N); the division by
+//   N (a power of two) is exact but in the subnormal range (2^-1075).
+// Together |R[k] - R*[k]| <= 2 (gamma_N P + E_P) + 2 u P (1 + gamma_N)
+// + 2^-1075.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "digits/digits.h"
+#include "transform/transform.h"
+
+namespace {
+
+constexpr double UNIT_ROUNDOFF = 0x1p-53;
+constexpr double LARGEST_DIGIT = 9.0;
+
+double gamma(double n)
+{
+    return n * UNIT_ROUNDOFF / (1.0 - n * UNIT_ROUNDOFF);
+}
+
+std::size_t at(std::int32_t index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+// The rounding share: the error of the kernel's double operations.
+double rounding_bound(std::int32_t n)
+{
+    const double size = static_cast<double>(n);
+    const double length = size / 2;
+    const double spectrum = LARGEST_DIGIT * length * (1.0 + gamma(length));
+    const double spectrum_error = gamma(length) * LARGEST_DIGIT * length;
+    const double product = 2.0 * spectrum * spectrum * (1.0 + gamma(2));
+    const double product_error =
+        4.0 * spectrum_error * spectrum + gamma(2) * 2.0 * spectrum * spectrum;
+    return 2.0 * (gamma(size) * product + product_error) +
+           2.0 * UNIT_ROUNDOFF * product * (1.0 + gamma(size)) + 0x1p-1074;
+}
+
+// The error of the computed sum_{a,b} |E_k(a, b)| below, as a bound on the
+// true sum. Every table entry lies in [-1, 1]. Each term
+// t_j = Re(w w' conj(w'')) is two rounded two-term products (error at most
+// gamma_2 * 2 each, magnitude at most 2(1 + gamma_2)) and one more
+// (gamma_2 * 4(1 + gamma_2) plus the 4 gamma_2 passed on): at most 9 gamma_2
+// off and 5 in magnitude. A sum of N of them is off by at most
+// N (5 gamma_N + 9 gamma_2), divided by N exactly (2^-1074 if subnormal);
+// subtracting 1 where a + b = k is exact by Sterbenz's lemma while K lies
+// in [1/2, 2], and off by at most u |E| <= 8u otherwise (|K| <= 5). The sum
+// of at most L^2 magnitudes (doubling is exact) is off by at most
+// gamma_{L^2} of its exact value, so by 2 gamma_{L^2} of the computed one.
+double computation_margin(std::int32_t n, double computed_sum)
+{
+    const double size = static_cast<double>(n);
+    const double entries = (size / 2) * (size / 2);
+    const double entry_error = 5.0 * gamma(size) + 9.0 * gamma(2) + 8.0 * UNIT_ROUNDOFF + 0x1p-1074;
+    return entries * entry_error + 2.0 * gamma(entries) * computed_sum;
+}
+
+struct Bound {
+    double roots;     // the roots' share with its computation margin, worst k
+    double rounding;  // the rounding share
+    std::int32_t worst_k;
+};
+
+// The roots' share for every k, from the program's own root table.
+Bound coefficient_bound(std::int32_t n)
+{
+    UnitRootTable table{};
+    make_unit_roots(n, TWO_PI_APPROX, table.cosines, table.sines);
+    const std::int32_t length = n / 2;
+    const std::size_t count = at(length);
+
+    // w_{aj} for every a < L and j < N, and conj(w_{jk}) for every j, k.
+    std::vector<double> re(count * at(n));
+    std::vector<double> im(count * at(n));
+    for (std::int32_t a = 0; a < length; ++a) {
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::size_t m = at((a * j) % n);
+            re[at(a) * at(n) + at(j)] = table.cosines[m];
+            im[at(a) * at(n) + at(j)] = table.sines[m];
+        }
+    }
+
+    Bound bound{0.0, rounding_bound(n), 0};
+    std::vector<double> pair_re(at(n));
+    std::vector<double> pair_im(at(n));
+    for (std::int32_t k = 0; k < n; ++k) {
+        double sum = 0.0;  // sum_{a,b} |E_k(a, b)|
+        for (std::int32_t a = 0; a < length; ++a) {
+            for (std::int32_t b = a; b < length; ++b) {
+                // K_k(a, b) = K_k(b, a): the off-diagonal entries count twice.
+                double kernel = 0.0;
+                for (std::int32_t j = 0; j < n; ++j) {
+                    const std::size_t x = at(a) * at(n) + at(j);
+                    const std::size_t y = at(b) * at(n) + at(j);
+                    const std::size_t m = at((j * k) % n);
+                    const double product_re = re[x] * re[y] - im[x] * im[y];
+                    const double product_im = re[x] * im[y] + im[x] * re[y];
+                    kernel = kernel + (product_re * table.cosines[m] + product_im * table.sines[m]);
+                }
+                kernel = kernel / static_cast<double>(n);
+                const double deviation = a + b == k ? kernel - 1.0 : kernel;
+                sum = sum + (a == b ? 1.0 : 2.0) * std::fabs(deviation);
+            }
+        }
+        const double roots = LARGEST_DIGIT * LARGEST_DIGIT * (sum + computation_margin(n, sum));
+        if (roots > bound.roots) {
+            bound.roots = roots;
+            bound.worst_k = k;
+        }
+    }
+    return bound;
+}
+
+// A check of the derivation itself on real runs: the kernel's coefficients
+// for operands of N/2 nines and for random digits never come closer to the
+// bound than it allows.
+bool runs_within(std::int32_t n, double bound)
+{
+    const std::int32_t length = n / 2;
+    std::uint32_t state = 2026U + static_cast<std::uint32_t>(n);
+    for (std::int32_t trial = 0; trial < 4; ++trial) {
+        DigitVector first{};
+        DigitVector second{};
+        for (std::int32_t j = 0; j < length; ++j) {
+            state = state * 1'664'525U + 1'013'904'223U;
+            first[at(j)] = trial == 0 ? 9 : static_cast<std::int32_t>((state >> 16) % 10);
+            state = state * 1'664'525U + 1'013'904'223U;
+            second[at(j)] = trial == 0 ? 9 : static_cast<std::int32_t>((state >> 16) % 10);
+        }
+        UnitRootTable roots{};
+        Spectrum x{};
+        Spectrum y{};
+        Spectrum product{};
+        RealVector cos_part{};
+        RealVector sin_part{};
+        RealVector coefficients{};
+        make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
+        forward_transform(n, first, length, roots.cosines, roots.sines, x.re, x.im);
+        forward_transform(n, second, length, roots.cosines, roots.sines, y.re, y.im);
+        multiply_spectra(n, x.re, x.im, y.re, y.im, product.re, product.im);
+        inverse_transform(n, roots.cosines, roots.sines, product.re, product.im, cos_part, sin_part,
+                          coefficients);
+        for (std::int32_t k = 0; k < n; ++k) {
+            std::int64_t exact = 0;
+            for (std::int32_t a = std::max(0, k - length + 1); a <= std::min(k, length - 1); ++a) {
+                exact += std::int64_t{first[at(a)]} * second[at(k - a)];
+            }
+            const double error = std::fabs(coefficients[at(k)] - static_cast<double>(exact));
+            if (!(error <= bound)) {
+                std::printf("N = %d, k = %d: a run is off by %.3e, beyond the bound %.3e\n", n, k,
+                            error, bound);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    std::puts("worst |R[k] - c[k]| over all digits, operands of N/2 digits (turn 6.28318):");
+    std::puts("    N  roots part    rounding part  bound        margin to 1/2");
+    bool holds = true;
+    for (std::int32_t n = 4; n <= 128; n *= 2) {
+        const Bound bound = coefficient_bound(n);
+        // The few roundings of the bound itself, each relative 2^-53, stay
+        // well inside a factor 1 + 2^-40.
+        const double total = (bound.roots + bound.rounding) * (1.0 + 0x1p-40);
+        std::printf("%5d  %.6e  %.6e   %.6e  %.6f  (k = %d)\n", n, bound.roots, bound.rounding,
+                    total, 0.5 - total, bound.worst_k);
+        holds = holds && total < 0.5 && runs_within(n, total);
+    }
+    if (!holds) {
+        std::puts("FAILED: the bound does not prove that every coefficient rounds exactly");
+        return 1;
+    }
+    std::puts("every coefficient rounds to the exact convolution for every N up to 128");
+    return 0;
+}
