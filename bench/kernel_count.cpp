@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "digits/digits.h"
 #include "run/real_format.h"
@@ -53,12 +54,14 @@ int main(int argc, char** argv)
     RealVector cos_part{};
     RealVector sin_part{};
     RealVector coefficients{};
+    const auto scratch = std::make_unique<TransformScratch>();
     make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
-    forward_transform(n, digits, length, roots.cosines, roots.sines, first.re, first.im);
-    forward_transform(n, digits, length, roots.cosines, roots.sines, second.re, second.im);
+    forward_transform(n, digits, length, roots.cosines, roots.sines, first.re, first.im, *scratch);
+    forward_transform(n, digits, length, roots.cosines, roots.sines, second.re, second.im,
+                      *scratch);
     multiply_spectra(n, first.re, first.im, second.re, second.im, product.re, product.im);
     inverse_transform(n, roots.cosines, roots.sines, product.re, product.im, cos_part, sin_part,
-                      coefficients);
+                      coefficients, *scratch);
 
     // The 11 N reals of a transcript, in report order.
     std::size_t characters = 0;

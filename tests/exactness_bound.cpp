@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "digits/digits.h"
+#include "test_support.h"
 #include "transform/transform.h"
 
 namespace {
@@ -181,11 +182,12 @@ bool runs_within(std::int32_t n, double bound)
         RealVector sin_part{};
         RealVector coefficients{};
         make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
-        forward_transform(n, first, length, roots.cosines, roots.sines, x.re, x.im);
-        forward_transform(n, second, length, roots.cosines, roots.sines, y.re, y.im);
+        forward_transform(n, first, length, roots.cosines, roots.sines, x.re, x.im, test_scratch());
+        forward_transform(n, second, length, roots.cosines, roots.sines, y.re, y.im,
+                          test_scratch());
         multiply_spectra(n, x.re, x.im, y.re, y.im, product.re, product.im);
         inverse_transform(n, roots.cosines, roots.sines, product.re, product.im, cos_part, sin_part,
-                          coefficients);
+                          coefficients, test_scratch());
         for (std::int32_t k = 0; k < n; ++k) {
             std::int64_t exact = 0;
             for (std::int32_t a = std::max(0, k - length + 1); a <= std::min(k, length - 1); ++a) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,4 +37,12 @@ inline std::vector<std::string> printed(const RealVector& vector, std::int32_t n
         texts.push_back(printf_real(vector[static_cast<std::size_t>(k)]));
     }
     return texts;
+}
+
+// Work memory for the transforms, shared by a test program's calls (the
+// tests run one at a time): too large for a test's stack frame.
+inline TransformScratch& test_scratch()
+{
+    static const std::unique_ptr<TransformScratch> scratch = std::make_unique<TransformScratch>();
+    return *scratch;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "digits/digits.h"
+#include "test_support.h"
 #include "transform/transform.h"
 
 namespace {
@@ -146,7 +147,7 @@ TEST(TransformOrder, ForwardTransformEqualsThePlainLoopsForEverySizeAndLength)
                     Spectrum actual{};
                     Spectrum expected{};
                     forward_transform(n, digits, length, table->cosines, table->sines, actual.re,
-                                      actual.im);
+                                      actual.im, test_scratch());
                     reference_forward(n, digits, length, table->cosines, table->sines, expected.re,
                                       expected.im);
                     const std::string where = "n " + std::to_string(n) + ", length " +
@@ -189,7 +190,7 @@ TEST(TransformOrder, InverseTransformEqualsThePlainLoopsForEverySize)
             RealVector expected_sin{};
             RealVector expected_coefficients{};
             inverse_transform(n, table.cosines, table.sines, y.re, y.im, cos_part, sin_part,
-                              coefficients);
+                              coefficients, test_scratch());
             reference_inverse(n, table.cosines, table.sines, y.re, y.im, expected_cos, expected_sin,
                               expected_coefficients);
             const std::string where = "n " + std::to_string(n) + ", trial " + std::to_string(trial);

@@ -37,11 +37,13 @@ struct SmallRun {
         split_digits(operand_of(std::to_string(m1)), digits1, length1);
         split_digits(operand_of(std::to_string(m2)), digits2, length2);
         make_unit_roots(4, TWO_PI_APPROX, roots.cosines, roots.sines);
-        forward_transform(4, digits1, length1, roots.cosines, roots.sines, first.re, first.im);
-        forward_transform(4, digits2, length2, roots.cosines, roots.sines, second.re, second.im);
+        forward_transform(4, digits1, length1, roots.cosines, roots.sines, first.re, first.im,
+                          test_scratch());
+        forward_transform(4, digits2, length2, roots.cosines, roots.sines, second.re, second.im,
+                          test_scratch());
         multiply_spectra(4, first.re, first.im, second.re, second.im, product.re, product.im);
         inverse_transform(4, roots.cosines, roots.sines, product.re, product.im, cos_part, sin_part,
-                          coefficients);
+                          coefficients, test_scratch());
     }
 };
 
@@ -103,7 +105,8 @@ TEST(ForwardTransform, AgreesWithALongDoubleDft)
         UnitRootTable roots{};
         Spectrum spectrum{};
         make_unit_roots(n, TWO_PI_APPROX, roots.cosines, roots.sines);
-        forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re, spectrum.im);
+        forward_transform(n, digits, length, roots.cosines, roots.sines, spectrum.re, spectrum.im,
+                          test_scratch());
 
         const long double step = 6.28318L / static_cast<long double>(n);
         for (std::int32_t k = 0; k < n; ++k) {

@@ -115,13 +115,13 @@ void compute_stages(Workspace& ws)
     const std::int32_t n = ws.transform_size;
     make_unit_roots(n, ws.two_pi, ws.roots.cosines, ws.roots.sines);
     forward_transform(n, ws.digits1, ws.length1, ws.roots.cosines, ws.roots.sines, ws.spectrum1.re,
-                      ws.spectrum1.im);
+                      ws.spectrum1.im, ws.scratch);
     forward_transform(n, ws.digits2, ws.length2, ws.roots.cosines, ws.roots.sines, ws.spectrum2.re,
-                      ws.spectrum2.im);
+                      ws.spectrum2.im, ws.scratch);
     multiply_spectra(n, ws.spectrum1.re, ws.spectrum1.im, ws.spectrum2.re, ws.spectrum2.im,
                      ws.product.re, ws.product.im);
     inverse_transform(n, ws.roots.cosines, ws.roots.sines, ws.product.re, ws.product.im,
-                      ws.cos_part, ws.sin_part, ws.coefficients);
+                      ws.cos_part, ws.sin_part, ws.coefficients, ws.scratch);
 }
 
 void report_stages(const Workspace& ws, TextOutput& out)

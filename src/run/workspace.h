@@ -27,10 +27,11 @@ struct Workspace {
     Spectrum spectrum1;
     Spectrum spectrum2;
     Spectrum product;
-    RealVector cos_part;      // cosine part of the inverse transform, divided by N
-    RealVector sin_part;      // sine part of the inverse transform, divided by N
-    RealVector coefficients;  // coefficients of the product polynomial
-    CarriedProduct carried;   // the product read from them, filled by carry_product only
+    RealVector cos_part;       // cosine part of the inverse transform, divided by N
+    RealVector sin_part;       // sine part of the inverse transform, divided by N
+    RealVector coefficients;   // coefficients of the product polynomial
+    TransformScratch scratch;  // the transforms' work memory
+    CarriedProduct carried;    // the product read from them, filled by carry_product only
 };
 
 // Stores the operands, splits both into digit vectors and fixes the

@@ -25,24 +25,19 @@ std::size_t at(std::int32_t index)
 using Lanes = double __attribute__((vector_size(16)));
 
 // Summand j of outputs k and n - k takes roots m = j*k mod n and
-// (n - m) mod n. A table that holds both side by side gives them from one
-// index, and the two sums advance together in two-lane operations: entries
-// 4m and 4m + 1 hold the cosines of roots m and (n - m) mod n, 4m + 2 and
-// 4m + 3 their sines. The start of each entry is 16-byte aligned.
-struct alignas(16) MirroredTable {
-    std::array<double, std::size_t{4} * VECTOR_CAPACITY> values;
-};
-
-void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& sines,
-                  MirroredTable& table)
+// (n - m) mod n. A table that holds both side by side (the scratch's
+// mirrored roots) gives them from one index, and the two sums advance
+// together in two-lane operations. The start of each entry is 16-byte
+// aligned.
+void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& sines, double* table)
 {
     const std::int32_t mask = n - 1;  // n is a power of two
     for (std::int32_t m = 0; m < n; ++m) {
         const std::size_t mirror = at((n - m) & mask);
-        table.values[at(4 * m)] = cosines[at(m)];
-        table.values[at(4 * m + 1)] = cosines[mirror];
-        table.values[at(4 * m + 2)] = sines[at(m)];
-        table.values[at(4 * m + 3)] = sines[mirror];
+        table[at(4 * m)] = cosines[at(m)];
+        table[at(4 * m + 1)] = cosines[mirror];
+        table[at(4 * m + 2)] = sines[at(m)];
+        table[at(4 * m + 3)] = sines[mirror];
     }
 }
 
@@ -123,14 +118,6 @@ void for_each_pass(std::int32_t n, Run run)
     }
 }
 
-// The forward transform's products digit * root for every digit that occurs:
-// row d holds d times the mirrored table, each product rounded as the plain
-// loop rounds it, so a sum adds the product from the row instead of forming
-// it. Up to 64 KiB, left uninitialised: a row is read only once made.
-struct alignas(16) DigitRows {
-    std::array<double, std::size_t{40} * VECTOR_CAPACITY> products;
-};
-
 // sums[k] = row_j[place] + sums[k] for j ascending, rows[j] the row of digit j.
 template <std::int32_t COUNT>
 void digit_pass(std::int32_t n, std::int32_t first, std::int32_t terms,
@@ -151,11 +138,20 @@ void digit_pass(std::int32_t n, std::int32_t first, std::int32_t terms,
 }
 
 // The summands of the inverse transform: the mirrored roots and the weights
-// of summand j, each in both lanes.
+// of summand j, each in both lanes (entries 2j and 2j + 1).
 struct WeightedSummands {
-    MirroredTable roots;
-    std::array<Lanes, VECTOR_CAPACITY> cos_weights;
-    std::array<Lanes, VECTOR_CAPACITY> sin_weights;
+    const double* roots;
+    const double* cos_weights;
+    const double* sin_weights;
+
+    Lanes cos_weight(std::int32_t j) const
+    {
+        return lanes_at(cos_weights, at(2 * j));
+    }
+    Lanes sin_weight(std::int32_t j) const
+    {
+        return lanes_at(sin_weights, at(2 * j));
+    }
 };
 
 //   cos_sums[k] = cos_weights[j] * cosines[j*k mod n] + cos_sums[k]
@@ -166,10 +162,10 @@ void weighted_pass(std::int32_t n, const std::array<std::int32_t, COUNT>& pairs,
                    const WeightedSummands& summands, RealVector& cos_sums, RealVector& sin_sums)
 {
     Pass<COUNT> pass(n, pairs);
-    const double* roots = summands.roots.values.data();
+    const double* roots = summands.roots;
     for (std::int32_t j = 0; j < n; ++j) {
-        const Lanes cos_weight = summands.cos_weights[at(j)];
-        const Lanes sin_weight = summands.sin_weights[at(j)];
+        const Lanes cos_weight = summands.cos_weight(j);
+        const Lanes sin_weight = summands.sin_weight(j);
         for (std::int32_t p = 0; p < COUNT; ++p) {
             const std::size_t place = pass.place[at(p)];
             pass.cos_sum[at(p)] = cos_weight * lanes_at(roots, place) + pass.cos_sum[at(p)];
@@ -200,10 +196,10 @@ void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summa
     std::array<std::size_t, QUADS> place{};  // 4 * (j*k mod n)
     const std::size_t mask = at(4 * n - 1);
     const std::size_t half = at(2 * n);  // 4 * n/2
-    const double* roots = summands.roots.values.data();
+    const double* roots = summands.roots;
     for (std::int32_t j = 0; j < n; j += 2) {
-        const Lanes even_cos_weight = summands.cos_weights[at(j)];
-        const Lanes even_sin_weight = summands.sin_weights[at(j)];
+        const Lanes even_cos_weight = summands.cos_weight(j);
+        const Lanes even_sin_weight = summands.sin_weight(j);
         for (std::int32_t q = 0; q < QUADS; ++q) {
             const std::size_t slot = at(q);
             const Lanes cos_term = even_cos_weight * lanes_at(roots, place[slot]);
@@ -214,8 +210,8 @@ void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summa
             sin_high[slot] = sin_term + sin_high[slot];
             place[slot] = (place[slot] + at(4 * (first + q))) & mask;
         }
-        const Lanes odd_cos_weight = summands.cos_weights[at(j + 1)];
-        const Lanes odd_sin_weight = summands.sin_weights[at(j + 1)];
+        const Lanes odd_cos_weight = summands.cos_weight(j + 1);
+        const Lanes odd_sin_weight = summands.sin_weight(j + 1);
         for (std::int32_t q = 0; q < QUADS; ++q) {
             const std::size_t slot = at(q);
             const std::size_t low = place[slot];
@@ -255,7 +251,7 @@ void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVec
 
 void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
                        const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
-                       RealVector& spectrum_im)
+                       RealVector& spectrum_im, TransformScratch& scratch)
 {
     // The zero digits at the top add nothing, not even the sign of a zero: a
     // sum that starts at +0.0 is never -0.0 (x + -x and +0.0 + -0.0 are
@@ -273,20 +269,21 @@ void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t l
     spectrum_re[0] = digit_sum;
     spectrum_im[0] = 0.0;
 
-    // The rows of the digits that occur, each made once.
-    MirroredTable roots;
+    // The products digit * root for every digit that occurs, each made once
+    // and rounded as the plain loop rounds it, so a sum adds the product from
+    // its digit's row instead of forming it. A row is read only once made.
+    double* roots = scratch.mirrored.data();
     mirror_roots(n, cosines, sines, roots);
-    DigitRows table;
     std::array<const double*, 10> row_of_digit{};
     std::array<const double*, VECTOR_CAPACITY> rows;
     const std::size_t row_size = at(4 * n);
     for (std::int32_t j = 0; j < terms; ++j) {
         const auto digit = at(digits[at(j)]);
         if (row_of_digit[digit] == nullptr) {
-            double* row = table.products.data() + digit * row_size;
+            double* row = scratch.digit_rows.data() + digit * row_size;
             const auto factor = static_cast<double>(digit);
             for (std::size_t place = 0; place < row_size; ++place) {
-                row[place] = factor * roots.values[place];
+                row[place] = factor * roots[place];
             }
             row_of_digit[digit] = row;
         }
@@ -309,19 +306,22 @@ void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& 
 
 void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
                        const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
-                       RealVector& sin_part, RealVector& coefficients)
+                       RealVector& sin_part, RealVector& coefficients, TransformScratch& scratch)
 {
     // Index 0: root 0 is exactly 1 + 0i, so the sine sum stays 0.
-    WeightedSummands summands;
     double sum = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         sum = sum + y_re[at(j)];
-        summands.cos_weights[at(j)] = Lanes{y_re[at(j)], y_re[at(j)]};
-        summands.sin_weights[at(j)] = Lanes{y_im[at(j)], y_im[at(j)]};
+        scratch.cos_weights[at(2 * j)] = y_re[at(j)];
+        scratch.cos_weights[at(2 * j + 1)] = y_re[at(j)];
+        scratch.sin_weights[at(2 * j)] = y_im[at(j)];
+        scratch.sin_weights[at(2 * j + 1)] = y_im[at(j)];
     }
     cos_part[0] = sum;
     sin_part[0] = 0.0;
-    mirror_roots(n, cosines, sines, summands.roots);
+    mirror_roots(n, cosines, sines, scratch.mirrored.data());
+    const WeightedSummands summands{scratch.mirrored.data(), scratch.cos_weights.data(),
+                                    scratch.sin_weights.data()};
     const std::int32_t quarter = n / 4;
     std::int32_t first = 1;
     for (; first + QUADS_PER_PASS - 1 < quarter; first += QUADS_PER_PASS) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include "digits/digits.h"
@@ -51,6 +52,20 @@ struct UnitRootTable {
     RealVector sines;
 };
 
+// Work memory of the transforms, owned by the caller: about 80 KiB, too much
+// for a small stack (the program must run on 16 KiB), and nothing a caller
+// reads. The transforms keep no state in it from one call to the next.
+struct TransformScratch {
+    // Roots m and (n - m) mod n side by side: entries 4m and 4m + 1 hold
+    // their cosines, 4m + 2 and 4m + 3 their sines.
+    alignas(16) std::array<double, std::size_t{4} * VECTOR_CAPACITY> mirrored;
+    // Row d (4n entries from d * 4n) holds digit d times the mirrored roots.
+    alignas(16) std::array<double, std::size_t{40} * VECTOR_CAPACITY> digit_rows;
+    // The inverse transform's weights y_re[j] and y_im[j], each twice.
+    alignas(16) std::array<double, std::size_t{2} * VECTOR_CAPACITY> cos_weights;
+    alignas(16) std::array<double, std::size_t{2} * VECTOR_CAPACITY> sin_weights;
+};
+
 // theta_k = running double sum of k steps of two_pi / n (not k * step);
 // cosines[k] = cos(theta_k), sines[k] = sin(theta_k), each correctly rounded
 // (the double nearest to the exact value), so the table is the same on every
@@ -63,7 +78,7 @@ void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVec
 // (positive sign, no conjugation); length <= n / 2, digits from 0 to 9.
 void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
                        const RealVector& cosines, const RealVector& sines, RealVector& spectrum_re,
-                       RealVector& spectrum_im);
+                       RealVector& spectrum_im, TransformScratch& scratch);
 
 // out[k] = a[k] * b[k] as complex numbers.
 void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
@@ -75,4 +90,4 @@ void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& 
 // m = (j*k) mod n, and coefficients[k] = (undivided cos sum + undivided sin sum) / n.
 void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
                        const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
-                       RealVector& sin_part, RealVector& coefficients);
+                       RealVector& sin_part, RealVector& coefficients, TransformScratch& scratch);
