@@ -234,8 +234,8 @@
       this.core = core;
       this.fields = {m1: $('m1'), m2: $('m2'), turn: $('two-pi'), product: $('product')};
       this.transcript = $('transcript');
-      this.lineNodes = [];
-      this.highlighted = null;
+      this.text = '';
+      this.lineStarts = [];
       this.result = null;
       this.pictures = {};
       for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'coefficients',
@@ -346,34 +346,29 @@
       window.dftmulPage.last = {n: result.n, milliseconds: elapsed};
     }
 
-    // One span per line, so that a line can be highlighted; the text of the
-    // <pre> stays exactly the transcript.
+    // The transcript as one text: with N = 128 a node per line would cost
+    // more to lay out than all the pictures. A highlighted line is cut out
+    // into a span of its own; the text of the <pre> stays the transcript.
     showTranscript(text) {
-      this.highlighted = null;
-      const lines = text.split('\n');
-      const fragment = document.createDocumentFragment();
-      this.lineNodes = [];
-      for (let i = 0; i < lines.length; ++i) {
-        const last = i === lines.length - 1;
-        if (last && lines[i] === '') {
-          break;
-        }
-        const span = document.createElement('span');
-        span.textContent = last ? lines[i] : `${lines[i]}\n`;
-        fragment.appendChild(span);
-        this.lineNodes.push(span);
+      this.text = text;
+      this.lineStarts = [0];
+      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        this.lineStarts.push(at + 1);
       }
-      this.transcript.replaceChildren(fragment);
+      this.transcript.textContent = text;
     }
 
     highlight(line) {
-      if (this.highlighted) {
-        this.highlighted.classList.remove('selected');
+      if (line < 0 || line + 1 >= this.lineStarts.length) {
+        this.transcript.textContent = this.text;
+        return;
       }
-      this.highlighted = line >= 0 ? this.lineNodes[line] : null;
-      if (this.highlighted) {
-        this.highlighted.classList.add('selected');
-      }
+      const from = this.lineStarts[line];
+      const to = this.lineStarts[line + 1];
+      const span = document.createElement('span');
+      span.className = 'selected';
+      span.textContent = this.text.slice(from, to);
+      this.transcript.replaceChildren(this.text.slice(0, from), span, this.text.slice(to));
     }
 
     draw() {
