@@ -300,6 +300,21 @@ test('the turn field reads the turn as --two-pi does', async () => {
   assert.equal(empty.status, 'Die volle Umdrehung braucht einen Wert.');
 });
 
+// The gap between the end of the N-th step and 2 pi, as an exact model
+// (50-digit decimals) gives it: the steps added in doubles as the program
+// adds them, then subtracted from 2 pi.
+test('the roots\' picture labels the gap with its size', async () => {
+  for (const [m1, m2, turn, label] of [['12', '34', '6.28318', 'Lücke 5,307 · 10⁻⁶ rad'],
+    ['12', '34', '6.283185307179586', 'Lücke 2,449 · 10⁻¹⁶ rad'],
+    ['4294967295', '4294967295', '6.283185307179586', 'Überschuss 4,196 · 10⁻¹⁵ rad'],
+    ['12', '34', '7', 'Überschuss 0,7168 rad']]) {
+    await show(m1, m2, {turn});
+    const labels = await page.evaluate(() => [...document.querySelectorAll('svg#roots text')]
+      .map((node) => node.textContent).filter((text) => /^(Lücke|Überschuss) /.test(text)));
+    assert.deepEqual(labels, [label], `${m1} x ${m2} --two-pi=${turn}`);
+  }
+});
+
 test('the page offers the turn and the product block', async () => {
   const disabled = await page.evaluate(() => [...document.querySelectorAll(
     '#two-pi, #product, button[data-turn]')].map((node) => node.disabled));
