@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page: builds it with emscripten as the README says, installs it,
 # and tests the installed page in Chromium against a native build's program
-# (ctest label web). The screenshot of a 12 x 34 page stays in artifacts/web/.
+# (ctest label web), and prints the redraw times it measured. The screenshot
+# of a 12 x 34 page stays in artifacts/web/.
 # Installs what it needs: emscripten, Chromium, node with npm, and the npm
 # packages of tests/web (versions locked in package-lock.json).
 set -euo pipefail
@@ -43,4 +44,7 @@ cmake -S . -B build-web-test -DDFTMUL_WEB_PAGE="$page_dir" \
     -DDFTMUL_WEB_ARTIFACTS="$PWD/artifacts/web"
 cmake --build build-web-test --parallel 2 --target dftmul
 ctest --test-dir build-web-test -L web --output-on-failure
+# The redraw times the browser test measured (ctest shows a passing test's
+# output only in its log).
+sed -n 's/^redraw /web.sh: redraw /p' build-web-test/Testing/Temporary/LastTest.log
 echo "web.sh: screenshot in artifacts/web/page_12_34.png"

@@ -1,7 +1,8 @@
 // The web page's entry, natively: the transcript it hands to the page is the
-// console's (the golden transcripts without their prompts), refused fields
-// get the console's messages, and every vector it exposes is the one its
-// name says.
+// console's (the golden transcripts without their prompts, with the turn and
+// product block their arguments ask for), refused fields get the console's
+// messages, the carries it exposes are the product block's, and every vector
+// it exposes is the one its name says.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "run/product.h"
 #include "run/stages.h"
+#include "run/turn.h"
 #include "run/workspace.h"
+#include "schoolbook.h"
 #include "web/page.h"
 
 namespace {
@@ -30,10 +35,10 @@ struct RunDeleter {
 using OwnedRun = std::unique_ptr<PageRun, RunDeleter>;
 
 std::int32_t run_page(PageRun* run, std::string_view field1, std::string_view field2,
-                      double two_pi = TWO_PI_APPROX, std::int32_t product = 0)
+                      std::string_view turn = "6.28318", std::int32_t product = 0)
 {
-    return dftmul_page_run(run, field1.data(), field1.size(), field2.data(), field2.size(), two_pi,
-                           product);
+    return dftmul_page_run(run, field1.data(), field1.size(), field2.data(), field2.size(),
+                           turn.data(), turn.size(), product);
 }
 
 std::string text(const PageRun* run)
@@ -47,36 +52,70 @@ std::string read_file(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// A golden case as the page's controls take it: the operands from the
+// arguments (after the options) or else the first two words of the input,
+// the turn of the last --two-pi=VALUE, and whether --product is given.
+struct GoldenRun {
+    std::string m1;
+    std::string m2;
+    std::string turn = "6.28318";
+    bool product = false;
+};
+
+GoldenRun golden_run(const std::filesystem::path& input_path)
+{
+    GoldenRun run;
+    std::vector<std::string> operands;
+    std::istringstream arguments(
+        read_file(std::filesystem::path(input_path).replace_extension(".args")));
+    for (std::string word; arguments >> word;) {
+        const std::string two_pi = "--two-pi=";
+        if (word == "--product") {
+            run.product = true;
+        } else if (word.starts_with(two_pi)) {
+            run.turn = word.substr(two_pi.size());
+        } else {
+            operands.push_back(word);
+        }
+    }
+    if (operands.empty()) {
+        std::istringstream input(read_file(input_path));
+        for (std::string word; operands.size() < 2 && input >> word;) {
+            operands.push_back(word);
+        }
+    }
+    run.m1 = operands.at(0);
+    run.m2 = operands.at(1);
+    return run;
+}
+
 TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
 {
     const OwnedRun run(dftmul_page_new());
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(DFTMUL_GOLDEN_DIR)) {
-        // Goldens with options or operands as arguments are the browser
-        // test's: it sets the page's controls to match.
-        if (entry.path().extension() != ".in" ||
-            std::filesystem::exists(
-                std::filesystem::path(entry.path()).replace_extension(".args"))) {
+        if (entry.path().extension() != ".in") {
             continue;
         }
-        std::istringstream input(read_file(entry.path()));
-        std::string m1;
-        std::string m2;
-        input >> m1 >> m2;
-        // From the first "laenge ist:" line to the closing prompt.
+        const GoldenRun golden = golden_run(entry.path());
+        // From the first "laenge ist:" line to the closing prompt, if the
+        // golden is a dialogue, else to the end.
         const std::string output =
             read_file(std::filesystem::path(entry.path()).replace_extension(".out"));
         const std::string closing = "Taste und Return drücken";
         const std::size_t first = output.find("laenge ist:");
         ASSERT_NE(first, std::string::npos) << entry.path();
-        ASSERT_EQ(output.substr(output.size() - closing.size()), closing) << entry.path();
-        const std::string expected = output.substr(first, output.size() - closing.size() - first);
+        const std::size_t end =
+            output.ends_with(closing) ? output.size() - closing.size() : output.size();
+        const std::string expected = output.substr(first, end - first);
 
-        ASSERT_EQ(run_page(run.get(), m1, m2), PAGE_RAN) << entry.path();
+        ASSERT_EQ(run_page(run.get(), golden.m1, golden.m2, golden.turn, golden.product ? 1 : 0),
+                  PAGE_RAN)
+            << entry.path();
         EXPECT_EQ(text(run.get()), expected) << entry.path();
         ++checked;
     }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(checked, 15);
 }
 
 struct FieldCase {
@@ -84,6 +123,7 @@ struct FieldCase {
     std::string field2;
     std::int32_t outcome;
     std::string messages;
+    std::string turn = "6.28318";
 };
 
 TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
@@ -92,6 +132,13 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
     const std::string too_long = "00" + std::string(65, '7');
     const std::string too_long_shown = "\"00" + std::string(30, '7') + "...\"";
     const std::string rule = "; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern\n";
+    const auto turn_problem = [](const std::string& quoted) {
+        return "dftmul: ungültiger Wert " + quoted +
+               " für --two-pi; erlaubt sind Dezimalzahlen von 0.000001 bis 8\n";
+    };
+    // A value is quoted up to 64 bytes.
+    const std::string long_turn = "6." + std::string(70, '2') + "x";
+    const std::string long_turn_shown = "\"6." + std::string(62, '2') + "...\"";
     const FieldCase cases[] = {
         {"-5", "34", PAGE_M1_REFUSED, "dftmul: \"-5\" ist keine gültige Zahl" + rule},
         {"12", too_long, PAGE_M2_REFUSED, "dftmul: " + too_long_shown + " ist zu groß" + rule},
@@ -101,12 +148,25 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
         {"12 34", "5", PAGE_M1_REFUSED, "dftmul: im Feld m1 steht mehr als ein Wort\n"},
         {"", " \t\r\n", PAGE_M1_EMPTY | PAGE_M2_EMPTY, ""},
         {"x", "", PAGE_M1_REFUSED | PAGE_M2_EMPTY, "dftmul: \"x\" ist keine gültige Zahl" + rule},
+        // The turn field: the console's words for --two-pi=VALUE, after the
+        // operands' messages.
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"9\""), "9"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"0.0000009\""), "0.0000009"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"8.000000000000002\""), "8.000000000000002"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"6,28\""), "6,28"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"6.28 7\""), " 6.28 7\t"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"-6.28\""), "-6.28"},
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem(long_turn_shown), long_turn},
+        {"x", "34", PAGE_M1_REFUSED | PAGE_TURN_REFUSED,
+         "dftmul: \"x\" ist keine gültige Zahl" + rule + turn_problem("\"inf\""), "inf"},
+        {"12", "34", PAGE_TURN_EMPTY, "", " \t "},
+        {"", "34", PAGE_M1_EMPTY | PAGE_TURN_EMPTY, "", ""},
     };
     const OwnedRun run(dftmul_page_new());
     for (const FieldCase& c : cases) {
-        EXPECT_EQ(run_page(run.get(), c.field1, c.field2), c.outcome)
-            << c.field1 << " " << c.field2;
-        EXPECT_EQ(text(run.get()), c.messages) << c.field1 << " " << c.field2;
+        EXPECT_EQ(run_page(run.get(), c.field1, c.field2, c.turn), c.outcome)
+            << c.field1 << " " << c.field2 << " " << c.turn;
+        EXPECT_EQ(text(run.get()), c.messages) << c.field1 << " " << c.field2 << " " << c.turn;
     }
 
     // Blanks around a word and a leading "+" or zeros are the console's too.
@@ -114,15 +174,111 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
     ASSERT_EQ(run_page(run.get(), std::string_view("12\0", 3), "34"), PAGE_M1_REFUSED);
 }
 
-TEST(Page, RefusesOptionsThisCoreCannotRun)
+// The turn field is read as --two-pi reads its value: the nearest double,
+// within the range, with the blanks around it dropped.
+TEST(Page, ReadsTheTurnAsTheConsoleDoes)
+{
+    EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT);
+    EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
+    const struct {
+        std::string_view text;
+        double value;
+    } cases[] = {
+        {"6.28318", TWO_PI_APPROX},
+        {"628318e-5", TWO_PI_APPROX},
+        {"+6.283185307179586", 6.283185307179586},
+        {" .5\r\n", 0.5},
+        {"0.000001", TWO_PI_MINIMUM},
+        {"8", TWO_PI_LIMIT},
+        {"7E0", 7.0},
+    };
+    const OwnedRun run(dftmul_page_new());
+    for (const auto& c : cases) {
+        ASSERT_EQ(run_page(run.get(), "12", "34", c.text), PAGE_RAN) << c.text;
+        EXPECT_EQ(dftmul_page_turn(run.get()), c.value) << c.text;
+    }
+}
+
+// What the page draws the carries from: for each step the rounded
+// coefficient, the carry in and the carry out of the product block's line,
+// and the product and check of its last lines. Under the default turn the
+// rounded coefficients are the exact convolution of the digits and the
+// product is the schoolbook product; under 6.28 or 7 they are not.
+TEST(Page, CarriesAreTheProductBlocks)
+{
+    const std::string pi = "3141592653589793238462643383279502884197169399375105820974944592";
+    const std::string e = "2718281828459045235360287471352662497757247093699959574966967627";
+    const struct {
+        std::string m1;
+        std::string m2;
+        std::string turn;
+        std::int32_t outcome;
+        bool exact;
+    } cases[] = {
+        {"12", "34", "6.28318", PAGE_CARRY_COMPLETE, true},
+        {pi, e, "6.28318", PAGE_CARRY_COMPLETE, true},
+        {"9999999999999999", "99999999", "6.283185307179586", PAGE_CARRY_COMPLETE, true},
+        {pi, e, "6.28", PAGE_CARRY_COMPLETE, false},
+        {"43", "71", "7", PAGE_CARRY_NEGATIVE, false},
+    };
+    const OwnedRun run(dftmul_page_new());
+    for (const auto& c : cases) {
+        const std::string what = c.m1 + " * " + c.m2 + " --two-pi=" + c.turn;
+        ASSERT_EQ(run_page(run.get(), c.m1, c.m2, c.turn, 1), PAGE_RAN) << what;
+        ASSERT_EQ(dftmul_page_carry_outcome(run.get()), c.outcome) << what;
+        const std::int32_t n = dftmul_page_transform_size(run.get());
+        ASSERT_EQ(dftmul_page_carry_steps(run.get()), n) << what;
+        const std::int64_t* rounded = dftmul_page_rounded(run.get());
+        const std::int64_t* carries = dftmul_page_carries(run.get());
+        const std::string product(dftmul_page_product_text(run.get()),
+                                  dftmul_page_product_text_size(run.get()));
+        const std::string schoolbook(dftmul_page_schoolbook_text(run.get()),
+                                     dftmul_page_schoolbook_text_size(run.get()));
+        EXPECT_EQ(schoolbook, schoolbook_product(c.m1, c.m2)) << what;
+        EXPECT_EQ(dftmul_page_product_exact(run.get()), c.exact ? 1 : 0) << what;
+        EXPECT_EQ(product == schoolbook, c.exact) << what;
+
+        // The block's lines, from its heading on.
+        std::istringstream block(
+            text(run.get()).substr(text(run.get()).find("\nProdukt (Koeffizienten gerundet")));
+        std::string line;
+        std::getline(block, line);
+        std::getline(block, line);
+        for (std::int32_t k = 0; k < n; ++k) {
+            std::getline(block, line);
+            const std::size_t k_index = static_cast<std::size_t>(k);
+            const std::int64_t sum = rounded[k_index] + carries[k_index];
+            std::ostringstream step;
+            step << " gerundet " << rounded[k_index] << ", Uebertrag " << carries[k_index]
+                 << " dazu: " << sum << ", Ziffer " << sum - 10 * carries[k_index + 1]
+                 << ", Uebertrag " << carries[k_index + 1];
+            std::ostringstream index;
+            index << "[" << k << "]=";
+            EXPECT_TRUE(line.starts_with(index.str()) && line.ends_with(step.str()))
+                << what << ": " << line << " against" << step.str();
+        }
+        EXPECT_NE(text(run.get()).find("\nProdukt: " + product + "\n"), std::string::npos) << what;
+        if (c.exact) {
+            const std::vector<std::int64_t> exact = schoolbook_convolution(c.m1, c.m2, n);
+            EXPECT_EQ(std::vector<std::int64_t>(rounded, rounded + n), exact) << what;
+        }
+    }
+}
+
+// Without the block the transcript ends with the last coefficient, and the
+// carries are there all the same.
+TEST(Page, ProductBlockOnlyOnRequest)
 {
     const OwnedRun run(dftmul_page_new());
-    const bool turn = (dftmul_page_features() & PAGE_FEATURE_TURN) != 0;
-    const bool product = (dftmul_page_features() & PAGE_FEATURE_PRODUCT) != 0;
-    EXPECT_EQ(run_page(run.get(), "12", "34", 6.28), turn ? PAGE_RAN : PAGE_TURN_UNKNOWN);
-    EXPECT_EQ(run_page(run.get(), "12", "34", TWO_PI_APPROX, 1),
-              product ? PAGE_RAN : PAGE_PRODUCT_UNKNOWN);
-    EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28318", 0), PAGE_RAN);
+    EXPECT_TRUE(text(run.get()).ends_with("[3]=+0.0000006634\n"));
+    EXPECT_EQ(
+        std::string(dftmul_page_product_text(run.get()), dftmul_page_product_text_size(run.get())),
+        "408");
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28318", 1), PAGE_RAN);
+    EXPECT_TRUE(
+        text(run.get()).ends_with("Produkt: 408\nProbe (Schulmethode): 12 * 34 = 408, "
+                                  "stimmt\n"));
 }
 
 // Every vector id names the workspace vector the pictures take it for, bit for

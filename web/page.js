@@ -8,10 +8,11 @@
   // The vectors of a run, in the order of PageVector in src/web/page.h.
   const VECTORS = ['rootCos', 'rootSin', 'spectrum1Re', 'spectrum1Im', 'spectrum2Re',
     'spectrum2Im', 'productRe', 'productIm', 'cosPart', 'sinPart', 'coefficients'];
-  // PageOutcome and PageFeature of src/web/page.h.
-  const OUTCOME = {m1Empty: 1, m1Refused: 2, m2Empty: 4, m2Refused: 8, turnUnknown: 16,
-    productUnknown: 32};
+  // PageOutcome, PageFeature and PageCarryOutcome of src/web/page.h.
+  const OUTCOME = {m1Empty: 1, m1Refused: 2, m2Empty: 4, m2Refused: 8, turnEmpty: 16,
+    turnRefused: 32};
   const FEATURE = {turn: 1, product: 2};
+  const CARRY = {complete: 0, negative: 1, unroundable: 2};
 
   // The core of one page: a run owned through its pointer.
   class Core {
@@ -24,22 +25,20 @@
       this.decoder = new TextDecoder('utf-8');
     }
 
-    // The field texts go in as the bytes a terminal would send (UTF-8).
-    compute(field1, field2, turn, product) {
+    // The field texts go in as the bytes a terminal would send (UTF-8); the
+    // core reads all three, the turn as the console reads --two-pi=VALUE.
+    compute(field1, field2, turnField, product) {
       const m = this.module;
-      const bytes1 = this.encoder.encode(field1);
-      const bytes2 = this.encoder.encode(field2);
-      const at1 = m._malloc(bytes1.length + 1);
-      const at2 = m._malloc(bytes2.length + 1);
-      m.HEAPU8.set(bytes1, at1);
-      m.HEAPU8.set(bytes2, at2);
-      const outcome = m._dftmul_page_run(this.run, at1, bytes1.length, at2, bytes2.length, turn,
-        product ? 1 : 0);
-      m._free(at1);
-      m._free(at2);
-      const textAt = m._dftmul_page_text(this.run);
-      const text = this.decoder.decode(
-        m.HEAPU8.subarray(textAt, textAt + m._dftmul_page_text_size(this.run)));
+      const texts = [field1, field2, turnField].map((text) => this.encoder.encode(text));
+      const at = texts.map((bytes) => {
+        const where = m._malloc(bytes.length + 1);
+        m.HEAPU8.set(bytes, where);
+        return where;
+      });
+      const outcome = m._dftmul_page_run(this.run, at[0], texts[0].length, at[1], texts[1].length,
+        at[2], texts[2].length, product ? 1 : 0);
+      at.forEach((where) => m._free(where));
+      const text = this.string(m._dftmul_page_text(this.run), m._dftmul_page_text_size(this.run));
       if (outcome !== 0) {
         return {outcome, text};
       }
@@ -55,7 +54,41 @@
         const first = m._dftmul_page_digits(this.run, operand) / 4;
         return m.HEAP32.slice(first, first + m._dftmul_page_length(this.run, operand));
       });
-      return {outcome, text, n, v, digits, turn, product};
+      const turn = m._dftmul_page_turn(this.run);
+      return {outcome, text, n, v, digits, turn, product, carried: this.carried()};
+    }
+
+    string(at, size) {
+      return this.decoder.decode(this.module.HEAPU8.subarray(at, at + size));
+    }
+
+    // The core's 64-bit integers as numbers: each is below 2^53 in
+    // magnitude, so the number is exact.
+    integers(at, count) {
+      const words = this.module.HEAP32;
+      const first = at / 4;
+      const values = [];
+      for (let i = 0; i < count; ++i) {
+        values.push(words[first + 2 * i + 1] * 4294967296 + (words[first + 2 * i] >>> 0));
+      }
+      return values;
+    }
+
+    // The product as the core carried it (see dftmul_page_carry_steps).
+    carried() {
+      const m = this.module;
+      const steps = m._dftmul_page_carry_steps(this.run);
+      return {
+        outcome: m._dftmul_page_carry_outcome(this.run),
+        steps,
+        rounded: this.integers(m._dftmul_page_rounded(this.run), steps),
+        carries: this.integers(m._dftmul_page_carries(this.run), steps + 1),
+        product: this.string(m._dftmul_page_product_text(this.run),
+          m._dftmul_page_product_text_size(this.run)),
+        schoolbook: this.string(m._dftmul_page_schoolbook_text(this.run),
+          m._dftmul_page_schoolbook_text_size(this.run)),
+        exact: m._dftmul_page_product_exact(this.run) !== 0,
+      };
     }
   }
 
@@ -78,9 +111,14 @@
       spectrum2 + n);
     const inverse = find((line) => line === 'Inverse DFT', product + n);
     const coefficients = find((line) => line === 'Ergebnis Polynom', inverse + n);
-    return {all, roots, spectrum1, spectrum2, product, inverse, coefficients,
+    // The product block's first step, if the block is there.
+    const heading = all.indexOf(PRODUCT_HEADING, coefficients + n);
+    const block = heading < 0 ? -1 : heading + 1;
+    return {all, roots, spectrum1, spectrum2, product, inverse, coefficients, block,
       text: (index) => all[index]};
   }
+
+  const PRODUCT_HEADING = 'Produkt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)';
 
   // sum_{i+j=k} a_i b_j, schoolbook, exact (at most 64 * 81 per entry).
   function convolution(a, b, n) {
@@ -101,37 +139,36 @@
     return value;
   }
 
-  // The coefficients rounded to whole numbers and carried from position 0
-  // up; past the last coefficient only the carry is left to write out.
-  function carrySteps(coefficients, exactDigits) {
+  // The steps of the product block, from the core's rounded coefficients
+  // and carries: step k adds the carry into place k to the rounded
+  // coefficient k and keeps the last digit; past the last coefficient a
+  // positive carry gives one more digit per step, and a negative one ends in
+  // a step of its own that makes the product negative. The block has one
+  // line per step, in this order.
+  function carrySteps(carried, n) {
     const steps = [];
-    let carry = 0n;
-    for (let k = 0; k < coefficients.length || carry !== 0n; ++k) {
-      const rounded = k < coefficients.length ? BigInt(Math.round(coefficients[k])) : 0n;
-      const total = rounded + carry;
-      const digit = ((total % 10n) + 10n) % 10n;
-      const carryOut = (total - digit) / 10n;
-      steps.push({rounded, carryIn: carry, total, digit, carryOut, leading: k >= exactDigits});
-      carry = carryOut;
+    for (let k = 0; k < carried.steps; ++k) {
+      const total = carried.rounded[k] + carried.carries[k];
+      steps.push({k, rounded: carried.rounded[k], carryIn: carried.carries[k], total,
+        digit: total - 10 * carried.carries[k + 1], carryOut: carried.carries[k + 1]});
     }
-    let count = steps.length;
-    while (count > 1 && steps[count - 1].digit === 0n) {
-      --count;
+    if (carried.outcome !== CARRY.unroundable) {
+      let carry = carried.carries[carried.steps];
+      for (let k = n; carry > 0; ++k) {
+        steps.push({k, rounded: null, carryIn: carry, total: carry, digit: carry % 10,
+          carryOut: Math.floor(carry / 10)});
+        carry = Math.floor(carry / 10);
+      }
+      if (carry < 0) {
+        steps.push({k: n, negative: true, carryIn: carry});
+      }
     }
-    return steps.slice(0, count);
-  }
-
-  // A decimal number as --two-pi takes it: digits with an optional point and
-  // exponent, positive and finite. JavaScript's Number() of such text is
-  // correctly rounded, as the console's conversion is.
-  const TURN_SYNTAX = /^(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
-  function parseTurn(text) {
-    const trimmed = text.trim();
-    if (!TURN_SYNTAX.test(trimmed)) {
-      return NaN;
+    // Places above the product's first digit hold its leading zeros.
+    const digits = carried.outcome === CARRY.complete ? carried.product.length : Infinity;
+    for (const step of steps) {
+      step.leading = step.k >= digits;
     }
-    const value = Number(trimmed);
-    return value > 0 && Number.isFinite(value) ? value : NaN;
+    return steps;
   }
 
   const $ = (id) => document.getElementById(id);
@@ -197,8 +234,8 @@
       this.core = core;
       this.fields = {m1: $('m1'), m2: $('m2'), turn: $('two-pi'), product: $('product')};
       this.transcript = $('transcript');
-      this.lineNodes = [];
-      this.highlighted = null;
+      this.text = '';
+      this.lineStarts = [];
       this.result = null;
       this.pictures = {};
       for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'coefficients',
@@ -212,6 +249,13 @@
         field.addEventListener('input', (event) => this.update(event));
       }
       this.fields.product.addEventListener('change', (event) => this.update(event));
+      // A suggested turn goes into the field as if typed there.
+      for (const button of document.querySelectorAll('button[data-turn]')) {
+        button.addEventListener('click', (event) => {
+          this.fields.turn.value = button.dataset.turn;
+          this.update(event);
+        });
+      }
       $('operands').addEventListener('submit', (event) => event.preventDefault());
       let pending = false;
       window.addEventListener('resize', () => {
@@ -231,6 +275,9 @@
       this.fields.turn.value = String(this.core.defaultTurn);
       if ((this.core.features & FEATURE.turn) === 0) {
         this.fields.turn.disabled = true;
+        for (const button of document.querySelectorAll('button[data-turn]')) {
+          button.disabled = true;
+        }
         this.note('two-pi', `Dieser Rechenkern kennt nur die volle Umdrehung ` +
           `${this.core.defaultTurn}.`);
       }
@@ -258,40 +305,38 @@
 
     update(event) {
       const started = event ? event.timeStamp : performance.now();
-      let turn = this.core.defaultTurn;
-      let turnRefused = false;
-      if ((this.core.features & FEATURE.turn) !== 0) {
-        turn = parseTurn(this.fields.turn.value);
-        turnRefused = Number.isNaN(turn);
-        this.message('two-pi', turnRefused
-          ? `dftmul: "${this.fields.turn.value}" ist keine gültige volle Umdrehung; erlaubt ` +
-            'sind positive Dezimalzahlen wie 6.28318' : '');
-      }
+      const turn = this.fields.turn.disabled ? String(this.core.defaultTurn)
+        : this.fields.turn.value;
       const product = this.fields.product.checked && !this.fields.product.disabled;
-      // A refused turn is not handed to the core; the fields then wait.
-      const result = turnRefused ? null
-        : this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product);
-      const outcome = result ? result.outcome : 0;
+      const result = this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product);
+      const outcome = result.outcome;
 
-      // One message line per refused field, m1 first, as the core wrote them.
+      // One message line per refused field, in the order m1, m2, turn, as
+      // the core wrote them.
       const messages = outcome !== 0 ? result.text.split('\n') : [];
-      const refused1 = (outcome & OUTCOME.m1Refused) !== 0;
-      const refused2 = (outcome & OUTCOME.m2Refused) !== 0;
-      this.message('m1', refused1 ? messages[0] : '');
-      this.message('m2', refused2 ? messages[refused1 ? 1 : 0] : '');
+      let next = 0;
+      for (const [id, refused] of [['m1', OUTCOME.m1Refused], ['m2', OUTCOME.m2Refused],
+        ['two-pi', OUTCOME.turnRefused]]) {
+        this.message(id, (outcome & refused) !== 0 ? messages[next++] : '');
+      }
 
-      if (!result || outcome !== 0) {
+      if (outcome !== 0) {
         this.result = null;
         this.showTranscript('');
         $('pictures').hidden = true;
-        const empty = (outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0;
-        $('status').textContent = empty ? 'Beide Felder brauchen eine Zahl.' : '';
+        const wanted = [];
+        if ((outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0) {
+          wanted.push('Beide Felder brauchen eine Zahl.');
+        }
+        if ((outcome & OUTCOME.turnEmpty) !== 0) {
+          wanted.push('Die volle Umdrehung braucht einen Wert.');
+        }
+        $('status').textContent = wanted.join(' ');
         return;
       }
       this.result = result;
       this.lines = transcriptLines(result.text, result.n);
       this.exact = convolution(result.digits[0], result.digits[1], result.n);
-      this.exactProduct = digitsToBigInt(result.digits[0]) * digitsToBigInt(result.digits[1]);
       $('pictures').hidden = false;
       this.draw();
       this.showTranscript(result.text);
@@ -301,34 +346,29 @@
       window.dftmulPage.last = {n: result.n, milliseconds: elapsed};
     }
 
-    // One span per line, so that a line can be highlighted; the text of the
-    // <pre> stays exactly the transcript.
+    // The transcript as one text: with N = 128 a node per line would cost
+    // more to lay out than all the pictures. A highlighted line is cut out
+    // into a span of its own; the text of the <pre> stays the transcript.
     showTranscript(text) {
-      this.highlighted = null;
-      const lines = text.split('\n');
-      const fragment = document.createDocumentFragment();
-      this.lineNodes = [];
-      for (let i = 0; i < lines.length; ++i) {
-        const last = i === lines.length - 1;
-        if (last && lines[i] === '') {
-          break;
-        }
-        const span = document.createElement('span');
-        span.textContent = last ? lines[i] : `${lines[i]}\n`;
-        fragment.appendChild(span);
-        this.lineNodes.push(span);
+      this.text = text;
+      this.lineStarts = [0];
+      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        this.lineStarts.push(at + 1);
       }
-      this.transcript.replaceChildren(fragment);
+      this.transcript.textContent = text;
     }
 
     highlight(line) {
-      if (this.highlighted) {
-        this.highlighted.classList.remove('selected');
+      if (line < 0 || line + 1 >= this.lineStarts.length) {
+        this.transcript.textContent = this.text;
+        return;
       }
-      this.highlighted = line >= 0 ? this.lineNodes[line] : null;
-      if (this.highlighted) {
-        this.highlighted.classList.add('selected');
-      }
+      const from = this.lineStarts[line];
+      const to = this.lineStarts[line + 1];
+      const span = document.createElement('span');
+      span.className = 'selected';
+      span.textContent = this.text.slice(from, to);
+      this.transcript.replaceChildren(this.text.slice(0, from), span, this.text.slice(to));
     }
 
     draw() {
@@ -359,22 +399,40 @@
         this.exact, lines);
       this.pictures.coefficients.set(coefficients.marks);
 
-      const exactText = this.exactProduct.toString();
-      const steps = carrySteps(result.v.coefficients, exactText.length);
-      const carries = Pictures.drawCarries($('carries'), scrollWidth, steps, {
-        coefficients: lines.coefficients,
-        text: (index) => (index - lines.coefficients < result.n ? lines.text(index) : ''),
-      });
+      const steps = carrySteps(result.carried, result.n);
+      const carries = Pictures.drawCarries($('carries'), scrollWidth, steps,
+        (step, index) => this.carryLine(step, index));
       this.pictures.carries.set(carries.marks);
-      const carried = steps.map((step) => String(step.digit)).reverse().join('');
+      const carried = result.carried;
       const m1 = digitsToBigInt(result.digits[0]);
       const m2 = digitsToBigInt(result.digits[1]);
       const check = $('product-check');
-      const right = carried === exactText;
-      check.textContent = right
-        ? `Produkt ${carried} = ${m1} · ${m2}, richtig`
-        : `Produkt ${carried} ≠ ${m1} · ${m2} = ${exactText}, falsch`;
-      check.classList.toggle('wrong', !right);
+      const product = carried.outcome === CARRY.unroundable ? 'keines' : carried.product;
+      check.textContent = `Produkt: ${product}; Probe (Schulmethode): ${m1} · ${m2} = ` +
+        `${carried.schoolbook}, ${carried.exact ? 'stimmt' : 'stimmt nicht'}`;
+      check.classList.toggle('wrong', !carried.exact);
+    }
+
+    // What a step of the carries shows: its line of the product block, or
+    // without the block its coefficient's line and the step in words.
+    carryLine(step, index) {
+      const lines = this.lines;
+      if (lines.block >= 0) {
+        const line = lines.block + index;
+        return {text: lines.text(line), line};
+      }
+      if (step.negative) {
+        return {text: `Übertrag ${step.carryIn} nach der letzten Stelle: das Produkt ist negativ`,
+          line: -1};
+      }
+      const words = (step.rounded === null ? `Übertrag ${step.carryIn}`
+        : `gerundet ${step.rounded} + Übertrag ${step.carryIn} = ${step.total}`) +
+        `: Ziffer ${step.digit}, Übertrag ${step.carryOut}`;
+      if (step.k >= this.result.n) {
+        return {text: words, line: -1};
+      }
+      const line = lines.coefficients + step.k;
+      return {text: `${lines.text(line)}\n${words}`, line};
     }
   }
 

@@ -79,8 +79,30 @@ const Pictures = (() => {
       ? scientific(value, 2) : String(Number(value.toPrecision(6))).replace('.', ',');
   }
 
-  // The unit roots on the unit circle, and in an inset the end of the N-th
-  // step beside the full turn, magnified by a power of ten.
+  // 2 pi as the sum of two doubles: the double nearest to it and the rest,
+  // so that a gap down to the last bit of a turn is measured, not lost.
+  const TWO_PI_HIGH = 2 * Math.PI;
+  const TWO_PI_LOW = 2.4492935982947064e-16;
+
+  // The point at angle theta on the circle about (cx, cy) of radius r.
+  function onCircle(cx, cy, r, theta) {
+    return `${round(cx + r * Math.cos(theta))} ${round(cy - r * Math.sin(theta))}`;
+  }
+
+  // The arc from angle `from` by `by` radians (|by| < 2 pi), counterclockwise
+  // for by > 0, in two halves, so that no half is near a full circle.
+  function arc(cx, cy, r, from, by) {
+    const sweep = by > 0 ? 0 : 1;
+    const half = from + by / 2;
+    return `M ${onCircle(cx, cy, r, from)} ` +
+      `A ${round(r)} ${round(r)} 0 0 ${sweep} ${onCircle(cx, cy, r, half)} ` +
+      `A ${round(r)} ${round(r)} 0 0 ${sweep} ${onCircle(cx, cy, r, from + by)}`;
+  }
+
+  // The unit roots on the unit circle, and the gap between the end of the
+  // N-th step and the full turn 2 pi: in an inset, magnified by a power of
+  // ten, when it is too small to see on the circle, else on the circle
+  // itself.
   function drawRoots(svg, width, run, lines) {
     const size = Math.max(300, Math.min(width, 480));
     const n = run.n;
@@ -90,65 +112,75 @@ const Pictures = (() => {
     const r = size * 0.33;
     element('line', {class: 'axis', x1: cx - r - 14, y1: cy, x2: cx + r + 14, y2: cy}, svg);
     element('line', {class: 'axis', x1: cx, y1: cy - r - 14, x2: cx, y2: cy + r + 14}, svg);
-    element('text', {class: 'small', x: cx + r + 2, y: cy - 6}, svg, 'Re');
+    element('text', {class: 'small', x: cx + r + 17, y: cy + 4}, svg, 'Re');
     element('text', {class: 'small', x: cx - 5, y: cy - r - 6, 'text-anchor': 'end'}, svg, 'Im');
     element('circle', {class: 'circle', cx, cy, r}, svg);
 
     // The turn as the program takes it, step by step: theta_N is where the
-    // N-th step ends, which a full turn (2 pi) would put back on w0.
+    // N-th step ends, which a full turn (2 pi) would put back on w0. The
+    // difference of the two doubles is exact (they are within a factor two
+    // of each other for every turn near 2 pi), so the gap is rounded once.
     const step = run.turn / n;
     let theta = 0;
     for (let k = 0; k < n; ++k) {
       theta = theta + step;
     }
-    const gap = 2 * Math.PI - theta;
+    const gap = (TWO_PI_HIGH - theta) + TWO_PI_LOW;
+    const size4 = Math.abs(gap) >= 1e-3 ? String(Number(Math.abs(gap).toPrecision(4)))
+      .replace('.', ',') : scientific(Math.abs(gap), 4);
+    const gapText = `${gap > 0 ? 'Lücke' : 'Überschuss'} ${size4} rad`;
 
     // The last step, from w(N-1) to where it ends.
     const last = n - 1;
     element('path', {class: 'path', 'stroke-dasharray': '4 3',
-      d: `M ${round(cx + r * run.v.rootCos[last])} ${round(cy - r * run.v.rootSin[last])} ` +
-         `A ${round(r)} ${round(r)} 0 0 0 ${round(cx + r)} ${round(cy)}`}, svg);
+      d: arc(cx, cy, r, theta - step, step)}, svg);
 
-    // The inset: the circle near angle 0, nearly a vertical line at this
-    // magnification, the full turn on it and the end of the N-th step.
+    // A box at the top right for the gap's label, and its inset.
     const boxWidth = Math.max(150, size * 0.36);  // room for the label of the gap
     const box = {x: size - 4 - boxWidth, y: size * 0.02, w: boxWidth, h: size * 0.30};
-    element('rect', {class: 'zoom', x: cx + r - 7, y: cy - 7, width: 14, height: 14}, svg);
-    element('line', {class: 'axis', x1: cx + r, y1: cy - 5, x2: box.x + box.w * 0.2,
-      y2: box.y + box.h}, svg);
-    element('rect', {class: 'gap-box', x: box.x, y: box.y, width: box.w, height: box.h}, svg);
-    const lineX = box.x + box.w * 0.2;
-    const fullY = box.y + box.h * (gap >= 0 ? 0.25 : 0.72);
-    element('line', {class: 'circle', x1: lineX, y1: box.y + 4, x2: lineX, y2: box.y + box.h - 4},
-      svg);
-    // The largest of 1, 2 or 5 times a power of ten that keeps the end in
-    // the box.
-    let magnification = 1;
-    let magnificationText = '';
-    if (gap !== 0) {
+    if (r * Math.abs(gap) >= 3) {
+      // Seen on the circle: the arc from the end of the N-th step to 2 pi.
+      element('path', {class: 'gap-arc', d: arc(cx, cy, r, theta, gap)}, svg);
+      const end = onCircle(cx, cy, r, theta).split(' ').map(Number);
+      element('circle', {class: 'gap-end', cx: end[0], cy: end[1], r: 4}, svg);
+      element('circle', {class: 'full-turn', cx: cx + r, cy, r: 5}, svg);
+      element('text', {class: 'label', x: box.x + 6, y: box.y + 16}, svg, gapText);
+      element('text', {class: 'small', x: box.x + 6, y: box.y + 31}, svg,
+        gap > 0 ? 'rot: was bis 2π fehlt' : 'rot: was über 2π hinausgeht');
+    } else {
+      // The inset: the circle near angle 0, nearly a vertical line at this
+      // magnification, the full turn on it and the end of the N-th step.
+      element('rect', {class: 'zoom', x: cx + r - 7, y: cy - 7, width: 14, height: 14}, svg);
+      element('line', {class: 'axis', x1: cx + r, y1: cy - 5, x2: box.x + box.w * 0.2,
+        y2: box.y + box.h}, svg);
+      element('rect', {class: 'gap-box', x: box.x, y: box.y, width: box.w, height: box.h}, svg);
+      const lineX = box.x + box.w * 0.2;
+      const fullY = box.y + box.h * (gap >= 0 ? 0.25 : 0.72);
+      element('line', {class: 'circle', x1: lineX, y1: box.y + 4, x2: lineX,
+        y2: box.y + box.h - 4}, svg);
+      // The largest of 1, 2 or 5 times a power of ten that keeps the end in
+      // the box (at least 10, since the gap is below 3 px unmagnified).
       const most = (box.h * 0.45) / (r * Math.abs(gap));
       const exponent = Math.floor(Math.log10(most));
       const factor = [5, 2, 1].find((f) => f * 10 ** exponent <= most) || 1;
-      magnification = factor * 10 ** exponent;
-      magnificationText = `${factor === 1 ? '' : `${factor} · `}${power(exponent)}-fach vergrößert`;
-    }
-    const endY = fullY + r * gap * magnification;  // a gap > 0: the step ends short, below
-    if (gap !== 0) {
+      const magnification = factor * 10 ** exponent;
+      const endY = fullY + r * gap * magnification;  // a gap > 0: the step ends short, below
       element('path', {class: 'gap-arrow', d: `M ${round(lineX - 8)} ${round(fullY)} ` +
         `L ${round(lineX - 8)} ${round(endY)}`}, svg);
-    }
-    element('circle', {class: 'full-turn', cx: lineX, cy: fullY, r: 5}, svg);
-    element('circle', {class: 'gap-end', cx: lineX, cy: endY, r: 4}, svg);
-    const textX = lineX + 10;
-    element('text', {class: 'small', x: textX, y: fullY + 4}, svg, '2π');
-    element('text', {class: 'small', x: textX, y: endY + 4}, svg, `${n} Schritte`);
-    const gapText = gap === 0 ? 'keine Lücke'
-      : `${gap > 0 ? 'Lücke' : 'Überschuss'} ${scientific(Math.abs(gap), 4)} rad`;
-    element('text', {class: 'label', x: box.x + 6, y: box.y + box.h - 8}, svg, gapText);
-    if (gap !== 0) {
-      element('text', {class: 'small', x: box.x + 6, y: box.y + 13}, svg, magnificationText);
+      element('circle', {class: 'full-turn', cx: lineX, cy: fullY, r: 5}, svg);
+      element('circle', {class: 'gap-end', cx: lineX, cy: endY, r: 4}, svg);
+      const textX = lineX + 10;
+      element('text', {class: 'small', x: textX, y: fullY + 4}, svg, '2π');
+      element('text', {class: 'small', x: textX, y: endY + 4}, svg, `${n} Schritte`);
+      element('text', {class: 'label', x: box.x + 6, y: box.y + box.h - 8}, svg, gapText);
+      element('text', {class: 'small', x: box.x + 6, y: box.y + 13}, svg,
+        `${factor === 1 ? '' : `${factor} · `}${power(exponent)}-fach vergrößert`);
     }
     const dot = Math.max(2.5, Math.min(5, (2 * Math.PI * r) / n / 3));
+    // w0, w1 and the last root show the direction of k; where the roots
+    // crowd, the quarters of the circle do it instead.
+    const labelled = n <= 16 ? [0, 1, last] : [0, n / 4, n / 2, (3 * n) / 4];
+    const labels = [];
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const x = cx + r * run.v.rootCos[k];
@@ -156,7 +188,11 @@ const Pictures = (() => {
       const node = element('circle', {class: 'root', cx: x, cy: y, r: dot}, svg);
       marks.push({node: mark(node, k, lines.text(lines.roots + k)), text: lines.text(lines.roots + k),
         line: lines.roots + k});
-      if (k === 0 || k === 1 || (k === last && n > 2)) {
+      // A label only where no labelled root lies close by (all of them
+      // crowd at w0 when the turn is tiny).
+      const apart = (other) => Math.hypot(x - other[0], y - other[1]) > 14;
+      if (labelled.includes(k) && labels.every(apart)) {
+        labels.push([x, y]);
         // Outside the circle; beside the dot where the vertical axis is.
         const cosine = run.v.rootCos[k];
         const beside = Math.abs(cosine) < 0.3;
@@ -170,20 +206,40 @@ const Pictures = (() => {
   }
 
   // One vector of complex numbers as points of the complex plane, joined in
-  // the order of k.
+  // the order of k. When most points would crowd the centre (long operands:
+  // entry 0, the digit sum, and its neighbours dwarf the rest), the plane is
+  // drawn with the square root of each magnitude, angles kept: a ring marks
+  // a quarter of the scale. The root of a product's magnitude is the product
+  // of the roots, so the product's plane still multiplies the two others.
   function drawComplexPlane(svg, width, re, im, n, lines, first) {
     const size = Math.max(260, Math.min(width, 420));
     start(svg, size, size);
     let extent = 0;
+    let radius = 0;
+    const magnitudes = [];
     for (let k = 0; k < n; ++k) {
       extent = Math.max(extent, Math.abs(re[k]), Math.abs(im[k]));
+      magnitudes.push(Math.hypot(re[k], im[k]));
+      radius = Math.max(radius, magnitudes[k]);
     }
+    const middle = [...magnitudes].sort((a, b) => a - b)[n >> 1];
+    const rooted = middle < extent / 8;
     // A close bound, so that the points fill the plane.
-    extent = niceCeil(extent, [1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]);
+    extent = niceCeil(rooted ? radius : extent, [1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]);
     const c = size / 2;
     const half = size / 2 - 26;
-    const x = (value) => c + (value / extent) * half;
-    const y = (value) => c - (value / extent) * half;
+    const scaled = rooted ? (value) => Math.sign(value) * Math.sqrt(Math.abs(value) / extent)
+      : (value) => value / extent;
+    const x = (value) => c + scaled(value) * half;
+    const y = (value) => c - scaled(value) * half;
+    // A point's place: its magnitude scaled, its angle kept.
+    const at = (k) => {
+      if (!rooted || magnitudes[k] === 0) {
+        return [x(re[k]), y(im[k])];
+      }
+      const r = scaled(magnitudes[k]) * half;
+      return [c + (r * re[k]) / magnitudes[k], c - (r * im[k]) / magnitudes[k]];
+    };
     element('line', {class: 'axis', x1: 10, y1: c, x2: size - 10, y2: c}, svg);
     element('line', {class: 'axis', x1: c, y1: 10, x2: c, y2: size - 10}, svg);
     element('text', {class: 'small', x: size - 24, y: c - 6}, svg, 'Re');
@@ -194,16 +250,25 @@ const Pictures = (() => {
     element('text', {class: 'small', x: c - 6, y: y(extent) + 4, 'text-anchor': 'end'}, svg,
       shortNumber(extent));
     element('line', {class: 'axis', x1: c - 4, y1: y(extent), x2: c + 4, y2: y(extent)}, svg);
+    if (rooted) {
+      element('circle', {class: 'ring', cx: c, cy: c, r: half / 2}, svg);
+      element('text', {class: 'small', x: c + 4, y: c - half / 2 - 4}, svg,
+        shortNumber(extent / 4));
+      element('text', {class: 'small', x: 6, y: size - 8}, svg,
+        'Betrag als Wurzel gestaucht');
+    }
 
     let points = '';
     for (let k = 0; k < n; ++k) {
-      points += `${round(x(re[k]))},${round(y(im[k]))} `;
+      const [px, py] = at(k);
+      points += `${round(px)},${round(py)} `;
     }
     element('polyline', {class: 'path', points: points.trim()}, svg);
     const dot = n > 64 ? 3 : 4;
     const marks = [];
     for (let k = 0; k < n; ++k) {
-      const node = element('circle', {class: 'point', cx: x(re[k]), cy: y(im[k]), r: dot}, svg);
+      const [px, py] = at(k);
+      const node = element('circle', {class: 'point', cx: px, cy: py, r: dot}, svg);
       const text = lines.text(first + k);
       marks.push({node: mark(node, k, text), text, line: first + k});
     }
@@ -290,48 +355,59 @@ const Pictures = (() => {
   }
 
   // The carries from the rounded coefficients to the product's digits,
-  // position 0 on the right as in a written number.
-  function drawCarries(svg, width, steps, lines) {
+  // place 0 on the right as in a written number: one column per step of the
+  // product block (see carrySteps in page.js), and describe(step, index)
+  // gives a step's text and transcript line.
+  function drawCarries(svg, width, steps, describe) {
     const count = steps.length;
     const left = 78;
     const column = 46;
     const total = left + column * count + 10;
     const height = 128;
     start(svg, total, height);
-    const x0 = (k) => total - 10 - (k + 1) * column;
+    const x0 = (index) => total - 10 - (index + 1) * column;
     const rows = {rounded: 18, carry: 42, digit: 64, index: 118};
     element('text', {class: 'small', x: 4, y: rows.rounded + 4}, svg, 'gerundet');
     element('text', {class: 'small', x: 4, y: rows.carry + 4}, svg, 'Übertrag');
     element('text', {class: 'small', x: 4, y: rows.digit + 20}, svg, 'Ziffer');
     element('text', {class: 'small', x: 4, y: rows.index}, svg, 'Stelle');
     const marks = [];
-    for (let k = 0; k < count; ++k) {
-      const step = steps[k];
-      const x = x0(k);
+    for (let index = 0; index < count; ++index) {
+      const step = steps[index];
+      const x = x0(index);
       const middle = x + column / 2;
-      element('text', {class: 'label', x: middle, y: rows.rounded + 4, 'text-anchor': 'middle'},
-        svg, String(step.rounded));
-      element('rect', {class: step.leading ? 'digit-box leading' : 'digit-box', x: x + 4,
-        y: rows.digit, width: column - 8, height: 30, rx: 3}, svg);
-      element('text', {class: 'digit', x: middle, y: rows.digit + 21, 'text-anchor': 'middle'},
-        svg, String(step.digit));
-      element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
-        String(k));
-      if (step.carryOut !== 0n) {
-        // From this position to the next one on the left.
-        const from = middle - 6;
-        const to = middle - column + 6;
-        element('path', {class: 'carry-arrow', 'marker-end': 'url(#carry-head)',
-          d: `M ${round(from)} ${rows.carry + 8} Q ${round((from + to) / 2)} ${rows.carry - 10} ` +
-             `${round(to)} ${rows.carry + 8}`}, svg);
-        element('text', {class: 'small', x: (from + to) / 2, y: rows.carry - 2,
-          'text-anchor': 'middle'}, svg, String(step.carryOut));
+      if (step.negative) {
+        // The carry left after the last place: the product is negative.
+        element('text', {class: 'negative', x: middle, y: rows.digit + 21,
+          'text-anchor': 'middle'}, svg, '−');
+        element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
+          'negativ');
+      } else {
+        if (step.rounded !== null) {
+          element('text', {class: 'label', x: middle, y: rows.rounded + 4,
+            'text-anchor': 'middle'}, svg, String(step.rounded));
+        }
+        element('rect', {class: step.leading ? 'digit-box leading' : 'digit-box', x: x + 4,
+          y: rows.digit, width: column - 8, height: 30, rx: 3}, svg);
+        element('text', {class: 'digit', x: middle, y: rows.digit + 21, 'text-anchor': 'middle'},
+          svg, String(step.digit));
+        element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
+          String(step.k));
+        if (step.carryOut !== 0) {
+          // From this place to the next one on the left.
+          const from = middle - 6;
+          const to = middle - column + 6;
+          element('path', {class: 'carry-arrow', 'marker-end': 'url(#carry-head)',
+            d: `M ${round(from)} ${rows.carry + 8} Q ${round((from + to) / 2)} ` +
+               `${rows.carry - 10} ${round(to)} ${rows.carry + 8}`}, svg);
+          element('text', {class: 'small', x: (from + to) / 2, y: rows.carry - 2,
+            'text-anchor': 'middle'}, svg, String(step.carryOut));
+        }
       }
       const node = element('rect', {class: 'mark', x, y: 2, width: column, height: height - 4},
         svg);
-      const text = `${lines.text(lines.coefficients + k)}\ngerundet ${step.rounded} + ` +
-        `Übertrag ${step.carryIn} = ${step.total}: Ziffer ${step.digit}, Übertrag ${step.carryOut}`;
-      marks.push({node: mark(node, k, text), text, line: lines.coefficients + k});
+      const {text, line} = describe(step, index);
+      marks.push({node: mark(node, index, text), text, line});
     }
     const defs = element('defs', {}, svg);
     const head = element('marker', {id: 'carry-head', viewBox: '0 0 8 8', refX: 7, refY: 4,

@@ -154,9 +154,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             value.remove_prefix(TWO_PI_OPTION.size() + 1);
             if (!parse_turn(value, command_line.options.two_pi)) {
                 Message message;
-                quote(value, message.text("dftmul: ungültiger Wert "))
-                    .text(" für --two-pi; erlaubt sind Dezimalzahlen von 0.000001 bis 8");
-                return refuse(message);
+                return refuse(add_turn_problem(value, message));
             }
         } else {
             return refuse_option(argument);
@@ -171,10 +169,15 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
     return 0;
 }
 
-static_assert(TWO_PI_MINIMUM == 0.000001 && TWO_PI_LIMIT == 8.0,
-              "the message above quotes the range");
-
 }  // namespace
+
+Message& add_turn_problem(std::string_view value, Message& message)
+{
+    static_assert(TWO_PI_MINIMUM == 0.000001 && TWO_PI_LIMIT == 8.0,
+                  "the message quotes the range");
+    return quote(value, message.text("dftmul: ungültiger Wert "))
+        .text(" für --two-pi; erlaubt sind Dezimalzahlen von 0.000001 bis 8");
+}
 
 int run_program(int argc, const char* const* argv)
 {

@@ -1,10 +1,10 @@
 #include "run/shortest.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "run/natural.h"
+#include "transform/double_bits.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ std::size_t put_digits(std::uint64_t c, char* text)
 
 std::size_t format_shortest(double value, char* text)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = double_bits(value);
     std::size_t length = 0;
     if ((bits >> 63U) != 0) {
         text[length++] = '-';

@@ -1,11 +1,11 @@
 #include "run/turn.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "run/natural.h"
+#include "transform/double_bits.h"
 #include "transform/transform.h"
 
 namespace {
@@ -143,14 +143,14 @@ bool parse_turn(std::string_view text, double& value)
     // Then the nearest double, by exact comparison with the midpoints to
     // the neighbours: guess = m * 2^q with m from 2^52 to 2^53 - 1.
     for (;;) {
-        const auto bits = std::bit_cast<std::uint64_t>(guess);
+        const auto bits = double_bits(guess);
         const std::uint64_t m =
             (bits & ((std::uint64_t{1} << 52U) - 1)) | (std::uint64_t{1} << 52U);
         const int q = static_cast<int>(bits >> 52U) - 1075;
         const bool odd = (m & 1U) != 0;
         const int above = compare_with(decimal, 2 * m + 1, q - 1);
         if (above > 0 || (above == 0 && odd)) {
-            guess = std::bit_cast<double>(bits + 1);
+            guess = double_from_bits(bits + 1);
             continue;
         }
         // Below a power of two the next double down is half as far away.
@@ -158,7 +158,7 @@ bool parse_turn(std::string_view text, double& value)
         const int below = power_of_two ? compare_with(decimal, 4 * m - 1, q - 2)
                                        : compare_with(decimal, 2 * m - 1, q - 1);
         if (below < 0 || (below == 0 && odd)) {
-            guess = std::bit_cast<double>(bits - 1);
+            guess = double_from_bits(bits - 1);
             continue;
         }
         break;

@@ -3,10 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/command_line.h"
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
+#include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
+#include "run/turn.h"
 #include "run/workspace.h"
 #include "system/message.h"
 
@@ -17,8 +20,8 @@ struct PageRun {
 
 namespace {
 
-// What this core can compute: the default turn alone, and no product block.
-constexpr std::int32_t FEATURES = 0;
+// What this core can compute: any turn --two-pi takes, and the product block.
+constexpr std::int32_t FEATURES = PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT;
 
 class StringSink final : public TextSink {
 public:
@@ -36,7 +39,7 @@ private:
     std::string& text_;
 };
 
-enum class Field { empty, refused, operand };
+enum class Field { empty, refused, accepted };
 
 // Reads a field's text as the console reads the input at a prompt, so the
 // same words are operands and the same refusals are given. A field holds one
@@ -57,12 +60,55 @@ Field read_field(std::string_view name, const char* bytes, std::size_t size, Ope
         OperandWord next;
         read_operand(input, next);
         if (next.status == WordStatus::end_of_input) {
-            return Field::operand;
+            return Field::accepted;
         }
         message.text("dftmul: im Feld ").text(name).text(" steht mehr als ein Wort");
     }
     messages.append(message.content()).push_back('\n');
     return Field::refused;
+}
+
+// The blanks the console's reader skips around a word.
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads the turn field as the console reads the value of --two-pi=VALUE,
+// after dropping the blanks around it, which a field gathers more easily than
+// a command line; a blank inside is refused with the rest of the value.
+Field read_turn(const char* bytes, std::size_t size, double& two_pi, std::string& messages)
+{
+    std::string_view value(bytes, size);
+    while (!value.empty() && is_blank(value.front())) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && is_blank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.empty()) {
+        return Field::empty;
+    }
+    if (parse_turn(value, two_pi)) {
+        return Field::accepted;
+    }
+    Message message;
+    messages.append(add_turn_problem(value, message).content()).push_back('\n');
+    return Field::refused;
+}
+
+// The outcome flags of a field: its empty flag or its refused flag.
+std::int32_t flags(Field field, std::int32_t empty, std::int32_t refused)
+{
+    switch (field) {
+    case Field::empty:
+        return empty;
+    case Field::refused:
+        return refused;
+    case Field::accepted:
+        break;
+    }
+    return PAGE_RAN;
 }
 
 }  // namespace
@@ -90,51 +136,37 @@ void dftmul_page_delete(PageRun* run)
 }
 
 std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1,
-                             const char* field2, std::size_t size2, double two_pi,
-                             std::int32_t product)
+                             const char* field2, std::size_t size2, const char* turn,
+                             std::size_t turn_size, std::int32_t product)
 {
     run->text.clear();
-    std::int32_t outcome = PAGE_RAN;
     OperandWord word1;
     OperandWord word2;
-    switch (read_field("m1", field1, size1, word1, run->text)) {
-    case Field::empty:
-        outcome |= PAGE_M1_EMPTY;
-        break;
-    case Field::refused:
-        outcome |= PAGE_M1_REFUSED;
-        break;
-    case Field::operand:
-        break;
-    }
-    switch (read_field("m2", field2, size2, word2, run->text)) {
-    case Field::empty:
-        outcome |= PAGE_M2_EMPTY;
-        break;
-    case Field::refused:
-        outcome |= PAGE_M2_REFUSED;
-        break;
-    case Field::operand:
-        break;
-    }
-    // The page offers only the features above; another turn or the block
-    // would give a transcript the console does not print.
-    if (two_pi != TWO_PI_APPROX && (FEATURES & PAGE_FEATURE_TURN) == 0) {
-        outcome |= PAGE_TURN_UNKNOWN;
-    }
-    if (product != 0 && (FEATURES & PAGE_FEATURE_PRODUCT) == 0) {
-        outcome |= PAGE_PRODUCT_UNKNOWN;
-    }
+    double two_pi = TWO_PI_APPROX;
+    std::int32_t outcome =
+        flags(read_field("m1", field1, size1, word1, run->text), PAGE_M1_EMPTY, PAGE_M1_REFUSED);
+    outcome |=
+        flags(read_field("m2", field2, size2, word2, run->text), PAGE_M2_EMPTY, PAGE_M2_REFUSED);
+    outcome |=
+        flags(read_turn(turn, turn_size, two_pi, run->text), PAGE_TURN_EMPTY, PAGE_TURN_REFUSED);
     if (outcome != PAGE_RAN) {
         return outcome;
     }
 
+    // As the console's run with the operands as arguments: the block is
+    // reported on request, but the carries are always there for the page's
+    // picture of them.
     Workspace& ws = run->ws;
+    ws.two_pi = two_pi;
     set_operands(word1.value, word2.value, ws);
     compute_stages(ws);
+    carry_product(ws);
     StringSink sink(run->text);
     TextOutput out(sink);
     report_transcript(ws, out);
+    if (product != 0) {
+        report_product(ws, out);
+    }
     out.flush();
     return PAGE_RAN;
 }
@@ -147,6 +179,11 @@ const char* dftmul_page_text(const PageRun* run)
 std::size_t dftmul_page_text_size(const PageRun* run)
 {
     return run->text.size();
+}
+
+double dftmul_page_turn(const PageRun* run)
+{
+    return run->ws.two_pi;
 }
 
 std::int32_t dftmul_page_transform_size(const PageRun* run)
@@ -193,5 +230,58 @@ const double* dftmul_page_vector(const PageRun* run, std::int32_t vector)
     default:
         return nullptr;
     }
+}
+
+std::int32_t dftmul_page_carry_outcome(const PageRun* run)
+{
+    switch (run->ws.carried.outcome) {
+    case CarryOutcome::complete:
+        break;
+    case CarryOutcome::negative:
+        return PAGE_CARRY_NEGATIVE;
+    case CarryOutcome::unroundable:
+        return PAGE_CARRY_UNROUNDABLE;
+    }
+    return PAGE_CARRY_COMPLETE;
+}
+
+std::int32_t dftmul_page_carry_steps(const PageRun* run)
+{
+    return run->ws.carried.steps;
+}
+
+const std::int64_t* dftmul_page_rounded(const PageRun* run)
+{
+    return run->ws.carried.rounded.data();
+}
+
+const std::int64_t* dftmul_page_carries(const PageRun* run)
+{
+    return run->ws.carried.carries.data();
+}
+
+const char* dftmul_page_product_text(const PageRun* run)
+{
+    return run->ws.carried.text.data();
+}
+
+std::size_t dftmul_page_product_text_size(const PageRun* run)
+{
+    return static_cast<std::size_t>(run->ws.carried.text_length);
+}
+
+const char* dftmul_page_schoolbook_text(const PageRun* run)
+{
+    return run->ws.carried.schoolbook.data();
+}
+
+std::size_t dftmul_page_schoolbook_text_size(const PageRun* run)
+{
+    return static_cast<std::size_t>(run->ws.carried.schoolbook_length);
+}
+
+std::int32_t dftmul_page_product_exact(const PageRun* run)
+{
+    return run->ws.carried.exact ? 1 : 0;
 }
 }

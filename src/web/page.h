@@ -18,15 +18,16 @@
 struct PageRun;
 
 // What dftmul_page_run did: 0 when it ran the stages, otherwise a sum of the
-// flags below, and the text holds one message line per refused field.
+// flags below, and the text holds one message line per refused field, in
+// the order m1, m2, turn.
 enum PageOutcome : std::int32_t {
     PAGE_RAN = 0,
     PAGE_M1_EMPTY = 1,    // only blanks in the field m1
     PAGE_M1_REFUSED = 2,  // not an operand word, or more than one word
     PAGE_M2_EMPTY = 4,
     PAGE_M2_REFUSED = 8,
-    PAGE_TURN_UNKNOWN = 16,     // another turn than the core computes with
-    PAGE_PRODUCT_UNKNOWN = 32,  // a product block the core does not report
+    PAGE_TURN_EMPTY = 16,    // only blanks in the turn field
+    PAGE_TURN_REFUSED = 32,  // a turn the console's --two-pi refuses
 };
 
 // The options this core can run, a sum of the flags below: the page offers
@@ -34,6 +35,13 @@ enum PageOutcome : std::int32_t {
 enum PageFeature : std::int32_t {
     PAGE_FEATURE_TURN = 1,     // any full turn, not only the default
     PAGE_FEATURE_PRODUCT = 2,  // the product block after the coefficients
+};
+
+// How carrying the rounded coefficients ended (CarryOutcome).
+enum PageCarryOutcome : std::int32_t {
+    PAGE_CARRY_COMPLETE = 0,     // a product of 0 or more
+    PAGE_CARRY_NEGATIVE = 1,     // the carry past the last coefficient is negative
+    PAGE_CARRY_UNROUNDABLE = 2,  // coefficient `steps` could not be rounded
 };
 
 // The vectors of a run, each with transform-size entries.
@@ -61,20 +69,25 @@ double dftmul_page_default_turn();
 PageRun* dftmul_page_new();
 void dftmul_page_delete(PageRun* run);
 
-// Classifies the two fields' texts (size1 and size2 bytes, UTF-8 as typed)
-// as the console classifies a typed word: blanks around the word are
-// ignored. If both hold an operand and the options are ones the core knows,
-// computes every stage with the full turn two_pi and writes the console's
-// transcript from the first "laenge ist:" line through the last coefficient
-// line (no prompts), with the product block when product is not 0. Returns
-// a PageOutcome.
+// Classifies the two operand fields' texts (size1 and size2 bytes, UTF-8 as
+// typed) as the console classifies a typed word, and reads the turn field's
+// text (turn_size bytes) as the console reads --two-pi=VALUE; blanks around
+// a field's word are ignored. If all three are accepted, computes every
+// stage and carries the product (see dftmul_page_carry_steps), and writes
+// the console's transcript from the first "laenge ist:" line through the
+// last coefficient line (no prompts), followed by the product block when
+// product is not 0: the bytes of "dftmul --two-pi=TURN [--product] M1 M2".
+// Returns a PageOutcome.
 std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1,
-                             const char* field2, std::size_t size2, double two_pi,
-                             std::int32_t product);
+                             const char* field2, std::size_t size2, const char* turn,
+                             std::size_t turn_size, std::int32_t product);
 
 // The transcript, or the messages of the refused fields; not NUL-terminated.
 const char* dftmul_page_text(const PageRun* run);
 std::size_t dftmul_page_text_size(const PageRun* run);
+
+// The full turn of the last run, as read from the turn field.
+double dftmul_page_turn(const PageRun* run);
 
 // N, 0 before the first run.
 std::int32_t dftmul_page_transform_size(const PageRun* run);
@@ -86,4 +99,24 @@ const std::int32_t* dftmul_page_digits(const PageRun* run, std::int32_t operand)
 
 // The first entry of one of the vectors (a PageVector).
 const double* dftmul_page_vector(const PageRun* run, std::int32_t vector);
+
+// The product read off the coefficients, as the product block reports it:
+// a PageCarryOutcome, the number of coefficients rounded and carried (N
+// unless one could not be rounded), the rounded coefficients (steps
+// entries) and the carries (steps + 1 entries: carries[k] goes into place
+// k, the last one past the last coefficient). Every integer is below 2^53 in
+// magnitude, so JavaScript reads it exactly.
+std::int32_t dftmul_page_carry_outcome(const PageRun* run);
+std::int32_t dftmul_page_carry_steps(const PageRun* run);
+const std::int64_t* dftmul_page_rounded(const PageRun* run);
+const std::int64_t* dftmul_page_carries(const PageRun* run);
+
+// The carried product in decimal ("-" first when negative; empty when a
+// coefficient could not be rounded), m1 * m2 by schoolbook multiplication,
+// and whether the two are equal. Texts are not NUL-terminated.
+const char* dftmul_page_product_text(const PageRun* run);
+std::size_t dftmul_page_product_text_size(const PageRun* run);
+const char* dftmul_page_schoolbook_text(const PageRun* run);
+std::size_t dftmul_page_schoolbook_text_size(const PageRun* run);
+std::int32_t dftmul_page_product_exact(const PageRun* run);
 }

@@ -1,15 +1,15 @@
 // The web page in a real browser: Debian's Chromium, headless, driven by
 // playwright-core, the page served by Python's static file server as the
 // README serves it. The transcript on the page must be the bytes the native
-// program prints for the same operands; the pictures, refusals, keyboard use
-// and timing are checked on the side.
+// program prints for the same operands, turn and product block; the
+// pictures, refusals, keyboard use and timing are checked on the side.
 //
 // node page_test.mjs --page DIR --program DFTMUL --golden DIR
 //                    [--chromium PATH] [--artifacts DIR]
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -38,40 +38,37 @@ function native(args, input) {
     stderr: run.stderr.toString('utf8')};
 }
 
-// What the program can do. Operands as arguments print the transcript from
-// the first "laenge ist:" line without prompts; before that mode existed the
-// same lines are cut out of the dialogue's output.
-const CAN = (() => {
-  const arguments_ = native(['12', '34']).status === 0;
-  return {
-    arguments: arguments_,
-    longOperands: arguments_ && native(['9'.repeat(64), '1']).status === 0,
-    turn: arguments_ && native(['--two-pi=6.28', '12', '34']).status === 0,
-    product: arguments_ && native(['--product', '12', '34']).status === 0,
-  };
-})();
-
 const CLOSING_PROMPT = 'Taste und Return drücken';
+const DEFAULT_TURN = '6.28318';
 
-function nativeTranscript(m1, m2, {turn, product} = {}) {
-  if (CAN.arguments) {
-    const args = [...(turn ? [`--two-pi=${turn}`] : []), ...(product ? ['--product'] : []),
-      '--', m1, m2];
-    const run = native(args);
-    assert.equal(run.status, 0, `dftmul ${args.join(' ')}: ${run.stderr}`);
-    return run.stdout;
-  }
-  assert.ok(!turn && !product, 'the program has no options for a run yet');
-  return fromDialogue(native([], `${m1}\n${m2}\nx\n`).stdout);
+// dftmul [--two-pi=TURN] [--product] -- M1 M2: the transcript from the first
+// "laenge ist:" line, without prompts.
+function nativeTranscript(m1, m2, {turn = DEFAULT_TURN, product = false} = {}) {
+  const args = [`--two-pi=${turn}`, ...(product ? ['--product'] : []), '--', m1, m2];
+  const run = native(args);
+  assert.equal(run.status, 0, `dftmul ${args.join(' ')}: ${run.stderr}`);
+  return run.stdout;
 }
 
-// The dialogue's output from the first "laenge ist:" line to the closing
-// prompt, which is the transcript without its prompts.
-function fromDialogue(stdout) {
+// The product block's steps, one line each, and the page's check line made
+// of its last two lines ("Produkt: P" and "Probe (Schulmethode): A * B = Q,
+// stimmt"), from the native program's block.
+function nativeProduct(m1, m2, turn) {
+  const lines = nativeTranscript(m1, m2, {turn, product: true}).split('\n');
+  const heading = lines.indexOf('Produkt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)');
+  const result = lines.findIndex((line) => line.startsWith('Produkt: '));
+  assert.ok(heading > 0 && result > heading);
+  return {steps: lines.slice(heading + 1, result),
+    check: `${lines[result]}; ${lines[result + 1].replace(' * ', ' · ')}`};
+}
+
+// The output from the first "laenge ist:" line on, without the closing
+// prompt of a dialogue: the transcript without its prompts.
+function withoutPrompts(stdout) {
   const first = stdout.indexOf('laenge ist:');
-  const end = stdout.lastIndexOf(CLOSING_PROMPT);
-  assert.ok(first >= 0 && end === stdout.length - CLOSING_PROMPT.length, stdout.slice(0, 200));
-  return stdout.slice(first, end);
+  assert.ok(first >= 0, stdout.slice(0, 200));
+  return stdout.slice(first,
+    stdout.endsWith(CLOSING_PROMPT) ? stdout.length - CLOSING_PROMPT.length : stdout.length);
 }
 
 // The console's message for a refused word: the first line on standard
@@ -103,8 +100,8 @@ function randomOperand(next, digits) {
   return text;
 }
 
-const MAX_DIGITS = CAN.longOperands ? 64 : 10;
-const MAX_OPERAND = CAN.longOperands ? 10n ** 64n - 1n : 4294967295n;
+const MAX_DIGITS = 64;
+const MAX_OPERAND = 10n ** 64n - 1n;
 
 function randomPairs(count, seed) {
   const next = random(seed);
@@ -112,20 +109,38 @@ function randomPairs(count, seed) {
   while (pairs.length < count) {
     const m1 = randomOperand(next, 1 + Math.floor(next() * MAX_DIGITS));
     const m2 = randomOperand(next, 1 + Math.floor(next() * MAX_DIGITS));
-    if (BigInt(m1) <= MAX_OPERAND && BigInt(m2) <= MAX_OPERAND) {
-      pairs.push([m1, m2]);
-    }
+    pairs.push([m1, m2]);
   }
   return pairs;
 }
 
-// The first two words of a golden input, which are its operands.
+// A golden case as the page's controls take it: the operands from its
+// arguments (after the options) or else the first two words of its input,
+// the turn of the last --two-pi=VALUE, and whether --product is given.
 function goldenCases() {
   return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.in')).sort().map((name) => {
-    const input = readFileSync(path.join(OPTIONS.golden, name), 'utf8');
-    const [m1, m2] = input.split(/[ \t\n\v\f\r]+/).filter((word) => word !== '');
-    const output = readFileSync(path.join(OPTIONS.golden, name.replace(/\.in$/, '.out')), 'utf8');
-    return {name, m1, m2, expected: fromDialogue(output)};
+    const file = (suffix) => path.join(OPTIONS.golden, name.replace(/\.in$/, suffix));
+    const args = existsSync(file('.args'))
+      ? readFileSync(file('.args'), 'utf8').split(/\s+/).filter((word) => word !== '') : [];
+    let turn = DEFAULT_TURN;
+    let product = false;
+    let operands = [];
+    for (const word of args) {
+      if (word === '--product') {
+        product = true;
+      } else if (word.startsWith('--two-pi=')) {
+        turn = word.slice('--two-pi='.length);
+      } else {
+        operands.push(word);
+      }
+    }
+    if (operands.length === 0) {
+      operands = readFileSync(file('.in'), 'utf8').split(/[ \t\n\v\f\r]+/)
+        .filter((word) => word !== '').slice(0, 2);
+    }
+    const [m1, m2] = operands;
+    return {name, m1, m2, turn, product,
+      expected: withoutPrompts(readFileSync(file('.out'), 'utf8'))};
   });
 }
 
@@ -189,15 +204,11 @@ after(async () => {
   }
 });
 
-// Fills the fields as a user would (one input event each) and returns what
-// the page shows.
-async function show(m1, m2, {turn, product} = {}) {
-  if (turn !== undefined) {
-    await page.fill('#two-pi', turn);
-  }
-  if (product !== undefined) {
-    await page.setChecked('#product', product);
-  }
+// Sets the controls as a user would (one input or change event each) and
+// returns what the page shows.
+async function show(m1, m2, {turn = DEFAULT_TURN, product = false} = {}) {
+  await page.fill('#two-pi', turn);
+  await page.setChecked('#product', product);
   await page.fill('#m1', m1);
   await page.fill('#m2', m2);
   return page.evaluate(() => ({
@@ -205,8 +216,12 @@ async function show(m1, m2, {turn, product} = {}) {
     roots: document.querySelectorAll('svg#roots .root').length,
     message1: document.getElementById('m1-message').textContent,
     message2: document.getElementById('m2-message').textContent,
+    messageTurn: document.getElementById('two-pi-message').textContent,
     picturesHidden: document.getElementById('pictures').hidden,
+    status: document.getElementById('status').textContent,
     check: document.getElementById('product-check').textContent,
+    carries: [...document.querySelectorAll('svg#carries .mark')]
+      .map((node) => node.getAttribute('aria-label')),
   }));
 }
 
@@ -215,65 +230,100 @@ function transformSize(transcript) {
   return Number(/^(\d+)\.Einheitswurzel:$/m.exec(transcript)[1]);
 }
 
-async function expectRun(m1, m2, expected, what) {
-  const shown = await show(m1, m2);
+// The page's transcript is the expected one, one root is drawn per unit
+// root, and the carries picture and the check show the product block's
+// steps and result: with the block on, each step's mark is labelled with
+// its line of the block.
+async function expectRun(m1, m2, expected, what, options = {}) {
+  const shown = await show(m1, m2, options);
   assert.equal(shown.transcript, expected, what);
   assert.equal(shown.roots, transformSize(expected), `${what}: roots drawn`);
-  assert.equal(shown.message1 + shown.message2, '', what);
-  const product = (BigInt(m1) * BigInt(m2)).toString();
-  assert.ok(shown.check.startsWith(`Produkt ${product} = `), `${what}: ${shown.check}`);
+  assert.equal(shown.message1 + shown.message2 + shown.messageTurn, '', what);
+  const block = nativeProduct(m1, m2, options.turn);
+  assert.equal(shown.check, block.check, `${what}: check`);
+  if (options.product) {
+    assert.deepEqual(shown.carries, block.steps, `${what}: carries`);
+  } else {
+    assert.equal(shown.carries.length, block.steps.length, `${what}: carries`);
+  }
 }
 
 // ---- Tests ------------------------------------------------------------------
 
 test('the transcript of every golden is the golden output without prompts', async () => {
+  const goldens = goldenCases();
+  assert.ok(goldens.some((golden) => golden.product && golden.turn !== DEFAULT_TURN));
   for (const golden of goldenCases()) {
-    await expectRun(golden.m1, golden.m2, golden.expected, golden.name);
+    await expectRun(golden.m1, golden.m2, golden.expected, golden.name,
+      {turn: golden.turn, product: golden.product});
   }
 });
 
+// Random pairs of 1 to 64 digits, each with one of the turns and every other
+// one with the product block, and the edges of the operands' range.
 test('random pairs give the native program\'s transcript', async () => {
+  const turns = [DEFAULT_TURN, '6.283185307179586', '6.28', '7', '0.5'];
   const pairs = [...randomPairs(40, 20260101),
-    ['0', '1'], ['1', '0'], [String(MAX_OPERAND), '1'], ['007', '+5']];
-  if (CAN.longOperands) {
-    pairs.push(['9'.repeat(64), '9'.repeat(64)], ['1' + '0'.repeat(63), '7']);
-  }
-  for (const [m1, m2] of pairs) {
-    await expectRun(m1, m2, nativeTranscript(m1, m2), `${m1} x ${m2}`);
+    ['0', '1'], ['1', '0'], [String(MAX_OPERAND), '1'], ['007', '+5'],
+    ['9'.repeat(64), '9'.repeat(64)], ['1' + '0'.repeat(63), '7']];
+  for (const [i, [m1, m2]] of pairs.entries()) {
+    const options = {turn: turns[i % turns.length], product: i % 2 === 1};
+    await expectRun(m1, m2, nativeTranscript(m1, m2, options),
+      `${m1} x ${m2} --two-pi=${options.turn}${options.product ? ' --product' : ''}`, options);
   }
 });
 
-test('another turn gives the native program\'s transcript', {skip: !CAN.turn &&
-  'the program has no --two-pi yet'}, async () => {
-  const cases = [['6.283185307179586', '12', '34'], ['6.28', '9'.repeat(64), '9'.repeat(64)],
-    ['6.2832', '4294967295', '123']];
-  for (const [turn, m1, m2] of cases) {
-    const shown = await show(m1, m2, {turn});
-    assert.equal(shown.transcript, nativeTranscript(m1, m2, {turn}), `${turn}: ${m1} x ${m2}`);
+// The turn field takes the words --two-pi=VALUE takes, with blanks around
+// them dropped, and refuses the others with the console's message (without
+// its pointer to --help, which the page does not have).
+test('the turn field reads the turn as --two-pi does', async () => {
+  for (const [typed, value] of [['628318e-5', '628318e-5'], [' .5\t', '.5'], ['+8', '+8'],
+    ['0.000001', '0.000001'], ['7E0', '7E0']]) {
+    const shown = await show('12', '34', {turn: typed});
+    assert.equal(shown.transcript, nativeTranscript('12', '34', {turn: value}), typed);
   }
-  await page.fill('#two-pi', '6.28318');
+  const help = '; Hilfe mit "dftmul --help"';
+  for (const word of ['9', '0', '-1', '1e-7', '8.000000000000002', '6,28', 'abc', 'inf',
+    '0x1p3', '6.28 7', '2π', '1'.repeat(70)]) {
+    const shown = await show('12', '34', {turn: word});
+    const run = native([`--two-pi=${word}`, '12', '34']);
+    assert.equal(run.status, 2, word);
+    assert.ok(run.stderr.endsWith(`${help}\n`), run.stderr);
+    assert.equal(shown.messageTurn, run.stderr.slice(0, -help.length - 1), word);
+    assert.equal(shown.message1 + shown.message2, '', word);
+    assert.equal(shown.transcript, '', word);
+    assert.ok(shown.picturesHidden, word);
+  }
+  const empty = await show('12', '34', {turn: ' '});
+  assert.equal(empty.transcript, '');
+  assert.equal(empty.messageTurn, '');
+  assert.equal(empty.status, 'Die volle Umdrehung braucht einen Wert.');
 });
 
-test('the product block gives the native program\'s transcript', {skip: !CAN.product &&
-  'the program has no --product yet'}, async () => {
-  for (const [m1, m2] of [['12', '34'], ['99', '99'], ['4294967295', '4294967295']]) {
-    const shown = await show(m1, m2, {product: true});
-    assert.equal(shown.transcript, nativeTranscript(m1, m2, {product: true}), `${m1} x ${m2}`);
+// The gap between the end of the N-th step and 2 pi, as an exact model
+// (50-digit decimals) gives it: the steps added in doubles as the program
+// adds them, then subtracted from 2 pi.
+test('the roots\' picture labels the gap with its size', async () => {
+  for (const [m1, m2, turn, label] of [['12', '34', '6.28318', 'Lücke 5,307 · 10⁻⁶ rad'],
+    ['12', '34', '6.283185307179586', 'Lücke 2,449 · 10⁻¹⁶ rad'],
+    ['4294967295', '4294967295', '6.283185307179586', 'Überschuss 4,196 · 10⁻¹⁵ rad'],
+    ['12', '34', '7', 'Überschuss 0,7168 rad']]) {
+    await show(m1, m2, {turn});
+    const labels = await page.evaluate(() => [...document.querySelectorAll('svg#roots text')]
+      .map((node) => node.textContent).filter((text) => /^(Lücke|Überschuss) /.test(text)));
+    assert.deepEqual(labels, [label], `${m1} x ${m2} --two-pi=${turn}`);
   }
-  await page.setChecked('#product', false);
 });
 
-test('the page offers the options the program has', async () => {
-  const disabled = await page.evaluate(() => ({
-    turn: document.getElementById('two-pi').disabled,
-    product: document.getElementById('product').disabled,
-  }));
-  assert.deepEqual(disabled, {turn: !CAN.turn, product: !CAN.product});
+test('the page offers the turn and the product block', async () => {
+  const disabled = await page.evaluate(() => [...document.querySelectorAll(
+    '#two-pi, #product, button[data-turn]')].map((node) => node.disabled));
+  assert.deepEqual(disabled, [false, false, false, false, false]);
 });
 
 test('a refused word shows the console\'s message and no transcript', async () => {
   const words = ['-5', '1.5', '0x10', '12abc', '+', 'zwölf', '"\\', String(MAX_OPERAND + 1n),
-    '1'.repeat(40), '9'.repeat(65)];
+    '1'.repeat(80), '9'.repeat(65)];
   for (const word of words) {
     const shown = await show(word, '34');
     assert.equal(shown.message1, nativeRefusal(word), word);
@@ -307,7 +357,28 @@ test('the page works by keyboard alone', async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), 'm2');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('98');
-  const expected = nativeTranscript('99', '98');
+  assert.equal(await page.textContent('#transcript'), nativeTranscript('99', '98'));
+
+  // The turn: typed, then a suggestion taken with Enter; the product block
+  // switched on with the space bar.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'two-pi');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('6.28');
+  assert.equal(await page.textContent('#transcript'),
+    nativeTranscript('99', '98', {turn: '6.28'}));
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.turn),
+    '6.283185307179586');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.inputValue('#two-pi'), '6.283185307179586');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'product');
+  await page.keyboard.press('Space');
+  const options = {turn: '6.283185307179586', product: true};
+  const expected = nativeTranscript('99', '98', options);
   assert.equal(await page.textContent('#transcript'), expected);
 
   // Tab on to the first root; the arrow keys walk the roots and show each
@@ -356,25 +427,34 @@ test('pointing at a coefficient shows its line', async () => {
   assert.match(line.split('\n')[1], /^exakt 10, Abweichung −7,297 · 10⁻⁶$/);
 });
 
+// At N = 32 and N = 128: nothing is wider than the page but what scrolls
+// sideways, and no picture is scaled down, so its text keeps its size.
 test('readable at 400 px: nothing wider than the page but the scrolling pictures', async () => {
   await page.setViewportSize({width: 400, height: 800});
-  await show('4294967295', '4294967295');
-  const wide = await page.evaluate(() => [...document.querySelectorAll('body *')]
-    .filter((node) => !node.closest('.scroll') && !node.closest('pre') &&
-      node.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
-    .map((node) => node.id || node.className?.baseVal || node.className || node.tagName));
-  assert.deepEqual(wide, []);
-  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 400);
+  for (const [m1, m2] of [['4294967295', '4294967295'], ['9'.repeat(64), '8'.repeat(64)]]) {
+    await show(m1, m2, {product: true});
+    const layout = await page.evaluate(() => ({
+      wide: [...document.querySelectorAll('body *')]
+        .filter((node) => !node.closest('.scroll') && !node.closest('pre') &&
+          node.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
+        .map((node) => node.id || node.className?.baseVal || node.className || node.tagName),
+      scaled: [...document.querySelectorAll('svg')]
+        .filter((svg) => Math.abs(svg.getBoundingClientRect().width -
+          Number(svg.getAttribute('width'))) > 0.5)
+        .map((svg) => svg.id),
+      scrollWidth: document.documentElement.scrollWidth,
+    }));
+    assert.deepEqual(layout, {wide: [], scaled: [], scrollWidth: 400}, `${m1} x ${m2}`);
+  }
   await page.setViewportSize({width: 1000, height: 800});
 });
 
 test('redraw times in Chromium', async (t) => {
-  const sizes = [['4294967295', '4294967295', 32]];
-  if (CAN.longOperands) {
-    sizes.push(['9'.repeat(64), '8'.repeat(64), 128]);
-  }
-  for (const [m1, m2, n] of sizes) {
-    await show(m1, m2);
+  const sizes = [['4294967295', '4294967295', 'N = 32', false],
+    ['9'.repeat(64), '8'.repeat(64), 'N = 128', false],
+    ['9'.repeat(64), '8'.repeat(64), 'N = 128 with the product block', true]];
+  for (const [m1, m2, n, product] of sizes) {
+    await show(m1, m2, {product});
     const times = await page.evaluate(async ([a, b]) => {
       const field = document.getElementById('m1');
       const script = [];
@@ -391,9 +471,9 @@ test('redraw times in Chromium', async (t) => {
       const median = (values) => values.sort((x, y) => x - y)[values.length >> 1];
       return {script: median(script), frame: median(frame)};
     }, [m1, m2]);
-    t.diagnostic(`N = ${n}: computed and drawn in ${times.script.toFixed(1)} ms, ` +
+    t.diagnostic(`${n}: computed and drawn in ${times.script.toFixed(1)} ms, ` +
       `on screen after ${times.frame.toFixed(1)} ms (median of 21)`);
-    console.log(`redraw N = ${n}: script ${times.script.toFixed(1)} ms, ` +
+    console.log(`redraw ${n}: script ${times.script.toFixed(1)} ms, ` +
       `next frame ${times.frame.toFixed(1)} ms`);
   }
 });
