@@ -23,14 +23,14 @@ fi
 
 (cd tests/web && npm ci --no-audit --no-fund)
 
-rm -rf build-web
-emcmake cmake -S . -B build-web -DBUILD_TESTING=OFF
-cmake --build build-web --parallel 2
+rm -rf build-ci/web
+emcmake cmake -S . -B build-ci/web -DBUILD_TESTING=OFF
+cmake --build build-ci/web --parallel 2
 
 # The installed page is the page: exactly these files, nothing else.
 install_root=$(mktemp -d)
 trap 'rm -rf "$install_root"' EXIT
-cmake --install build-web --prefix "$install_root"
+cmake --install build-ci/web --prefix "$install_root"
 page_dir=$install_root/share/dftmul/web
 expected="dftmul_core.js dftmul_core.wasm index.html page.css page.js pictures.js"
 installed=$(cd "$install_root" && find . -type f | sort | sed 's|^\./share/dftmul/web/||' | xargs)
@@ -39,12 +39,12 @@ if [ "$installed" != "$expected" ]; then
     exit 1
 fi
 
-rm -rf build-web-test artifacts/web
-cmake -S . -B build-web-test -DDFTMUL_WEB_PAGE="$page_dir" \
+rm -rf build-ci/web-test artifacts/web
+cmake -S . -B build-ci/web-test -DDFTMUL_WEB_PAGE="$page_dir" \
     -DDFTMUL_WEB_ARTIFACTS="$PWD/artifacts/web"
-cmake --build build-web-test --parallel 2 --target dftmul
-ctest --test-dir build-web-test -L web --output-on-failure
+cmake --build build-ci/web-test --parallel 2 --target dftmul
+ctest --test-dir build-ci/web-test -L web --output-on-failure
 # The redraw times the browser test measured (ctest shows a passing test's
 # output only in its log).
-sed -n 's/^redraw /web.sh: redraw /p' build-web-test/Testing/Temporary/LastTest.log
+sed -n 's/^redraw /web.sh: redraw /p' build-ci/web-test/Testing/Temporary/LastTest.log
 echo "web.sh: screenshot in artifacts/web/page_12_34.png"

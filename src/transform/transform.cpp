@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 
 #include "transform/unit_root.h"
@@ -45,7 +44,9 @@ void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& s
 Lanes lanes_at(const double* table, std::size_t place)
 {
     Lanes lanes;
-    std::memcpy(&lanes, std::assume_aligned<16>(table + place), sizeof lanes);
+    // (The GNU built-in, like the vector type: the web build's library has no
+    // std::assume_aligned.)
+    std::memcpy(&lanes, __builtin_assume_aligned(table + place, 16), sizeof lanes);
     return lanes;
 }
 
