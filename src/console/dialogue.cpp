@@ -1,7 +1,11 @@
 #include "console/dialogue.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
@@ -41,6 +45,7 @@ public:
     {
         if (output_is_terminal_) {
             mid_line_ = true;
+            after_echo_ = false;
         }
         reads_at_prompt_ = input_.data_reads();
     }
@@ -53,7 +58,28 @@ public:
     {
         if (input_is_terminal_ && input_.data_reads() != reads_at_prompt_) {
             mid_line_ = !input_.last_read_ended_line();
+            after_echo_ = mid_line_;
         }
+    }
+
+    // The text before a prompt: a line end when the cursor stands after
+    // typed text that the end-of-file key handed over without a line end,
+    // so that the prompt does not continue the user's line.
+    std::string_view before_prompt() const
+    {
+        return output_is_terminal_ && after_echo_ ? "\n" : "";
+    }
+
+    // Whether an empty line typed at an operand prompt shows it again: only
+    // where the user sees both the prompt and the line.
+    bool repeats_prompt() const
+    {
+        return input_is_terminal_ && output_is_terminal_;
+    }
+
+    std::uint64_t reads_at_prompt() const
+    {
+        return reads_at_prompt_;
     }
 
     // A message for standard error that starts on a line of its own.
@@ -62,6 +88,7 @@ public:
         const bool line_end_first = error_is_terminal_ && mid_line_;
         if (error_is_terminal_) {
             mid_line_ = false;
+            after_echo_ = false;
         }
         return Message(line_end_first);
     }
@@ -83,6 +110,7 @@ private:
     bool output_is_terminal_;
     bool error_is_terminal_;
     bool mid_line_ = false;
+    bool after_echo_ = false;  // mid-line because of echoed input
     std::uint64_t reads_at_prompt_ = 0;
 };
 
@@ -91,6 +119,16 @@ void report_output_failure(Screen& screen, const TextOutput& out)
     screen.message()
         .text("dftmul: Fehler beim Schreiben der Standardausgabe")
         .cause(out.error())
+        .send();
+}
+
+// A failed read (standard input a directory, or closed, or a terminal that
+// hung up) is no end of the input the user typed; saying so would mislead.
+void report_input_failure(Screen& screen, const InputReader& input)
+{
+    screen.message()
+        .text("dftmul: Fehler beim Lesen der Standardeingabe")
+        .cause(input.error())
         .send();
 }
 
@@ -110,6 +148,7 @@ static_assert(OPERAND_MAX == 4294967295U, "the message above quotes the maximum"
 // false, after saying why, when the output fails.
 bool show_prompt(std::string_view prompt, Screen& screen, TextOutput& out)
 {
+    out.text(screen.before_prompt());
     out.text(prompt);
     if (!out.flush()) {
         report_output_failure(screen, out);
@@ -130,6 +169,10 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
         if (!show_prompt(prompt, screen, out)) {
             return false;
         }
+        if (screen.repeats_prompt() && skip_empty_line(input, screen.reads_at_prompt())) {
+            screen.took_input();
+            continue;
+        }
         OperandWord word;
         read_operand(input, word);
         screen.took_input();
@@ -138,13 +181,8 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
             operand = word.value;
             return true;
         case WordStatus::end_of_input:
-            // A failed read (standard input a directory, or closed) is no
-            // end of the input the user typed; saying so would mislead.
             if (input.error() != 0) {
-                screen.message()
-                    .text("dftmul: Fehler beim Lesen der Standardeingabe")
-                    .cause(input.error())
-                    .send();
+                report_input_failure(screen, input);
             } else {
                 screen.message()
                     .text("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind")
@@ -163,7 +201,7 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
 }
 
 // The dialogue proper; the caller ends the prompt's line.
-int converse(InputReader& input, Screen& screen, TextOutput& out)
+int converse(InputReader& input, Screen& screen, TextOutput& out, Workspace& ws)
 {
     std::uint32_t m1 = 0;
     std::uint32_t m2 = 0;
@@ -172,7 +210,6 @@ int converse(InputReader& input, Screen& screen, TextOutput& out)
         return 1;
     }
 
-    Workspace ws;
     set_operands(m1, m2, ws);
 
     out.text("\nlaenge ist:");
@@ -190,23 +227,60 @@ int converse(InputReader& input, Screen& screen, TextOutput& out)
     }
     wait_for_text(input);
     screen.took_input();
+    // The transcript is complete, but a failed read is still a fault the
+    // caller must hear of (a connection reset, a terminal that hung up).
+    if (input.error() != 0) {
+        report_input_failure(screen, input);
+        return 1;
+    }
     return 0;
+}
+
+// The dialogue's large parts, about 50 KiB: the input buffer, the output
+// buffer and the workspace. One allocation on the heap, so that the program
+// runs on a small stack (16 KiB do); not cleared, like the workspace always
+// was (every byte read is written first).
+struct Session {
+    Session() : input(STANDARD_INPUT), out(standard_output)
+    {
+    }
+
+    InputReader input;
+    StandardOutput standard_output;
+    TextOutput out;
+    Workspace ws;
+};
+
+// Nothing to do at the end but free its memory: no destructor runs, so that
+// the program needs no unwinding code for it.
+static_assert(std::is_trivially_destructible_v<Session>);
+
+// The dialogue on the session's parts, ending the last prompt's line.
+int run_session(Session& session)
+{
+    Screen screen(session.input);
+    const int status = converse(session.input, screen, session.out, session.ws);
+    if (!screen.finish(session.out) && status == 0) {
+        report_output_failure(screen, session.out);
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
 
 int run_dialogue()
 {
-    // On the stack, like the workspace: a static object with a constructor
-    // would bring in the C++ runtime's guarded initialisation.
-    InputReader input(STANDARD_INPUT);
-    StandardOutput standard_output;
-    TextOutput out(standard_output);
-    Screen screen(input);
-    const int status = converse(input, screen, out);
-    if (!screen.finish(out) && status == 0) {
-        report_output_failure(screen, out);
+    // std::malloc rather than new: the C++ runtime's operator new brings its
+    // exception machinery into the program (100 KiB, and 16,000 instructions
+    // at start-up to bind what it imports), for a failure the program
+    // reports itself.
+    void* const memory = std::malloc(sizeof(Session));
+    if (memory == nullptr) {
+        Message().text("dftmul: Fehler beim Anlegen des Arbeitsbereichs").cause(ENOMEM).send();
         return 1;
     }
+    const int status = run_session(*new (memory) Session);
+    std::free(memory);
     return status;
 }
