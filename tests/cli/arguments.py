@@ -60,10 +60,15 @@ CASES = [
     Case("no_abbreviations", ["--vers"], 2, b"", unknown_option("--vers")),
     Case("option_with_a_value", ["--help=1"], 2, b"", unknown_option("--help=1")),
     Case("no_option_after_double_dash", ["--", "--help"], 2, b"", unknown_argument("--help")),
+    Case("double_dash_after_double_dash", ["--", "--"], 2, b"", unknown_argument("--")),
     Case("single_dash", ["-"], 2, b"", unknown_argument("-")),
     Case("empty_argument", [""], 2, b"", unknown_argument("")),
     Case("argument_bytes_escaped", [b"\xff\"\\\x01a"], 2, b"", unknown_argument(r"\xFF\x22\x5C\x01a")),
+    Case("space_inside_an_argument", ["1 2"], 2, b"", unknown_argument("1 2")),
+    # Quoted up to 64 bytes, whatever they stand for when escaped.
+    Case("argument_of_exactly_64_bytes", ["y" * 64], 2, b"", unknown_argument("y" * 64)),
     Case("long_argument_shortened", ["y" * 65], 2, b"", unknown_argument("y" * 64 + "...")),
+    Case("longest_message", [b"\x01" * 65], 2, b"", unknown_argument(r"\x01" * 64 + "...")),
 
     Case("help_to_a_full_device", ["--help"], 1, b"",
          "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem Gerät\n".encode(),
