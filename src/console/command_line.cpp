@@ -30,8 +30,8 @@ constexpr std::string_view HELP =
     "\n"
     "Exit-Status:\n"
     "  0  der Dialog ist vollständig gelaufen (oder --help, --version)\n"
-    "  1  die Eingabe endete oder war nicht lesbar, bevor beide Zahlen gelesen\n"
-    "     waren, oder die Standardausgabe ließ sich nicht schreiben\n"
+    "  1  die Eingabe endete, bevor beide Zahlen gelesen waren, die\n"
+    "     Standardeingabe war nicht lesbar oder die Standardausgabe nicht schreibbar\n"
     "  2  ein unbekanntes Argument\n";
 
 constexpr std::string_view VERSION = "dftmul " DFTMUL_VERSION "\n";
