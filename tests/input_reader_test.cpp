@@ -57,13 +57,10 @@ TEST_F(InputReaderOnDescriptor, AByteOrderMarkIsSkippedAtTheStartWhereverTheRead
         MARK,
         MARK + "\n",
         MARK + MARK + "12\n",
-        "\xEF\xBB"
-        "12\n",
-        "\xEF"
-        "12\n",
-        "\xEF\xBB",
-        "\xEF\xBB\xBE"
-        "12\n",
+        MARK.substr(0, 2) + "12\n",
+        MARK.substr(0, 1) + "12\n",
+        MARK.substr(0, 2),
+        MARK.substr(0, 2) + "\xBE\n",
         "12\n" + MARK + "34\n",
     };
     for (const std::string& input : inputs) {

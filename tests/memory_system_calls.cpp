@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include "system/system_calls.h"
 
@@ -55,7 +54,7 @@ long system_read(int fd, char* buffer, std::size_t capacity)
         return -error;
     }
     const std::size_t count = step.bytes.size() < capacity ? step.bytes.size() : capacity;
-    std::memcpy(buffer, step.bytes.data(), count);
+    step.bytes.copy(buffer, count);
     step.bytes.erase(0, count);
     if (step.bytes.empty()) {
         d->script.pop_front();

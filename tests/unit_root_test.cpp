@@ -596,6 +596,7 @@ TEST(CorrectlyRoundedCosSin, TheFastAndDoubleDoublePhasesKeepTheirErrorBounds)
     // ends of each interval around i/128, where b is largest.
     std::mt19937_64 random(0x5eed'0017);
     std::vector<double> angles;
+    angles.reserve(4000 + 2 * 101);
     std::uniform_int_distribution<std::uint64_t> exponent(1023 - 27, 1023 + 2);
     for (int i = 0; i < 4000; ++i) {
         angles.push_back(
