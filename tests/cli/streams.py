@@ -146,6 +146,14 @@ def connection_reset_at_closing_prompt(program, golden):
     return failures
 
 
+def wait_until_sleeping(pid, deadline):
+    while time.monotonic() < deadline:
+        with open(f"/proc/{pid}/stat") as stat:
+            if stat.read().rsplit(")", 1)[1].split()[0] == "S":
+                return
+        time.sleep(0.01)
+
+
 def terminal_hangs_up_at_closing_prompt(program, golden):
     """Standard input and output a terminal that hangs up at the closing
     prompt: the read fails (EIO) before the write of the line end would."""
@@ -161,6 +169,11 @@ def terminal_hangs_up_at_closing_prompt(program, golden):
     deadline = time.monotonic() + WAIT
     while not screen.endswith("Taste und Return drücken".encode()) and time.monotonic() < deadline:
         screen += os.read(master, 65536)
+    # Only a read under way when the terminal hangs up fails (EIO); one that
+    # starts later finds the end of the input. So the program must be
+    # waiting in its read first.
+    wait_until_sleeping(process.pid, deadline)
+    time.sleep(PAUSE)
     os.close(master)
     process.wait(timeout=WAIT)
     err = []
