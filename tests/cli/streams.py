@@ -9,11 +9,13 @@ them in, and checks exit status, standard error and standard output:
 - standard output a pipe without a reader: killed by SIGPIPE, as Unix
   programs are, or, with SIGPIPE ignored, the cause and status 1;
 - a stack of 16 KiB (with an empty environment, which would otherwise take
-  part of it).
+  part of it);
+- too little memory for the session's buffers: a message, status 1.
 
-    streams.py PROGRAM GOLDEN_FOLDER [--no-small-stack]
+    streams.py PROGRAM GOLDEN_FOLDER [--sanitized]
 
---no-small-stack leaves the stack case out (sanitizer builds need more).
+--sanitized leaves the last two cases out (a sanitizer's runtime needs far
+more stack and memory).
 DFTMUL_WRAPPER works as in input_cases.py.
 """
 
@@ -234,13 +236,43 @@ def small_stack(program, golden):
     return failures
 
 
+def no_memory_for_the_session(program, golden):
+    """Data limits from 64 KiB up: below some limit the program cannot even
+    start (the loader says so), above some it runs; in between, the
+    allocation of its buffers fails, and it must say so, with status 1."""
+    failures = Failures()
+    said_so = False
+    for kibibytes in range(64, 1025, 16):
+        def limit(size=kibibytes * 1024):
+            resource.setrlimit(resource.RLIMIT_DATA, (size, size))
+
+        run = subprocess.run(command(program), input=b"12 34\nx\n", capture_output=True, env={},
+                             preexec_fn=limit, timeout=WAIT)
+        if run.returncode == 0:
+            break
+        if run.stderr.startswith(b"dftmul: "):
+            said_so = True
+            failures.expect(f"{kibibytes} KiB: message", run.stderr,
+                            "dftmul: Fehler beim Anlegen des Arbeitsbereichs: Speicher reicht nicht "
+                            "aus\n".encode())
+            failures.expect(f"{kibibytes} KiB: exit status", run.returncode, 1)
+            failures.expect(f"{kibibytes} KiB: standard output", run.stdout, b"")
+        elif run.returncode < 0:
+            failures.append(f"{kibibytes} KiB: killed by signal {-run.returncode}")
+    if not said_so:
+        failures.append("no data limit gave the program's message")
+    return failures
+
+
 CASES = [non_blocking_input, non_blocking_output, connection_reset_at_closing_prompt,
-         terminal_hangs_up_at_closing_prompt, killed_by_sigpipe, sigpipe_ignored, small_stack]
+         terminal_hangs_up_at_closing_prompt, killed_by_sigpipe, sigpipe_ignored, small_stack,
+         no_memory_for_the_session]
+PLAIN_BUILD_ONLY = [small_stack, no_memory_for_the_session]
 
 
 def main(argv):
     program, golden = argv[1], pathlib.Path(argv[2])
-    cases = [c for c in CASES if not (c is small_stack and "--no-small-stack" in argv[3:])]
+    cases = [c for c in CASES if not (c in PLAIN_BUILD_ONLY and "--sanitized" in argv[3:])]
     failed = 0
     for case in cases:
         try:
