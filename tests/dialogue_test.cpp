@@ -1,7 +1,8 @@
 // The whole program (run_program) on the memory double of the system calls:
 // read errors after the operands, descriptors left non-blocking, writes
-// that come back in parts or not at all, the terminal line state for every
-// combination of terminals among the three streams, and a small stack.
+// that come back in parts or not at all, and the terminal line state for
+// every combination of terminals among the three streams. (The 16 KiB stack
+// is tested on the program itself, in cli/streams.py.)
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <pthread.h>
-#include <unistd.h>
-#endif
 
 #include "console/command_line.h"
 #include "memory_system_calls.h"
@@ -344,43 +340,5 @@ TEST_F(Program, ACarriageReturnEndsTheLineDroppedAfterARejectedWord)
         EXPECT_EQ(outcome.err, c.err) << c.name;
     }
 }
-
-#ifndef _WIN32
-// The whole dialogue on a thread whose stack holds 16 KiB: every large
-// buffer lives elsewhere. (A sanitizer's instrumentation needs more.)
-TEST_F(Program, RunsOnASixteenKibibyteStack)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer enlarges every frame";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer enlarges every frame";
-#endif
-#endif
-    constexpr std::size_t STACK = 16384;
-    if (static_cast<long>(STACK) < sysconf(_SC_THREAD_STACK_MIN)) {
-        GTEST_SKIP() << "threads need a larger stack here";
-    }
-    descriptor(STANDARD_INPUT).script = {data("4294967295 4294967295\nx\n")};
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, STACK), 0);
-    static int status = -1;
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(
-                  &thread, &attributes,
-                  [](void*) -> void* {
-                      const char* argv[] = {"dftmul", nullptr};
-                      status = run_program(1, argv);
-                      return nullptr;
-                  },
-                  nullptr),
-              0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(descriptor(STANDARD_OUTPUT).written.find("[31]="), std::string::npos);
-}
-#endif
 
 }  // namespace
