@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/operand_reader.h"
+#include "input_model.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
@@ -31,68 +32,8 @@ void require(bool condition, const char* broken)
     }
 }
 
-bool is_blank(std::uint8_t byte)
-{
-    switch (byte) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What the reader must return for the word at the cursor, found without its
-// character-by-character accumulation: the word is cut out first, then
-// judged by its length after leading zeros.
-struct ExpectedWord {
-    WordStatus status = WordStatus::end_of_input;
-    std::string value;  // its significant digits, "0" for zero
-    bool line_ended = true;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t next = 0;  // where reading goes on: past the word's terminator
-};
-
-ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::size_t cursor)
-{
-    ExpectedWord word;
-    while (cursor < bytes.size() && is_blank(bytes[cursor])) {
-        ++cursor;
-    }
-    word.begin = word.end = word.next = cursor;
-    if (cursor == bytes.size()) {
-        return word;
-    }
-    while (word.end < bytes.size() && !is_blank(bytes[word.end])) {
-        ++word.end;
-    }
-    word.line_ended = word.end == bytes.size() || bytes[word.end] == '\n';
-    word.next = word.end == bytes.size() ? word.end : word.end + 1;
-
-    std::string body(bytes.begin() + static_cast<std::ptrdiff_t>(word.begin),
-                     bytes.begin() + static_cast<std::ptrdiff_t>(word.end));
-    if (body.front() == '+') {
-        body.erase(0, 1);
-    }
-    if (body.empty() || body.find_first_not_of("0123456789") != std::string::npos) {
-        word.status = WordStatus::not_a_number;
-        return word;
-    }
-    // Leading zeros go, but the last digit stays: "000" is 0.
-    body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
-    if (body.size() > 64) {
-        word.status = WordStatus::too_large;
-        return word;
-    }
-    word.status = WordStatus::valid;
-    word.value = body;
-    return word;
-}
+using input_model::ExpectedWord;
+using input_model::is_blank;
 
 void check_word(const OperandWord& got, const ExpectedWord& expected,
                 const std::vector<std::uint8_t>& bytes)
@@ -166,10 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputReader input(bytes.data(), bytes.size());
 
     // A byte order mark at the very start is no part of the first word.
-    std::size_t cursor = 0;
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        cursor = 3;
-    }
+    std::size_t cursor = input_model::start_of_input(bytes);
 
     // The dialogue's loop: a rejected word drops the rest of its line.
     std::array<Operand, 2> operands{};
@@ -177,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (operand_count < operands.size()) {
         OperandWord word;
         read_operand(input, word);
-        const ExpectedWord expected = expect_word(bytes, cursor);
+        const ExpectedWord expected = input_model::expect_word(bytes, cursor);
         check_word(word, expected, bytes);
         cursor = expected.next;
         require(input.position() == cursor, "position after the word");
@@ -190,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!word.line_ended) {
             skip_line(input);
-            while (cursor < size && bytes[cursor++] != '\n') {
-            }
+            cursor = input_model::skip_rest_of_line(bytes, cursor);
             require(input.position() == cursor, "position after the line");
         }
     }

@@ -46,9 +46,9 @@ constexpr std::string_view HELP =
     "\n"
     "Exit-Status:\n"
     "  0  der Lauf ist vollständig (oder --help, --version)\n"
-    "  1  die Eingabe endete oder war nicht lesbar (mit --json: oder ungültig),\n"
-    "     bevor beide Zahlen gelesen waren, oder die Standardausgabe ließ sich\n"
-    "     nicht schreiben\n"
+    "  1  die Eingabe endete (mit --json: oder war ungültig), bevor beide Zahlen\n"
+    "     gelesen waren, die Standardeingabe war nicht lesbar oder die\n"
+    "     Standardausgabe nicht schreibbar\n"
     "  2  ein ungültiges Argument\n"
     "\n"
     "Vollständige Anleitung: \"man dftmul\" (auf Deutsch: \"man -L de dftmul\")\n";

@@ -34,6 +34,7 @@ public:
     {
         if (output_is_terminal_) {
             mid_line_ = true;
+            after_echo_ = false;
         }
         reads_at_prompt_ = input_.data_reads();
     }
@@ -46,7 +47,28 @@ public:
     {
         if (input_is_terminal_ && input_.data_reads() != reads_at_prompt_) {
             mid_line_ = !input_.last_read_ended_line();
+            after_echo_ = mid_line_;
         }
+    }
+
+    // The text before a prompt: a line end when the cursor stands after
+    // typed text that the end-of-file key handed over without a line end,
+    // so that the prompt does not continue the user's line.
+    std::string_view before_prompt() const
+    {
+        return output_is_terminal_ && after_echo_ ? "\n" : "";
+    }
+
+    // Whether an empty line typed at an operand prompt shows it again: only
+    // where the user sees both the prompt and the line.
+    bool repeats_prompt() const
+    {
+        return input_is_terminal_ && output_is_terminal_;
+    }
+
+    std::uint64_t reads_at_prompt() const
+    {
+        return reads_at_prompt_;
     }
 
     // A message for standard error that starts on a line of its own.
@@ -55,6 +77,7 @@ public:
         const bool line_end_first = error_is_terminal_ && mid_line_;
         if (error_is_terminal_) {
             mid_line_ = false;
+            after_echo_ = false;
         }
         return Message(line_end_first);
     }
@@ -76,6 +99,7 @@ private:
     bool output_is_terminal_;
     bool error_is_terminal_;
     bool mid_line_ = false;
+    bool after_echo_ = false;  // mid-line because of echoed input
     std::uint64_t reads_at_prompt_ = 0;
 };
 
@@ -84,6 +108,16 @@ void report_output_failure(Screen& screen, const TextOutput& out)
     screen.message()
         .text("dftmul: Fehler beim Schreiben der Standardausgabe")
         .cause(out.error())
+        .send();
+}
+
+// A failed read (standard input a directory, or closed, or a terminal that
+// hung up) is no end of the input the user typed; saying so would mislead.
+void report_input_failure(Screen& screen, const InputReader& input)
+{
+    screen.message()
+        .text("dftmul: Fehler beim Lesen der Standardeingabe")
+        .cause(input.error())
         .send();
 }
 
@@ -97,6 +131,7 @@ void report_word_problem(Screen& screen, const InputReader& input, const Operand
 // false, after saying why, when the output fails.
 bool show_prompt(std::string_view prompt, Screen& screen, TextOutput& out)
 {
+    out.text(screen.before_prompt());
     out.text(prompt);
     if (!out.flush()) {
         report_output_failure(screen, out);
@@ -116,6 +151,10 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
     for (;;) {
         if (!show_prompt(prompt, screen, out)) {
             return false;
+        }
+        if (screen.repeats_prompt() && skip_empty_line(input, screen.reads_at_prompt())) {
+            screen.took_input();
+            continue;
         }
         OperandWord word;
         read_operand(input, word);
@@ -139,7 +178,8 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
 }
 
 // The dialogue proper; the caller ends the prompt's line.
-int converse(const RunOptions& options, InputReader& input, Screen& screen, TextOutput& out)
+int converse(const RunOptions& options, InputReader& input, Screen& screen, TextOutput& out,
+             Workspace& ws)
 {
     Operand m1;
     Operand m2;
@@ -148,7 +188,6 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
         return 1;
     }
 
-    Workspace ws;
     ws.two_pi = options.two_pi;
     set_operands(m1, m2, ws);
 
@@ -168,23 +207,30 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
     }
     wait_for_text(input);
     screen.took_input();
+    // The transcript is complete, but a failed read is still a fault the
+    // caller must hear of (a connection reset, a terminal that hung up).
+    if (input.error() != 0) {
+        report_input_failure(screen, input);
+        return 1;
+    }
     return 0;
+}
+
+// The dialogue on the session's parts, ending the last prompt's line.
+int run_session(const RunOptions& options, Session& session)
+{
+    Screen screen(session.input);
+    const int status = converse(options, session.input, screen, session.out, session.ws);
+    if (!screen.finish(session.out) && status == 0) {
+        report_output_failure(screen, session.out);
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
 
 int run_dialogue(const RunOptions& options)
 {
-    // On the stack, like the workspace: a static object with a constructor
-    // would bring in the C++ runtime's guarded initialisation.
-    InputReader input(STANDARD_INPUT);
-    StandardOutput standard_output;
-    TextOutput out(standard_output);
-    Screen screen(input);
-    const int status = converse(options, input, screen, out);
-    if (!screen.finish(out) && status == 0) {
-        report_output_failure(screen, out);
-        return 1;
-    }
-    return status;
+    return with_session([&](Session& session) { return run_session(options, session); });
 }

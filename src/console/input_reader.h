@@ -34,6 +34,15 @@ public:
         return data_[next_++];
     }
 
+    // The next byte, like get, but left to be read again.
+    int peek()
+    {
+        if (next_ == end_ && !refill()) {
+            return END;
+        }
+        return data_[next_];
+    }
+
     // The errno of the read that failed, 0 if none did.
     int error() const
     {

@@ -9,6 +9,13 @@ bool is_blank(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A carriage return ends a line as a line feed does: files from systems
+// that end lines with it alone are read line by line too.
+bool is_line_end(int c)
+{
+    return c == '\n' || c == '\r';
+}
+
 // The first character after any blanks and line ends, or InputReader::END.
 int skip_blanks(InputReader& input)
 {
@@ -73,7 +80,7 @@ void read_operand(InputReader& input, OperandWord& word)
         }
         scan.take(static_cast<char>(c), word.value);
     }
-    word.line_ended = c == InputReader::END || c == '\n';
+    word.line_ended = c == InputReader::END || is_line_end(c);
     word.status = scan.status();
 }
 
@@ -113,9 +120,22 @@ Message& add_word_problem(const OperandWord& word, int read_error, Message& mess
 void skip_line(InputReader& input)
 {
     int c = input.get();
-    while (c != InputReader::END && c != '\n') {
+    while (c != InputReader::END && !is_line_end(c)) {
         c = input.get();
     }
+}
+
+bool skip_empty_line(InputReader& input, std::uint64_t reads_before)
+{
+    for (int c = input.peek(); is_blank(c); c = input.peek()) {
+        (void)input.get();
+        // The reader reads again only once its buffer is used up, so a line
+        // end taken after a new read came with that read.
+        if (c == '\n' && input.data_reads() != reads_before) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void wait_for_text(InputReader& input)

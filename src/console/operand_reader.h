@@ -23,7 +23,7 @@ enum class WordStatus {
 struct OperandWord {
     WordStatus status = WordStatus::end_of_input;
     Operand value;            // the operand, when valid
-    bool line_ended = false;  // the word ended at a line end or the end of input
+    bool line_ended = false;  // the word ended at a line end (LF or CR) or the end of input
     std::array<char, SHOWN_WORD_CAPACITY> shown{};  // the word's first bytes
     std::size_t shown_length = 0;
     bool shortened = false;  // the word had more bytes than shown
@@ -50,8 +50,15 @@ Message& add_refusal(WordStatus status, Message& message);
 // input's errno) not 0, that it could not be read and why.
 Message& add_word_problem(const OperandWord& word, int read_error, Message& message);
 
-// Drops the rest of the current input line, its line end included.
+// Drops the rest of the current input line, its line end (LF or CR)
+// included.
 void skip_line(InputReader& input);
+
+// Skips blanks and line ends up to the next word, like read_operand, but
+// stops after a line end that came in a read made after the first
+// reads_before reads (see InputReader::data_reads): on a terminal, an empty
+// line typed after a prompt. Returns true if it stopped there.
+bool skip_empty_line(InputReader& input, std::uint64_t reads_before);
 
 // Waits until a character other than a blank or line end arrives, or the
 // input ends. On a terminal, an empty line keeps it waiting.

@@ -1,5 +1,11 @@
 #include "console/runs.h"
 
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
 #include "run/json_report.h"
@@ -45,6 +51,29 @@ int finish(TextOutput& out)
 
 }  // namespace
 
+// Nothing to do at the end but free its memory: no destructor runs, so that
+// the program needs no unwinding code for it.
+static_assert(std::is_trivially_destructible_v<Session>);
+
+Session* new_session()
+{
+    // std::malloc rather than new: the C++ runtime's operator new brings its
+    // exception machinery into the program (100 KiB, and 16,000 instructions
+    // at start-up to bind what it imports), for a failure the program
+    // reports itself.
+    void* const memory = std::malloc(sizeof(Session));
+    if (memory == nullptr) {
+        Message().text("dftmul: Fehler beim Anlegen des Arbeitsbereichs").cause(ENOMEM).send();
+        return nullptr;
+    }
+    return new (memory) Session;
+}
+
+void delete_session(Session* session)
+{
+    std::free(session);
+}
+
 int StandardOutput::write(const char* data, std::size_t count)
 {
     return write_all(STANDARD_OUTPUT, data, count);
@@ -52,29 +81,26 @@ int StandardOutput::write(const char* data, std::size_t count)
 
 int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& options)
 {
-    StandardOutput standard_output;
-    TextOutput out(standard_output);
-    Workspace ws;
-    report_run(m1, m2, options, ws, out);
-    return finish(out);
+    return with_session([&](Session& session) {
+        report_run(m1, m2, options, session.ws, session.out);
+        return finish(session.out);
+    });
 }
 
 int run_json_from_input(const RunOptions& options)
 {
-    InputReader input(STANDARD_INPUT);
-    std::array<OperandWord, 2> words;
-    for (OperandWord& word : words) {
-        read_operand(input, word);
-        if (word.status != WordStatus::valid) {
-            Message message;
-            add_word_problem(word, input.error(), message);
-            message.send();
-            return 1;
+    return with_session([&](Session& session) {
+        std::array<OperandWord, 2> words;
+        for (OperandWord& word : words) {
+            read_operand(session.input, word);
+            if (word.status != WordStatus::valid) {
+                Message message;
+                add_word_problem(word, session.input.error(), message);
+                message.send();
+                return 1;
+            }
         }
-    }
-    StandardOutput standard_output;
-    TextOutput out(standard_output);
-    Workspace ws;
-    report_run(words[0].value, words[1].value, options, ws, out);
-    return finish(out);
+        report_run(words[0].value, words[1].value, options, session.ws, session.out);
+        return finish(session.out);
+    });
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "console/input_reader.h"
 #include "digits/digits.h"
 #include "run/text_output.h"
+#include "run/workspace.h"
+#include "system/system_io.h"
 #include "transform/transform.h"
 
 // What the command line chose besides the operands.
@@ -16,6 +19,40 @@ class StandardOutput final : public TextSink {
 public:
     int write(const char* data, std::size_t count) override;
 };
+
+// A run's large parts, about 150 KiB: the input buffer, the output buffer
+// and the workspace with the transforms' work memory. One allocation on the
+// heap, so that the program runs on a small stack (16 KiB do); not cleared,
+// like the workspace always was (every byte read is written first).
+struct Session {
+    Session() : input(STANDARD_INPUT), out(standard_output)
+    {
+    }
+
+    InputReader input;
+    StandardOutput standard_output;
+    TextOutput out;
+    Workspace ws;
+};
+
+// A session from std::malloc, or nullptr after saying on standard error that
+// there is no memory for it; and its release.
+Session* new_session();
+void delete_session(Session* session);
+
+// run(session) on a session of its own; status 1 when there is no memory
+// for it.
+template <typename Run>
+int with_session(Run run)
+{
+    Session* const session = new_session();
+    if (session == nullptr) {
+        return 1;
+    }
+    const int status = run(*session);
+    delete_session(session);
+    return status;
+}
 
 // dftmul M1 M2: reads nothing, prints the transcript's lines from the first
 // "laenge ist" line through the last coefficient (and the product block with

@@ -2,44 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cstring>
 #include <string_view>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "system/system_calls.h"
 
 namespace {
-
-#ifdef _WIN32
-// The Windows calls take and return int counts.
-constexpr std::size_t LARGEST_CALL = INT_MAX;
-
-long system_read(int fd, char* buffer, std::size_t capacity)
-{
-    return _read(fd, buffer, static_cast<unsigned>(capacity));
-}
-
-long system_write(int fd, const char* data, std::size_t count)
-{
-    return _write(fd, data, static_cast<unsigned>(count));
-}
-#else
-constexpr std::size_t LARGEST_CALL = SSIZE_MAX;
-
-long system_read(int fd, char* buffer, std::size_t capacity)
-{
-    return ::read(fd, buffer, capacity);
-}
-
-long system_write(int fd, const char* data, std::size_t count)
-{
-    return ::write(fd, data, count);
-}
-#endif
 
 struct ErrorText {
     int error;
@@ -91,32 +59,55 @@ static_assert(
     }(),
     "every description fits ERROR_TEXT_CAPACITY");
 
+// A descriptor left non-blocking (O_NONBLOCK), by the program before this
+// one on a shared terminal or pipe, says so instead of waiting; the program
+// then waits itself, in the system rather than in a loop.
+bool would_block(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 }  // namespace
 
 ReadResult read_some(int fd, char* buffer, std::size_t capacity)
 {
-    const std::size_t asked = capacity < LARGEST_CALL ? capacity : LARGEST_CALL;
     for (;;) {
-        const long got = system_read(fd, buffer, asked);
+        const long got = system_read(fd, buffer, capacity);
         if (got >= 0) {
             return {static_cast<std::size_t>(got), 0};
         }
-        if (errno != EINTR) {
-            return {0, errno};
+        const int error = static_cast<int>(-got);
+        if (error == EINTR) {
+            continue;
         }
+        if (would_block(error)) {
+            const int wait_error = system_wait(fd, false);
+            if (wait_error != 0) {
+                return {0, wait_error};
+            }
+            continue;
+        }
+        return {0, error};
     }
 }
 
 int write_all(int fd, const char* data, std::size_t count)
 {
     while (count != 0) {
-        const std::size_t part = count < LARGEST_CALL ? count : LARGEST_CALL;
-        const long written = system_write(fd, data, part);
+        const long written = system_write(fd, data, count);
         if (written < 0) {
-            if (errno == EINTR) {
+            const int error = static_cast<int>(-written);
+            if (error == EINTR) {
                 continue;
             }
-            return errno;
+            if (would_block(error)) {
+                const int wait_error = system_wait(fd, true);
+                if (wait_error != 0) {
+                    return wait_error;
+                }
+                continue;
+            }
+            return error;
         }
         if (written == 0) {
             // Nothing taken and no error: retrying could loop for ever.
@@ -130,11 +121,7 @@ int write_all(int fd, const char* data, std::size_t count)
 
 bool is_terminal(int fd)
 {
-#ifdef _WIN32
-    return _isatty(fd) != 0;
-#else
-    return ::isatty(fd) != 0;
-#endif
+    return system_is_terminal(fd);
 }
 
 std::size_t describe_error(int error, char* text)

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-// The program's only system calls on its standard streams: reading, writing
-// and asking whether a descriptor is a terminal. POSIX read/write/isatty, or
-// _read/_write/_isatty from <io.h> on Windows.
+// The program's reads and writes of its standard streams, and whether each
+// is a terminal: the policy over the bare calls of system_calls.h (retries,
+// waiting, the German causes).
 
 inline constexpr int STANDARD_INPUT = 0;
 inline constexpr int STANDARD_OUTPUT = 1;
@@ -16,11 +16,14 @@ struct ReadResult {
 };
 
 // One read of at most capacity bytes; retried when a signal interrupts it.
+// On a descriptor left non-blocking (EAGAIN), it waits until data, the end
+// or an error comes, as a blocking read would.
 ReadResult read_some(int fd, char* buffer, std::size_t capacity);
 
 // Writes all count bytes, in as many calls as the system needs (one, unless
-// the descriptor takes fewer bytes at a time). Returns 0, or the errno of the
-// first failed call.
+// the descriptor takes fewer bytes at a time), retried after a signal and
+// waiting while a non-blocking descriptor is full. Returns 0, or the errno
+// of the first failed call (EIO for a call that takes nothing).
 int write_all(int fd, const char* data, std::size_t count);
 
 bool is_terminal(int fd);

@@ -3,6 +3,8 @@
 
 #include "transform/unit_root.h"
 
+#include "transform/unit_root_phases.h"
+
 #include <array>
 #include <cfloat>
 #include <cstddef>
@@ -117,6 +119,11 @@ DoubleDouble multiply(DoubleDouble x, DoubleDouble y)
 DoubleDouble negate(DoubleDouble x)
 {
     return {-x.hi, -x.lo};
+}
+
+double negate(double x)
+{
+    return -x;
 }
 
 // ---------------------------------------------------------------------------
@@ -603,9 +610,13 @@ bool round_accurate(const Digits& v, double guess, double error, int n, double& 
 
 constexpr std::array<int, 2> ACCURATE_DIGITS = {8, MAX_DIGITS};
 
-void accurate_round(double theta, int q, double& cosine, double& sine)
+// From ACCURATE_DIGITS[first] digits on. Returns the pass that decided (the
+// last one, if none did).
+std::size_t accurate_round(double theta, int q, std::size_t first, double& cosine, double& sine)
 {
-    for (const int n : ACCURATE_DIGITS) {
+    std::size_t pass = first;
+    for (; pass < ACCURATE_DIGITS.size(); ++pass) {
+        const int n = ACCURATE_DIGITS[pass];
         Digits exact_cosine{};
         Digits exact_sine{};
         accurate_cos_sin(theta, q, n, exact_cosine, exact_sine);
@@ -613,19 +624,103 @@ void accurate_round(double theta, int q, double& cosine, double& sine)
         const bool cosine_decided = round_accurate(exact_cosine, cosine, error, n, cosine);
         const bool sine_decided = round_accurate(exact_sine, sine, error, n, sine);
         if (cosine_decided && sine_decided) {
-            return;
+            return pass;
         }
     }
+    return pass - 1;
+}
+
+// ---------------------------------------------------------------------------
+
+bool round_both(const CosSin& value, double relative_error, double& cosine, double& sine)
+{
+    return round_double_double(value.cosine, relative_error, cosine) &&
+           round_double_double(value.sine, relative_error, sine);
+}
+
+// cos r and sin r for r = theta - q*pi/2 >= 0, correctly rounded, from the
+// phase first on. Returns the phase that decided them.
+CosSinPhase phases(double theta, int q, DoubleDouble r, CosSinPhase first, double& cos_r,
+                   double& sin_r)
+{
+    const CosSin fast = fast_cos_sin(r);
+    if (first == CosSinPhase::fast && round_both(fast, FAST_RELATIVE_ERROR, cos_r, sin_r)) {
+        return CosSinPhase::fast;
+    }
+    // The accurate phase starts from the last values computed: within a unit
+    // in the last place of the exact ones.
+    cos_r = fast.cosine.hi;
+    sin_r = fast.sine.hi;
+    if (first == CosSinPhase::fast || first == CosSinPhase::double_double) {
+        const CosSin precise = precise_cos_sin(r);
+        if (round_both(precise, PRECISE_RELATIVE_ERROR, cos_r, sin_r)) {
+            return CosSinPhase::double_double;
+        }
+        cos_r = precise.cosine.hi;
+        sin_r = precise.sine.hi;
+    }
+    const std::size_t pass =
+        accurate_round(theta, q, first == CosSinPhase::fixed_point_long ? 1 : 0, cos_r, sin_r);
+    return pass == 0 ? CosSinPhase::fixed_point : CosSinPhase::fixed_point_long;
+}
+
+// cos theta and sin theta from cos r and sin r, theta = q*pi/2 + r (rounding
+// to nearest commutes with negation).
+template <typename Value>
+void from_quadrant(int q, Value cos_r, Value sin_r, Value& cosine, Value& sine)
+{
+    switch (q % 4) {
+    case 0:
+        cosine = cos_r;
+        sine = sin_r;
+        break;
+    case 1:
+        cosine = negate(sin_r);
+        sine = cos_r;
+        break;
+    case 2:
+        cosine = negate(cos_r);
+        sine = negate(sin_r);
+        break;
+    default:
+        cosine = sin_r;
+        sine = negate(cos_r);
+        break;
+    }
+}
+
+// The reduced angle |r| of theta in [2^-27, 8], its quadrant q and whether
+// r was negative.
+struct Reduced {
+    int q;
+    DoubleDouble r;
+    bool negative;
+};
+
+Reduced reduced(double theta)
+{
+    const int q = quadrant(theta);
+    DoubleDouble r = reduce(theta, q);
+    const bool negative = r.hi < 0.0;
+    if (negative) {
+        r = negate(r);
+    }
+    return {q, r, negative};
 }
 
 }  // namespace
 
 void correctly_rounded_cos_sin(double theta, double& cosine, double& sine)
 {
+    (void)cos_sin_from_phase(theta, CosSinPhase::fast, cosine, sine);
+}
+
+CosSinPhase cos_sin_from_phase(double theta, CosSinPhase first, double& cosine, double& sine)
+{
     if (theta < 0.0) {
-        correctly_rounded_cos_sin(-theta, cosine, sine);
+        const CosSinPhase decided = cos_sin_from_phase(-theta, first, cosine, sine);
         sine = -sine;
-        return;
+        return decided;
     }
     // Below 2^-27: sin theta lies within theta^3/6 < 2^-54.5 theta below
     // theta, closer than the midpoint below it (at least 2^-54 theta away);
@@ -634,49 +729,23 @@ void correctly_rounded_cos_sin(double theta, double& cosine, double& sine)
     if (theta < 0x1p-27) {
         cosine = 1.0;
         sine = theta;
-        return;
+        return CosSinPhase::fast;
     }
 
-    const int q = quadrant(theta);
-    DoubleDouble r = reduce(theta, q);
-    const bool negative = r.hi < 0.0;
-    if (negative) {
-        r = {-r.hi, -r.lo};
-    }
-    const CosSin fast = fast_cos_sin(r);
+    const Reduced x = reduced(theta);
     double cos_r = 0.0;
     double sin_r = 0.0;
-    if (!round_double_double(fast.cosine, FAST_RELATIVE_ERROR, cos_r) ||
-        !round_double_double(fast.sine, FAST_RELATIVE_ERROR, sin_r)) {
-        const CosSin precise = precise_cos_sin(r);
-        if (!round_double_double(precise.cosine, PRECISE_RELATIVE_ERROR, cos_r) ||
-            !round_double_double(precise.sine, PRECISE_RELATIVE_ERROR, sin_r)) {
-            cos_r = precise.cosine.hi;
-            sin_r = precise.sine.hi;
-            accurate_round(theta, q, cos_r, sin_r);
-        }
-    }
-    if (negative) {
-        sin_r = -sin_r;
-    }
+    const CosSinPhase decided = phases(theta, x.q, x.r, first, cos_r, sin_r);
+    from_quadrant(x.q, cos_r, x.negative ? -sin_r : sin_r, cosine, sine);
+    return decided;
+}
 
-    // Rounding to nearest commutes with negation.
-    switch (q % 4) {
-    case 0:
-        cosine = cos_r;
-        sine = sin_r;
-        break;
-    case 1:
-        cosine = -sin_r;
-        sine = cos_r;
-        break;
-    case 2:
-        cosine = -cos_r;
-        sine = -sin_r;
-        break;
-    default:
-        cosine = sin_r;
-        sine = -cos_r;
-        break;
-    }
+PhaseValues phase_values(double theta, CosSinPhase phase)
+{
+    const Reduced x = reduced(theta);
+    const CosSin value = phase == CosSinPhase::fast ? fast_cos_sin(x.r) : precise_cos_sin(x.r);
+    DoubleDouble cosine{};
+    DoubleDouble sine{};
+    from_quadrant(x.q, value.cosine, x.negative ? negate(value.sine) : value.sine, cosine, sine);
+    return {cosine.hi, cosine.lo, sine.hi, sine.lo};
 }

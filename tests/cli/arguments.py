@@ -146,6 +146,11 @@ CASES = [
           ("hexadecimal", "0x1p3", "0x1p3"), ("leading_blank", " 6", " 6"),
           ("trailing_blank", "6 ", "6 "), ("two_signs", "++6", "++6"), ("plus_minus", "+-6", "+-6"),
           ("decimal_comma", "6,28", "6,28"), ("control_byte", "6\x01", r"6\x01")]),
+    Case("double_dash_after_double_dash", ["--", "--", "34"], 2, b"", not_a_number("--")),
+    Case("space_inside_an_argument", ["1 2", "3"], 2, b"", not_a_number("1 2")),
+    # Quoted up to 64 bytes, whatever they stand for when escaped.
+    Case("argument_of_exactly_64_bytes", ["y" * 64, "1"], 2, b"", not_a_number("y" * 64)),
+    Case("longest_message", [b"\x01" * 65, "1"], 2, b"", not_a_number(r"\x01" * 64 + "...")),
 
     Case("help_to_a_full_device", ["--help"], 1, b"",
          "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem Gerät\n".encode(),

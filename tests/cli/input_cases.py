@@ -76,7 +76,13 @@ CASES = [
     Case("one_line_with_tabs_and_blanks", b"  12\t34  \nx\n", 0, b"", (1, 1), (12, 34)),
     Case("plus_sign_and_leading_zeros", b"+12\n0004294967295\nx\n", 0, b"", (1, 1), (12, 4294967295)),
     Case("crlf_line_ends", b"12\r\nabc\r\n34\r\nx\r\n", 0, bad("abc"), (1, 2), (12, 34)),
+    # A carriage return alone ends a line too, also the rest of a line
+    # dropped after a rejected word.
+    Case("carriage_return_line_ends", b"abc 56\r12\rdef\r34\rx\r", 0, bad("abc") + bad("def"), (2, 2),
+         (12, 34)),
     Case("end_of_input_at_closing_prompt", b"12 34", 0, b"", (1, 1), (12, 34)),
+    # A third word on the operand line answers the closing prompt.
+    Case("third_word_answers_the_closing_prompt", b"12 34 x\nnever read\n", 0, b"", (1, 1), (12, 34)),
     Case("only_blank_lines_before_end_at_closing_prompt", b"12\n34\n\n \n\t\n", 0, b"", (1, 1), (12, 34)),
     *(Case(f"{name}_separates_and_precedes_words", blank + b"12" + blank + b"34" + blank + blank + b"x",
            0, b"", (1, 1), (12, 34)) for name, blank in BLANKS.items()),

@@ -66,17 +66,41 @@ def bad(shown):
 
 
 class Session:
-    """The program on a fresh pseudo-terminal, for one scenario."""
+    """The program on a fresh pseudo-terminal, for one scenario. Standard
+    output or standard error may be a pipe instead (its bytes end up in
+    piped_output or piped_error once the program has exited)."""
 
-    def __init__(self, program):
+    def __init__(self, program, output_piped=False, error_piped=False):
         master, slave = pty.openpty()
         command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program]
-        self.program = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
-                                        start_new_session=True)
+        self.pipes = {}
+        streams = {}
+        for name, piped in (("output", output_piped), ("error", error_piped)):
+            if piped:
+                read_end, write_end = os.pipe()
+                self.pipes[name] = (read_end, write_end)
+                streams[name] = write_end
+            else:
+                streams[name] = slave
+        self.program = subprocess.Popen(command, stdin=slave, stdout=streams["output"],
+                                        stderr=streams["error"], start_new_session=True)
         os.close(slave)
+        for _, write_end in self.pipes.values():
+            os.close(write_end)
         self.master = master
         self.screen = Screen(master)
         self.at = 0
+        self.piped_output = b""
+        self.piped_error = b""
+
+    def collect_pipes(self):
+        for name, (read_end, _) in self.pipes.items():
+            data = b""
+            while chunk := os.read(read_end, 65536):
+                data += chunk
+            os.close(read_end)
+            setattr(self, "piped_" + name, data)
+        self.pipes = {}
 
     def type(self, keys):
         os.write(self.master, keys)
@@ -97,6 +121,7 @@ class Session:
         got = self.program.wait(timeout=WAIT)
         while self.screen.read_available(0.2):
             pass
+        self.collect_pipes()
         if got != status:
             raise AssertionError(f"exit status {got}, expected {status}")
         if self.screen.text[self.at:]:
@@ -106,6 +131,8 @@ class Session:
         if self.program.poll() is None:
             self.program.kill()
             self.program.wait()
+        for read_end, _ in self.pipes.values():
+            os.close(read_end)
         os.close(self.master)
 
 
@@ -170,9 +197,71 @@ def end_of_input_at_the_closing_prompt(session):
     session.exits(0)
 
 
+def end_of_file_key_twice_after_a_digit(session):
+    """The first Ctrl-D hands "1" over without a line end, the second ends
+    the input and so the word: the next prompt must not continue the "1"."""
+    session.expect(PROMPT1)
+    session.type(b"1" + END_OF_FILE)
+    session.expect(b"1")
+    time.sleep(0.3)
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + PROMPT2 + b"\r\n" + ENDS)
+    session.exits(1)
+
+
+def empty_line_at_an_operand_prompt(session):
+    """Return alone at an operand prompt shows the prompt again."""
+    session.expect(PROMPT1)
+    session.type(b"\n")
+    session.expect(b"\r\n" + PROMPT1)
+    session.type(b"12\n")
+    session.expect(b"12\r\n" + PROMPT2)
+    session.type(b" \n")
+    session.expect(b" \r\n" + PROMPT2)
+    session.type(b"34\n")
+    session.expect(b"34\r\n\r\nlaenge ist:2")
+    session.skip_to(CLOSING)
+    session.type(b"x\n")
+    session.expect(b"x\r\n")
+    session.exits(0)
+
+
+def output_to_a_pipe(program):
+    """Standard output a pipe: the terminal shows the typed lines and the
+    messages, each on a line of its own without an added line end."""
+    session = Session(program, output_piped=True)
+    session.type(b"12 3x4\n")
+    session.expect(b"12 3x4\r\n" + bad("3x4"))
+    session.type(b"\n" + END_OF_FILE)  # an empty line, then the end
+    session.expect(b"\r\n" + ENDS)
+    session.exits(1)
+    if session.piped_output != PROMPT1 + PROMPT2 + PROMPT2:
+        raise AssertionError(f"standard output {session.piped_output!r}")
+    return session
+
+
+def error_to_a_pipe(program):
+    """Standard error a pipe: no message needs a line end before it, but the
+    prompt's line on the terminal is ended before the program exits."""
+    session = Session(program, error_piped=True)
+    session.expect(PROMPT1)
+    session.type(b"abc" + END_OF_FILE)
+    session.expect(b"abc")
+    time.sleep(0.3)
+    session.type(END_OF_FILE)
+    session.expect(b"\r\n" + PROMPT1 + b"\r\n")
+    session.exits(1)
+    if session.piped_error != bad("abc").replace(b"\r\n", b"\n") + ENDS.replace(b"\r\n", b"\n"):
+        raise AssertionError(f"standard error {session.piped_error!r}")
+    return session
+
+
 SCENARIOS = [whole_dialogue, end_of_input_at_the_first_prompt,
              rejected_word_typed_after_an_operand, word_ended_by_the_end_of_file_key,
-             end_of_input_at_the_closing_prompt]
+             end_of_input_at_the_closing_prompt, end_of_file_key_twice_after_a_digit,
+             empty_line_at_an_operand_prompt]
+# Scenarios that set up their own session, with a stream that is no terminal.
+MIXED_SCENARIOS = [output_to_a_pipe, error_to_a_pipe]
 
 
 def main(argv):
@@ -186,7 +275,18 @@ def main(argv):
             failed += 1
         finally:
             session.close()
-    print(f"{len(SCENARIOS) - failed} of {len(SCENARIOS)} terminal scenarios pass")
+    for scenario in MIXED_SCENARIOS:
+        session = None
+        try:
+            session = scenario(argv[1])
+        except (AssertionError, subprocess.TimeoutExpired) as failure:
+            print(f"{scenario.__name__}: {failure}")
+            failed += 1
+        finally:
+            if session is not None:
+                session.close()
+    total = len(SCENARIOS) + len(MIXED_SCENARIOS)
+    print(f"{total - failed} of {total} terminal scenarios pass")
     return 1 if failed else 0
 
 

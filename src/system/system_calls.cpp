@@ -1,0 +1,89 @@
+#include "system/system_calls.h"
+
+#include <cerrno>
+#include <climits>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// The Windows calls take and return int counts.
+constexpr std::size_t LARGEST_CALL = INT_MAX;
+#else
+constexpr std::size_t LARGEST_CALL = SSIZE_MAX;
+#endif
+
+std::size_t capped(std::size_t count)
+{
+    return count < LARGEST_CALL ? count : LARGEST_CALL;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+long system_read(int fd, char* buffer, std::size_t capacity)
+{
+    const int got = _read(fd, buffer, static_cast<unsigned>(capped(capacity)));
+    return got >= 0 ? got : -errno;
+}
+
+long system_write(int fd, const char* data, std::size_t count)
+{
+    const int written = _write(fd, data, static_cast<unsigned>(capped(count)));
+    return written >= 0 ? written : -errno;
+}
+
+int system_wait(int, bool)
+{
+    return EAGAIN;
+}
+
+bool system_is_terminal(int fd)
+{
+    return _isatty(fd) != 0;
+}
+
+#else
+
+long system_read(int fd, char* buffer, std::size_t capacity)
+{
+    const ssize_t got = ::read(fd, buffer, capped(capacity));
+    return got >= 0 ? static_cast<long>(got) : -errno;
+}
+
+long system_write(int fd, const char* data, std::size_t count)
+{
+    const ssize_t written = ::write(fd, data, capped(count));
+    return written >= 0 ? static_cast<long>(written) : -errno;
+}
+
+int system_wait(int fd, bool for_writing)
+{
+    pollfd request{};
+    request.fd = fd;
+    request.events = for_writing ? POLLOUT : POLLIN;
+    for (;;) {
+        // No time limit: the program has nothing to do until the descriptor is ready.
+        const int ready = ::poll(&request, 1, -1);
+        if (ready > 0) {
+            return (request.revents & POLLNVAL) != 0 ? EBADF : 0;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+bool system_is_terminal(int fd)
+{
+    return ::isatty(fd) != 0;
+}
+
+#endif

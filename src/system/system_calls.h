@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// The system calls behind system_io, one call each and no policy: no retry,
+// no waiting, no error text. system_calls.cpp makes them on POSIX or
+// Windows; a test program links a memory double of these functions instead,
+// and the retries, waits and reports of system_io then run on its scripted
+// results.
+
+// One read(2) of at most capacity bytes (fewer where the system takes less
+// in one call). Returns the number of bytes read, 0 at the end of the input,
+// or minus the errno of the failure.
+long system_read(int fd, char* buffer, std::size_t capacity);
+
+// One write(2) of at most count bytes. Returns the number of bytes taken, or
+// minus the errno of the failure.
+long system_write(int fd, const char* data, std::size_t count);
+
+// Blocks until fd can be read (or, with for_writing, written) without
+// blocking, as poll(2) tells, or it has a condition (end, error) that the
+// next call will report. Returns 0, or the errno of the failed wait (EBADF
+// for a descriptor that is not open). Where the system cannot wait for a
+// descriptor (Windows), returns EAGAIN.
+int system_wait(int fd, bool for_writing);
+
+bool system_is_terminal(int fd);

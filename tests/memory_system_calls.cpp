@@ -1,0 +1,100 @@
+#include "memory_system_calls.h"
+
+#include <array>
+#include <cerrno>
+
+#include "system/system_calls.h"
+
+namespace memory_system {
+namespace {
+
+std::array<Descriptor, 3> descriptors;
+
+Descriptor* find(int fd)
+{
+    if (fd < 0 || fd >= static_cast<int>(descriptors.size())) {
+        return nullptr;
+    }
+    return &descriptors[static_cast<std::size_t>(fd)];
+}
+
+}  // namespace
+
+Descriptor& descriptor(int fd)
+{
+    return *find(fd);
+}
+
+void reset()
+{
+    for (Descriptor& d : descriptors) {
+        d = Descriptor{};
+    }
+}
+
+}  // namespace memory_system
+
+using memory_system::Descriptor;
+using memory_system::Step;
+
+long system_read(int fd, char* buffer, std::size_t capacity)
+{
+    Descriptor* const d = memory_system::find(fd);
+    if (d == nullptr) {
+        return -EBADF;
+    }
+    ++d->calls;
+    if (d->script.empty()) {
+        return 0;
+    }
+    Step& step = d->script.front();
+    if (step.error != 0) {
+        const int error = step.error;
+        d->script.pop_front();
+        return -error;
+    }
+    const std::size_t count = step.bytes.size() < capacity ? step.bytes.size() : capacity;
+    step.bytes.copy(buffer, count);
+    step.bytes.erase(0, count);
+    if (step.bytes.empty()) {
+        d->script.pop_front();
+    }
+    return static_cast<long>(count);
+}
+
+long system_write(int fd, const char* data, std::size_t count)
+{
+    Descriptor* const d = memory_system::find(fd);
+    if (d == nullptr) {
+        return -EBADF;
+    }
+    ++d->calls;
+    std::size_t taken = count;
+    if (!d->script.empty()) {
+        const Step step = d->script.front();
+        d->script.pop_front();
+        if (step.error != 0) {
+            return -step.error;
+        }
+        taken = step.limit < count ? step.limit : count;
+    }
+    d->written.append(data, taken);
+    ++d->writes;
+    return static_cast<long>(taken);
+}
+
+int system_wait(int fd, bool)
+{
+    Descriptor* const d = memory_system::find(fd);
+    if (d == nullptr) {
+        return EBADF;
+    }
+    ++d->waits;
+    return d->wait_error;
+}
+
+bool system_is_terminal(int fd)
+{
+    const Descriptor* const d = memory_system::find(fd);
+    return d != nullptr && d->terminal;
+}
