@@ -236,16 +236,16 @@ void expect_arguments(const std::vector<std::string>& arguments, std::string& ac
     }
 }
 
+bool starts_with(const std::string& text, const std::string& prefix, std::size_t at = 0)
+{
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
 // One line that starts with "dftmul: ", and nothing else.
 bool one_message(const std::string& text)
 {
     return starts_with(text, "dftmul: ") && text.back() == '\n' &&
            text.find('\n') == text.size() - 1;
-}
-
-bool starts_with(const std::string& text, const std::string& prefix, std::size_t at = 0)
-{
-    return text.compare(at, prefix.size(), prefix) == 0;
 }
 
 // What a terminal adds taken out: line ends before a prompt (the
@@ -471,8 +471,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "usage text");
         expected.out = out.written;
     } else if (action == "--version") {
+        // The name and version, then the copyright and licence lines.
         require(in.calls == 0, "nothing read for --version");
-        expected.out = "dftmul " DFTMUL_VERSION "\n";
+        const std::string first_line = "dftmul " DFTMUL_VERSION "\nCopyright ";
+        require(starts_with(got_out, first_line) || starts_with(first_line, got_out),
+                "version text");
+        expected.out = out.written;
     } else {
         expected = expect_dialogue(bytes, model_read_error);
     }
