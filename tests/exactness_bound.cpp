@@ -43,6 +43,10 @@
 // Together |R[k] - R*[k]| <= 2 (gamma_N P + E_P) + 2 u P (1 + gamma_N)
 // + 2^-1075.
 
+// First: the reference loops below must round as the kernel does, whatever
+// flags a build adds after the project's.
+#include "transform/exact_arithmetic.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -5,6 +5,10 @@
 // included. Every transform size from 4 to 128, every digit count, random
 // tables and random inputs with zeros of both signs.
 
+// First: the reference loops below must round as the kernel does, whatever
+// flags a build adds after the project's.
+#include "transform/exact_arithmetic.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
