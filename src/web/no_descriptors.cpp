@@ -1,0 +1,28 @@
+// The page's stand-in for the system calls: a page has no descriptors. Its
+// readers take their bytes from memory and its text goes to a string, so
+// nothing calls these; were one called, it would find no open descriptor,
+// as a program whose standard streams are closed does.
+
+#include <cerrno>
+
+#include "system/system_calls.h"
+
+long system_read(int, char*, std::size_t)
+{
+    return -EBADF;
+}
+
+long system_write(int, const char*, std::size_t)
+{
+    return -EBADF;
+}
+
+int system_wait(int, bool)
+{
+    return EBADF;
+}
+
+bool system_is_terminal(int)
+{
+    return false;
+}
