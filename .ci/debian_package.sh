@@ -74,7 +74,11 @@ mkdir -p "$folder/dftmul"
 # The work tree as it is: tracked files and new ones git does not ignore.
 git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - | tar -xf - -C "$folder/dftmul"
-(cd "$folder/dftmul" && DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc) \
+# The caller's CXXFLAGS (.ci/run's -Werror) are appended to Debian's build
+# flags; set as they are, they would replace them (-g and -O2 among them),
+# and the debug symbols package would hold no debug symbols.
+(cd "$folder/dftmul" && env -u CXXFLAGS DEB_CXXFLAGS_MAINT_APPEND="${CXXFLAGS:-}" \
+    DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc) \
     >"$folder/build.log" 2>&1 || {
     tail -60 "$folder/build.log"
     fail "dpkg-buildpackage failed (the whole log: $folder/build.log)"
