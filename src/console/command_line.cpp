@@ -40,6 +40,13 @@ constexpr std::string_view HELP =
     "                 (eine Dezimalzahl von 0.000001 bis 8)\n"
     "  --json         statt des Protokolls ein JSON-Dokument mit allen Werten;\n"
     "                 ohne M1 und M2 liest es beide ohne Aufforderung\n"
+    "  --fft          die Transformationen als schnelle Fourier-Transformation\n"
+    "                 (FFT) über dieselben Einheitswurzeln: (N/2)*log2(N)\n"
+    "                 Butterfly-Operationen statt N*N Terme (N = 128: 448 statt\n"
+    "                 16384). Die FFT setzt w^(N/2) = -1 und w^a*w^b = w^(a+b)\n"
+    "                 voraus, was die Wurzeln aus 6.28318 nicht erfüllen: die\n"
+    "                 Werte weichen um etwa 1e-6 von den direkten Summen ab, mit\n"
+    "                 --two-pi=6.283185307179586 nur durch Rundung (< 2e-9)\n"
     "  --help         diese Hilfe zeigen und beenden\n"
     "  --version      Programmnamen und Version zeigen und beenden\n"
     "  --             beendet die Optionen\n"
@@ -144,6 +151,8 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.product = true;
         } else if (argument == "--json") {
             command_line.options.json = true;
+        } else if (argument == "--fft") {
+            command_line.options.fft = true;
         } else if (argument == TWO_PI_OPTION) {
             Message message;
             message.text("dftmul: Option \"--two-pi\" braucht einen Wert: --two-pi=WERT");

@@ -10,7 +10,8 @@
 // Options are spelt out in full and may stand before, between or after the
 // operands; "--" ends them. --help prints a short usage text and --version
 // the program's name and version, both on standard output with status 0;
-// --product, --two-pi=VALUE and --json shape the run. Every other argument is
+// --product, --two-pi=VALUE, --json and --fft (the transforms by the FFT)
+// shape the run. Every other argument is
 // an operand: with two of them the run needs no input (run_with_operands),
 // without any, --json reads them from standard input (run_json_from_input)
 // and otherwise the dialogue asks for them (run_dialogue). An unknown option,

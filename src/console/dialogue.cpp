@@ -189,6 +189,7 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
     }
 
     ws.two_pi = options.two_pi;
+    ws.fft = options.fft;
     set_operands(m1, m2, ws);
 
     // Ends the second prompt's line (piped input is not echoed after it).

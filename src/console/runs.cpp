@@ -23,6 +23,7 @@ void report_run(const Operand& m1, const Operand& m2, const RunOptions& options,
                 TextOutput& out)
 {
     ws.two_pi = options.two_pi;
+    ws.fft = options.fft;
     set_operands(m1, m2, ws);
     compute_stages(ws);
     if (options.json) {

@@ -12,6 +12,7 @@ struct RunOptions {
     bool product = false;           // --product: the product block after the coefficients
     bool json = false;              // --json: one JSON document instead of the transcript
     double two_pi = TWO_PI_APPROX;  // --two-pi=VALUE: the turn of the unit roots
+    bool fft = false;               // --fft: the transforms by the FFT, not the direct sums
 };
 
 // The transcript's way to standard output.

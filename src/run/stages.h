@@ -8,8 +8,10 @@
 void report_lengths(const Workspace& ws, TextOutput& out);
 
 // Fills the workspace's stage vectors from its operands: the unit roots, both
-// forward transforms, their product and the inverse transform. Reads
-// digits1, digits2, length1, length2 and transform_size. No output.
+// forward transforms, their product and the inverse transform, the
+// transforms as direct sums or, with fft set, by the FFT (src/transform/fft.h)
+// over the same roots. Reads digits1, digits2, length1, length2,
+// transform_size, two_pi and fft. No output.
 void compute_stages(Workspace& ws);
 
 // Appends the report block of every stage to out, in stage

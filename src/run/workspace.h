@@ -18,6 +18,7 @@ struct Workspace {
     Operand m1;                       // multiplicand
     Operand m2;                       // multiplier
     double two_pi = TWO_PI_APPROX;    // the turn the unit roots divide; see make_unit_roots
+    bool fft = false;                 // the transforms by the FFT instead of the direct sums
     std::int32_t length1 = 0;         // padded length of digits1
     std::int32_t length2 = 0;         // padded length of digits2
     std::int32_t transform_size = 0;  // N
