@@ -4,7 +4,8 @@ print the same bytes, on standard output and standard error, and end with
 the same exit status: every golden input (with its arguments), a few inputs
 that are refused or end early, the options and refused arguments, random
 operand pairs of 1 to 10 and of 11 to 64 digits, operands as arguments,
---product, turns given with --two-pi (and refused ones) and --json.
+--product, turns given with --two-pi (and refused ones) and --json, and
+every run of the long pairs once more with --fft.
 
     compare_builds.py [--pairs N] REFERENCE -- COMMAND...
 
@@ -42,7 +43,8 @@ ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12"], ["1", "2", "3"], ["
              ["--", "--help"], ["--two-pi=abc", "1", "2"], ["--two-pi=1e999", "1", "2"],
              ["--two-pi=8.000000000000002", "1", "2"], ["--two-pi", "1", "2"],
              ["--product"], ["--json"], ["--two-pi=0.000001", "12", "34"],
-             ["--two-pi=8", "--product", "9" * 64, "9" * 64]]
+             ["--two-pi=8", "--product", "9" * 64, "9" * 64], ["--fft"],
+             ["--fft", "--two-pi=6.283185307179586", "--product", "9" * 64, "9" * 64]]
 
 # Turns for --two-pi: the better full turn, rounder and odder ones, the
 # largest allowed and tiny ones.
@@ -64,21 +66,29 @@ def runs(pairs):
         m1, m2 = transcript_model.random_operand(rng), transcript_model.random_operand(rng)
         yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
     # Long operands, each mode in turn: the dialogue, arguments with the
-    # product, other turns, and the JSON document from arguments and input.
+    # product, other turns, and the JSON document from arguments and input;
+    # each run by the direct sums and by the FFT.
     for number in range(max(pairs // 5, 12)):
         m1, m2 = transcript_model.random_operand(rng, 64), transcript_model.random_operand(rng, 64)
-        mode = number % 4
-        if mode == 0:
-            yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
-        elif mode == 1:
-            yield f"--product {m1} {m2}", ["--product", str(m1), str(m2)], b""
-        elif mode == 2:
-            turn = TURNS[number // 4 % len(TURNS)]
-            arguments = [f"--two-pi={turn}", "--product", str(m1), str(m2)]
-            yield " ".join(arguments), arguments, b""
-        else:
-            yield f"--json {m1} {m2}", ["--json", str(m1), str(m2)], b""
-            yield f"--json < {m1} {m2}", ["--json"], b"%d %d\n" % (m1, m2)
+        for name, arguments, data in long_runs(number, m1, m2):
+            yield name, arguments, data
+            yield "--fft " + name, ["--fft"] + arguments, data
+
+
+def long_runs(number, m1, m2):
+    """The runs of long pair number: one mode of four, in turn."""
+    mode = number % 4
+    if mode == 0:
+        yield f"{m1} x {m2}", [], b"%d\n%d\nx\n" % (m1, m2)
+    elif mode == 1:
+        yield f"--product {m1} {m2}", ["--product", str(m1), str(m2)], b""
+    elif mode == 2:
+        turn = TURNS[number // 4 % len(TURNS)]
+        arguments = [f"--two-pi={turn}", "--product", str(m1), str(m2)]
+        yield " ".join(arguments), arguments, b""
+    else:
+        yield f"--json {m1} {m2}", ["--json", str(m1), str(m2)], b""
+        yield f"--json < {m1} {m2}", ["--json"], b"%d %d\n" % (m1, m2)
 
 
 def run(command, data):

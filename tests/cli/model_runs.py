@@ -11,6 +11,8 @@ integer arithmetic. One group of runs per call:
     model_runs.py PROGRAM turns           other turns (--two-pi) with the product
     model_runs.py PROGRAM json            --json from arguments and from standard
                                           input, and its refusals
+    model_runs.py PROGRAM fft             --fft against the direct transcript and the
+                                          model, for a table of pairs up to 64 digits
 
 DFTMUL_WRAPPER works as in input_cases.py.
 """
@@ -152,7 +154,7 @@ def javascript_form(x):
     return sign + "0." + "0" * (-exponent - 1) + digits
 
 
-def json_failures(text, m1, m2, turn):
+def json_failures(text, m1, m2, turn, fft=False):
     """The document read back against the model: every real the same double,
     written in no more digits than the shortest form; the result against
     Python's integers."""
@@ -160,7 +162,7 @@ def json_failures(text, m1, m2, turn):
         document = json.loads(text, parse_int=lambda s: -0.0 if s == "-0" else int(s))
     except ValueError as error:
         return [f"not JSON: {error}"]
-    expected = model.json_values(model.Run(m1, m2, turn))
+    expected = model.json_values(model.Run(m1, m2, turn, fft))
     failures = []
     if list(document) != list(expected):
         failures.append(f"keys {list(document)}, expected {list(expected)}")
@@ -233,12 +235,72 @@ def check_json(program):
     return 2 * len(cases) + len(refusals), failures
 
 
+REAL = re.compile(rb"[+-]\d+\.\d{10}")
+TWO_PI = "6.283185307179586"
+
+
+def convolution(m1, m2):
+    """The exact coefficients: the schoolbook sums of digit products."""
+    d1, d2 = model.padded_digits(m1), model.padded_digits(m2)
+    n = 2 * max(len(d1), len(d2))
+    return [sum(d1[a] * d2[k - a] for a in range(len(d1)) if 0 <= k - a < len(d2)) for k in range(n)]
+
+
+def fft_failures(program, m1, m2):
+    """--fft against the direct sums: the same lines but for the reals, every
+    coefficient rounding to the exact convolution and the product checking
+    out under the default turn, every real within 2e-9 of the direct one
+    under 2 pi, and both transcripts the model's bytes."""
+    failures = []
+    for turn in (None, TWO_PI):
+        options = [f"--two-pi={turn}"] if turn else []
+        direct = run(program, options + ["--product", str(m1), str(m2)])
+        fast = run(program, ["--fft"] + options + ["--product", str(m1), str(m2)])
+        failures += compare(" ".join(["--fft"] + options), fast,
+                            model.transcript(m1, m2, float(turn or model.TWO_PI_APPROX), product=True,
+                                             arguments=True, fft=True))
+        if REAL.sub(b"R", direct.stdout) != REAL.sub(b"R", fast.stdout):
+            failures.append(f"{' '.join(options)}: other lines than the direct transcript's")
+            continue
+        reals = [(float(a), float(b)) for a, b in zip(REAL.findall(direct.stdout), REAL.findall(fast.stdout))]
+        if turn:
+            worst = max(abs(a - b) for a, b in reals)
+            if worst > 2e-9:
+                failures.append(f"under 2 pi a real is {worst:.3g} from the direct one")
+        else:
+            coefficients = re.findall(rb"(?m)^\[\d+\]=([+-]\d+\.\d{10})$", fast.stdout)
+            exact = convolution(m1, m2)
+            if [round(float(c)) for c in coefficients[:len(exact)]] != exact:
+                failures.append("a coefficient does not round to the exact convolution")
+            if product_line(fast.stdout) != str(m1 * m2) or not fast.stdout.endswith(b", stimmt\n"):
+                failures.append(f"the product block does not end with the exact product {m1 * m2}")
+    return [f"{m1} x {m2}: {failure}" for failure in failures]
+
+
+def check_fft(program):
+    failures = []
+    pairs = [(12, 34), (0, 0), (5, 7), (99, 99), (5, 12345), (NINES[8], 1)] + long_pairs()
+    for m1, m2 in pairs:
+        failures += fft_failures(program, m1, m2)
+    # The dialogue and the JSON document, from arguments and from the input.
+    for m1, m2 in [(12, 34), (P64, E64)]:
+        failures += compare(f"--fft dialogue {m1} x {m2}", run(program, ["--fft"], b"%d\n%d\nx\n" % (m1, m2)),
+                            model.transcript(m1, m2, fft=True))
+        for options, data in [([str(m1), str(m2)], b""), ([], b"%d %d\n" % (m1, m2))]:
+            result = run(program, ["--fft", "--json"] + options, data)
+            failures += [f"--fft --json {m1} x {m2}: {problem}"
+                         for problem in json_failures(result.stdout.decode("ascii", "replace"), m1, m2,
+                                                      model.TWO_PI_APPROX, fft=True)]
+    return len(pairs) + 6, failures
+
+
 def main(argv):
     program, group = argv[1], argv[2]
     if group == "random":
         count, failures = check_random(program, int(argv[3]) if len(argv) > 3 else 200)
     else:
-        count, failures = {"long": check_long, "turns": check_turns, "json": check_json}[group](program)
+        count, failures = {"long": check_long, "turns": check_turns, "json": check_json,
+                           "fft": check_fft}[group](program)
     for failure in failures:
         print(failure)
     print(f"{group}: {count} runs, {len(failures)} failures")

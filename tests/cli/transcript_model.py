@@ -8,12 +8,20 @@ rounded by float(), which rounds correctly. The C library's math.cos and
 math.sin are not used: they are not correctly rounded at every angle (GNU's
 is one unit off at one of the angles for N = 128).
 
+With --fft the transforms are a radix-2 FFT (decimation in time, the input
+in bit-reversed order, stages of half-size 1, 2, 4, ..., blocks and
+positions ascending), whose butterfly t = w x[high], x[high] = x[low] - t,
+x[low] = x[low] + t takes root (position * N / (2 half)) of the table,
+conjugated for the inverse; the inverse transforms the products' real parts
+and, as imaginary parts, their imaginary parts in two FFTs, whose real parts
+are the cosine and the sine part.
+
 The product block and the JSON result are modelled with Python's integers:
 each coefficient rounded to the nearest integer, ties away from zero, by
 exact rational arithmetic; the carried product as the integer
 sum rounded_k * 10^k; the schoolbook product as m1 * m2.
 
-    transcript_model.py --print M1 M2 [--two-pi=VALUE] [--product] [--arguments]
+    transcript_model.py --print M1 M2 [--two-pi=VALUE] [--product] [--arguments] [--fft]
                                           print the model's transcript
 """
 
@@ -63,7 +71,7 @@ def padded_digits(value):
 class Run:
     """Every stage of one multiplication, as doubles."""
 
-    def __init__(self, m1, m2, two_pi=TWO_PI_APPROX):
+    def __init__(self, m1, m2, two_pi=TWO_PI_APPROX, fft=False):
         self.m1, self.m2, self.two_pi = m1, m2, two_pi
         self.d1, self.d2 = padded_digits(m1), padded_digits(m2)
         n = self.n = 2 * max(len(self.d1), len(self.d2))
@@ -74,6 +82,9 @@ class Run:
             self.cos.append(c)
             self.sin.append(s)
             theta = theta + step
+        if fft:
+            self._fft_stages()
+            return
         (self.ar, self.ai), (self.br, self.bi) = self._forward(self.d1), self._forward(self.d2)
         self.pr = [self.ar[k] * self.br[k] - self.ai[k] * self.bi[k] for k in range(n)]
         self.pi = [self.ar[k] * self.bi[k] + self.ai[k] * self.br[k] for k in range(n)]
@@ -85,6 +96,46 @@ class Run:
                 m = (j * k) % n
                 a[k] = self.cos[m] * self.pr[j] + a[k]
                 b[k] = self.sin[m] * self.pi[j] + b[k]
+        self.coefficients = [(a[k] + b[k]) / n for k in range(n)]
+        self.cos_part = [x / n for x in a]
+        self.sin_part = [x / n for x in b]
+
+    def _butterflies(self, re, im, sign):
+        """The FFT in place on values in bit-reversed order."""
+        n, half = self.n, 1
+        while half < n:
+            stride = n // (2 * half)
+            for block in range(0, n, 2 * half):
+                for position in range(half):
+                    c, s = self.cos[position * stride], sign * self.sin[position * stride]
+                    low, high = block + position, block + position + half
+                    t_re = c * re[high] - s * im[high]
+                    t_im = c * im[high] + s * re[high]
+                    re[high], im[high] = re[low] - t_re, im[low] - t_im
+                    re[low], im[low] = re[low] + t_re, im[low] + t_im
+            half *= 2
+
+    def _reversed(self, values):
+        n, bits = self.n, self.n.bit_length() - 1
+        out = [0.0] * n
+        for j, value in enumerate(values):
+            out[int(format(j, "0%db" % bits)[::-1], 2)] = value
+        return out
+
+    def _fft_stages(self):
+        n = self.n
+        spectra = []
+        for d in (self.d1, self.d2):
+            re, im = self._reversed([float(x) for x in d] + [0.0] * (n - len(d))), [0.0] * n
+            self._butterflies(re, im, 1.0)
+            spectra.append((re, im))
+        (self.ar, self.ai), (self.br, self.bi) = spectra
+        self.pr = [self.ar[k] * self.br[k] - self.ai[k] * self.bi[k] for k in range(n)]
+        self.pi = [self.ar[k] * self.bi[k] + self.ai[k] * self.br[k] for k in range(n)]
+        a, a_im = self._reversed(self.pr), [0.0] * n
+        self._butterflies(a, a_im, -1.0)
+        b, b_im = [0.0] * n, self._reversed(self.pi)
+        self._butterflies(b, b_im, -1.0)
         self.coefficients = [(a[k] + b[k]) / n for k in range(n)]
         self.cos_part = [x / n for x in a]
         self.sin_part = [x / n for x in b]
@@ -162,10 +213,10 @@ def product_block(run):
     return out
 
 
-def transcript(m1, m2, two_pi=TWO_PI_APPROX, product=False, arguments=False):
+def transcript(m1, m2, two_pi=TWO_PI_APPROX, product=False, arguments=False, fft=False):
     """The program's standard output: the dialogue's (piped input, so the
     prompts follow each other) or, with arguments, that of dftmul M1 M2."""
-    run = Run(m1, m2, two_pi)
+    run = Run(m1, m2, two_pi, fft)
     body = stage_lines(run) + (product_block(run) if product else "")
     if arguments:
         return body.encode("utf-8")
@@ -203,7 +254,7 @@ def main(argv):
             if option.startswith("--two-pi="):
                 two_pi = float(option.split("=", 1)[1])
         sys.stdout.buffer.write(transcript(int(argv[2]), int(argv[3]), two_pi, "--product" in options,
-                                           "--arguments" in options))
+                                           "--arguments" in options, "--fft" in options))
         return 0
     print(__doc__)
     return 2
