@@ -54,12 +54,14 @@ std::string read_file(const std::filesystem::path& path)
 
 // A golden case as the page's controls take it: the operands from the
 // arguments (after the options) or else the first two words of the input,
-// the turn of the last --two-pi=VALUE, and whether --product is given.
+// the turn of the last --two-pi=VALUE, and whether --product and --fft are
+// given.
 struct GoldenRun {
     std::string m1;
     std::string m2;
     std::string turn = "6.28318";
     bool product = false;
+    bool fft = false;
 };
 
 GoldenRun golden_run(const std::filesystem::path& input_path)
@@ -72,6 +74,8 @@ GoldenRun golden_run(const std::filesystem::path& input_path)
         const std::string two_pi = "--two-pi=";
         if (word == "--product") {
             run.product = true;
+        } else if (word == "--fft") {
+            run.fft = true;
         } else if (word.starts_with(two_pi)) {
             run.turn = word.substr(two_pi.size());
         } else {
@@ -109,8 +113,9 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
             output.ends_with(closing) ? output.size() - closing.size() : output.size();
         const std::string expected = output.substr(first, end - first);
 
-        ASSERT_EQ(run_page(run.get(), golden.m1, golden.m2, golden.turn, golden.product ? 1 : 0),
-                  PAGE_RAN)
+        const std::int32_t options = (golden.product ? PAGE_OPTION_PRODUCT : 0) |
+                                     (golden.fft ? PAGE_OPTION_FFT : 0);
+        ASSERT_EQ(run_page(run.get(), golden.m1, golden.m2, golden.turn, options), PAGE_RAN)
             << entry.path();
         EXPECT_EQ(text(run.get()), expected) << entry.path();
         ++checked;
@@ -178,7 +183,8 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
 // within the range, with the blanks around it dropped.
 TEST(Page, ReadsTheTurnAsTheConsoleDoes)
 {
-    EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT);
+    EXPECT_EQ(dftmul_page_features(),
+              PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT);
     EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
     const struct {
         std::string_view text;

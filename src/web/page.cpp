@@ -20,8 +20,9 @@ struct PageRun {
 
 namespace {
 
-// What this core can compute: any turn --two-pi takes, and the product block.
-constexpr std::int32_t FEATURES = PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT;
+// What this core can compute: any turn --two-pi takes, the product block and
+// the FFT.
+constexpr std::int32_t FEATURES = PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT;
 
 class StringSink final : public TextSink {
 public:
@@ -137,7 +138,7 @@ void dftmul_page_delete(PageRun* run)
 
 std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1,
                              const char* field2, std::size_t size2, const char* turn,
-                             std::size_t turn_size, std::int32_t product)
+                             std::size_t turn_size, std::int32_t options)
 {
     run->text.clear();
     OperandWord word1;
@@ -158,13 +159,14 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
     // picture of them.
     Workspace& ws = run->ws;
     ws.two_pi = two_pi;
+    ws.fft = (options & PAGE_OPTION_FFT) != 0;
     set_operands(word1.value, word2.value, ws);
     compute_stages(ws);
     carry_product(ws);
     StringSink sink(run->text);
     TextOutput out(sink);
     report_transcript(ws, out);
-    if (product != 0) {
+    if ((options & PAGE_OPTION_PRODUCT) != 0) {
         report_product(ws, out);
     }
     out.flush();

@@ -35,6 +35,14 @@ enum PageOutcome : std::int32_t {
 enum PageFeature : std::int32_t {
     PAGE_FEATURE_TURN = 1,     // any full turn, not only the default
     PAGE_FEATURE_PRODUCT = 2,  // the product block after the coefficients
+    PAGE_FEATURE_FFT = 4,      // the transforms by the FFT (dftmul --fft)
+};
+
+// The options of a run, a sum of the flags below (dftmul_page_run's last
+// argument); 1 and 0 keep meaning "with" and "without the product block".
+enum PageOption : std::int32_t {
+    PAGE_OPTION_PRODUCT = 1,  // the product block after the coefficients (--product)
+    PAGE_OPTION_FFT = 2,      // the transforms by the FFT instead of the direct sums (--fft)
 };
 
 // How carrying the rounded coefficients ended (CarryOutcome).
@@ -76,11 +84,12 @@ void dftmul_page_delete(PageRun* run);
 // stage and carries the product (see dftmul_page_carry_steps), and writes
 // the console's transcript from the first "laenge ist:" line through the
 // last coefficient line (no prompts), followed by the product block when
-// product is not 0: the bytes of "dftmul --two-pi=TURN [--product] M1 M2".
-// Returns a PageOutcome.
+// options has PAGE_OPTION_PRODUCT, the transforms computed by the FFT when it
+// has PAGE_OPTION_FFT: the bytes of "dftmul --two-pi=TURN [--product] [--fft]
+// M1 M2". Returns a PageOutcome.
 std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1,
                              const char* field2, std::size_t size2, const char* turn,
-                             std::size_t turn_size, std::int32_t product);
+                             std::size_t turn_size, std::int32_t options);
 
 // The transcript, or the messages of the refused fields; not NUL-terminated.
 const char* dftmul_page_text(const PageRun* run);
