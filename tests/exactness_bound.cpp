@@ -219,8 +219,7 @@ StageBound fft_stages(std::int32_t n, StageBound input, NonZero nonzero)
     for (std::int32_t stage = 1; (std::int32_t{1} << stage) <= n; ++stage) {
         root_power *= ROOT_MODULUS;
         const double next_magnitude = input.magnitude * nonzero(stage) * root_power;
-        const double product_error =
-            ROOT_MODULUS * error + mu * ROOT_MODULUS * (magnitude + error);
+        const double product_error = ROOT_MODULUS * error + mu * ROOT_MODULUS * (magnitude + error);
         const double combined = error + product_error;
         error = combined + UNIT_ROUNDOFF * (next_magnitude + combined);
         magnitude = next_magnitude;
@@ -246,8 +245,7 @@ double fft_rounding_bound(std::int32_t n)
     const StageBound part = fft_stages(n, product, [](std::int32_t stage) {
         return static_cast<double>(std::int32_t{1} << stage);
     });
-    const double sum_error =
-        2.0 * part.error + UNIT_ROUNDOFF * 2.0 * (part.magnitude + part.error);
+    const double sum_error = 2.0 * part.error + UNIT_ROUNDOFF * 2.0 * (part.magnitude + part.error);
     return sum_error / static_cast<double>(n) + 0x1p-1074;
 }
 
@@ -317,8 +315,8 @@ Bound fft_coefficient_bound(std::int32_t n)
     const double term_error = alpha * p_size + chain * (2.0 * alpha * chain + mu * chain * chain) +
                               gamma(2) * chain * p_size;
     const double term_size = chain * p_size * (1.0 + gamma(2));
-    const double entry_error = term_error + gamma(size_d) * term_size +
-                               UNIT_ROUNDOFF * (term_size + 1.0) + 0x1p-1074;
+    const double entry_error =
+        term_error + gamma(size_d) * term_size + UNIT_ROUNDOFF * (term_size + 1.0) + 0x1p-1074;
     const double entries = static_cast<double>(length) * static_cast<double>(length);
 
     Bound bound{0.0, fft_rounding_bound(n), 0};
@@ -437,7 +435,8 @@ int main()
         std::puts("FAILED: the bound does not prove that every coefficient rounds exactly");
         return 1;
     }
-    std::puts("every coefficient rounds to the exact convolution for every N up to 128, "
-              "by the direct sums and by the FFT");
+    std::puts(
+        "every coefficient rounds to the exact convolution for every N up to 128, "
+        "by the direct sums and by the FFT");
     return 0;
 }

@@ -113,8 +113,8 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
             output.ends_with(closing) ? output.size() - closing.size() : output.size();
         const std::string expected = output.substr(first, end - first);
 
-        const std::int32_t options = (golden.product ? PAGE_OPTION_PRODUCT : 0) |
-                                     (golden.fft ? PAGE_OPTION_FFT : 0);
+        const std::int32_t options =
+            (golden.product ? PAGE_OPTION_PRODUCT : 0) | (golden.fft ? PAGE_OPTION_FFT : 0);
         ASSERT_EQ(run_page(run.get(), golden.m1, golden.m2, golden.turn, options), PAGE_RAN)
             << entry.path();
         EXPECT_EQ(text(run.get()), expected) << entry.path();
@@ -183,8 +183,7 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
 // within the range, with the blanks around it dropped.
 TEST(Page, ReadsTheTurnAsTheConsoleDoes)
 {
-    EXPECT_EQ(dftmul_page_features(),
-              PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT);
+    EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT);
     EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
     const struct {
         std::string_view text;
