@@ -116,7 +116,8 @@ function randomPairs(count, seed) {
 
 // A golden case as the page's controls take it: the operands from its
 // arguments (after the options) or else the first two words of its input,
-// the turn of the last --two-pi=VALUE, and whether --product is given.
+// the turn of the last --two-pi=VALUE, and whether --product and --fft are
+// given.
 function goldenCases() {
   return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.in')).sort().map((name) => {
     const file = (suffix) => path.join(OPTIONS.golden, name.replace(/\.in$/, suffix));
@@ -124,10 +125,13 @@ function goldenCases() {
       ? readFileSync(file('.args'), 'utf8').split(/\s+/).filter((word) => word !== '') : [];
     let turn = DEFAULT_TURN;
     let product = false;
+    let fft = false;
     let operands = [];
     for (const word of args) {
       if (word === '--product') {
         product = true;
+      } else if (word === '--fft') {
+        fft = true;
       } else if (word.startsWith('--two-pi=')) {
         turn = word.slice('--two-pi='.length);
       } else {
@@ -139,7 +143,7 @@ function goldenCases() {
         .filter((word) => word !== '').slice(0, 2);
     }
     const [m1, m2] = operands;
-    return {name, m1, m2, turn, product,
+    return {name, m1, m2, turn, product, fft,
       expected: withoutPrompts(readFileSync(file('.out'), 'utf8'))};
   });
 }
@@ -253,7 +257,9 @@ async function expectRun(m1, m2, expected, what, options = {}) {
 test('the transcript of every golden is the golden output without prompts', async () => {
   const goldens = goldenCases();
   assert.ok(goldens.some((golden) => golden.product && golden.turn !== DEFAULT_TURN));
-  for (const golden of goldenCases()) {
+  // The page has no FFT switch yet: its core's --fft runs are checked
+  // against those goldens by tests/page_test.cpp.
+  for (const golden of goldenCases().filter((golden) => !golden.fft)) {
     await expectRun(golden.m1, golden.m2, golden.expected, golden.name,
       {turn: golden.turn, product: golden.product});
   }
