@@ -159,6 +159,9 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
         {"12", "34", PAGE_TURN_REFUSED, turn_problem(long_turn_shown), long_turn},
         {"x", "34", PAGE_M1_REFUSED | PAGE_TURN_REFUSED,
          "dftmul: \"x\" ist keine gültige Zahl" + rule + turn_problem("\"inf\""), "inf"},
+        // 6 * 10^900000 written as 100 KB: refused, not read as 6.
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"0." + std::string(62, '0') + "...\""),
+         "0." + std::string(99999, '0') + "6e1000000"},
         {"12", "34", PAGE_TURN_EMPTY, "", " \t "},
         {"", "34", PAGE_M1_EMPTY | PAGE_TURN_EMPTY, "", ""},
     };
@@ -180,10 +183,12 @@ TEST(Page, ReadsTheTurnAsTheConsoleDoes)
 {
     EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT);
     EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
+    const std::string long_six = "0." + std::string(99999, '0') + "6e100000";
     const struct {
         std::string_view text;
         double value;
     } cases[] = {
+        {long_six, 6.0},
         {"6.28318", TWO_PI_APPROX},
         {"628318e-5", TWO_PI_APPROX},
         {"+6.283185307179586", 6.283185307179586},

@@ -146,6 +146,14 @@ CASES = [
           ("hexadecimal", "0x1p3", "0x1p3"), ("leading_blank", " 6", " 6"),
           ("trailing_blank", "6 ", "6 "), ("two_signs", "++6", "++6"), ("plus_minus", "+-6", "+-6"),
           ("decimal_comma", "6,28", "6,28"), ("control_byte", "6\x01", r"6\x01")]),
+    # The scale counted without a cap: 100 KB values whose written exponent
+    # and position of the first digit cancel, or do not.
+    Case("turn_long_scale_cancels", ["--two-pi=0." + "0" * 99999 + "6e100000", "12", "34"], 0,
+         stages(12, 34, 6.0)),
+    Case("turn_long_scale_too_large", ["--two-pi=0." + "0" * 99999 + "6e1000000", "12", "34"], 2,
+         b"", bad_two_pi("0." + "0" * 62 + "...")),
+    Case("turn_long_scale_too_small", ["--two-pi=6" + "0" * 99999 + "e-1000000", "12", "34"], 2,
+         b"", bad_two_pi("6" + "0" * 63 + "...")),
     Case("double_dash_after_double_dash", ["--", "--", "34"], 2, b"", not_a_number("--")),
     Case("space_inside_an_argument", ["1 2", "3"], 2, b"", not_a_number("1 2")),
     # Quoted up to 64 bytes, whatever they stand for when escaped.
