@@ -54,12 +54,14 @@ std::string read_file(const std::filesystem::path& path)
 
 // A golden case as the page's controls take it: the operands from the
 // arguments (after the options) or else the first two words of the input,
-// the turn of the last --two-pi=VALUE, and whether --product is given.
+// the turn of the last --two-pi=VALUE, and whether --product is given. A
+// JSON golden (--json) has no page to compare with.
 struct GoldenRun {
     std::string m1;
     std::string m2;
     std::string turn = "6.28318";
     bool product = false;
+    bool json = false;
 };
 
 GoldenRun golden_run(const std::filesystem::path& input_path)
@@ -70,7 +72,9 @@ GoldenRun golden_run(const std::filesystem::path& input_path)
         read_file(std::filesystem::path(input_path).replace_extension(".args")));
     for (std::string word; arguments >> word;) {
         const std::string two_pi = "--two-pi=";
-        if (word == "--product") {
+        if (word == "--json") {
+            run.json = true;
+        } else if (word == "--product") {
             run.product = true;
         } else if (word.starts_with(two_pi)) {
             run.turn = word.substr(two_pi.size());
@@ -94,14 +98,17 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
     const OwnedRun run(dftmul_page_new());
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(DFTMUL_GOLDEN_DIR)) {
-        if (entry.path().extension() != ".in") {
+        if (entry.path().extension() != ".out") {
             continue;
         }
-        const GoldenRun golden = golden_run(entry.path());
+        const GoldenRun golden =
+            golden_run(std::filesystem::path(entry.path()).replace_extension(".in"));
+        if (golden.json) {
+            continue;
+        }
         // From the first "laenge ist:" line to the closing prompt, if the
         // golden is a dialogue, else to the end.
-        const std::string output =
-            read_file(std::filesystem::path(entry.path()).replace_extension(".out"));
+        const std::string output = read_file(entry.path());
         const std::string closing = "Taste und Return drücken";
         const std::size_t first = output.find("laenge ist:");
         ASSERT_NE(first, std::string::npos) << entry.path();

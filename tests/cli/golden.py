@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the program on a golden input and compares its whole standard output,
-byte for byte, with the golden transcript next to it (same name, .out). A
-file of the same name with the suffix .args holds command-line arguments
-for the run, separated by blanks. DFTMUL_WRAPPER works as in input_cases.py."""
+"""Runs the program on a golden case and compares its whole standard output,
+byte for byte, with the golden transcript (<case>.out). <case>.in, if there
+is one, is the standard input (else it is empty); <case>.args, if there is
+one, holds command-line arguments for the run, separated by blanks.
+
+    golden.py PROGRAM CASE
+
+CASE is the path of the case without suffix, or of any of its files.
+DFTMUL_WRAPPER works as in input_cases.py."""
 
 import difflib
 import os
@@ -13,12 +18,16 @@ import sys
 
 
 def main() -> int:
-    program, input_path = sys.argv[1], pathlib.Path(sys.argv[2])
-    expected = input_path.with_suffix(".out").read_bytes()
-    arguments_path = input_path.with_suffix(".args")
+    program, case = sys.argv[1], pathlib.Path(sys.argv[2])
+    if case.suffix in (".in", ".args", ".out"):
+        case = case.with_suffix("")
+    input_path = case.with_name(case.name + ".in")
+    arguments_path = case.with_name(case.name + ".args")
+    expected = case.with_name(case.name + ".out").read_bytes()
     arguments = arguments_path.read_text().split() if arguments_path.exists() else []
+    stdin = input_path.read_bytes() if input_path.exists() else b""
     command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program] + arguments
-    run = subprocess.run(command, input=input_path.read_bytes(), capture_output=True, timeout=60)
+    run = subprocess.run(command, input=stdin, capture_output=True, timeout=60)
     failures = []
     if run.returncode != 0:
         failures.append(f"exit status {run.returncode}, expected 0")
@@ -31,7 +40,7 @@ def main() -> int:
             "expected", "actual")
         failures.append("standard output differs:\n" + "".join(diff))
     for failure in failures:
-        print(f"{input_path.name}: {failure}")
+        print(f"{case.name}: {failure}")
     return 1 if failures else 0
 
 
