@@ -194,11 +194,11 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
             }
             const std::string shown(bytes.begin() + static_cast<std::ptrdiff_t>(word.begin),
                                     bytes.begin() + static_cast<std::ptrdiff_t>(word.end));
-            expect_message(expected,
-                    "dftmul: " + model_quoted(shown, 32) +
-                        (word.status == WordStatus::too_large ? " ist zu gro\xC3\x9F"
-                                                              : " ist keine g\xC3\xBCltige Zahl") +
-                        RANGE);
+            expect_message(expected, "dftmul: " + model_quoted(shown, 32) +
+                                         (word.status == WordStatus::too_large
+                                              ? " ist zu gro\xC3\x9F"
+                                              : " ist keine g\xC3\xBCltige Zahl") +
+                                         RANGE);
             if (!word.line_ended) {
                 cursor = input_model::skip_rest_of_line(bytes, cursor);
             }

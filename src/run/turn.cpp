@@ -22,7 +22,8 @@ constexpr int KEPT_DIGITS = 100;
 // The text's value, D * 10^exponent with D the kept digits, and whether a
 // dropped digit is not zero. The exponent counts every position of the text
 // (the point, leading zeros, digits beyond the kept ones) and the written
-// exponent, so it is a 64-bit count: a text has fewer than 2^62 bytes.
+// exponent, so it is a 64-bit count: a text in memory has fewer than 2^56
+// bytes (no platform addresses more), so even ten times its length fits.
 struct Decimal {
     std::array<char, KEPT_DIGITS> digits{};
     int count = 0;
