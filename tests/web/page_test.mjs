@@ -146,9 +146,11 @@ function goldenCases() {
         .filter((word) => word !== '').slice(0, 2);
     }
     const [m1, m2] = operands;
-    return {name, m1, m2, turn, product, json: args.includes('--json'),
-      expected: withoutPrompts(readFileSync(file('.out'), 'utf8'))};
-  }).filter((golden) => !golden.json);  // a JSON document has no page to compare with
+    // A JSON document has no page to compare with.
+    const json = args.includes('--json');
+    return {name, m1, m2, turn, product, json,
+      expected: json ? '' : withoutPrompts(readFileSync(file('.out'), 'utf8'))};
+  }).filter((golden) => !golden.json);
 }
 
 // ---- The browser --------------------------------------------------------------
