@@ -32,8 +32,8 @@ run() {
         failed=1
     fi
 }
-for input in tests/golden/*.in; do
-    run python3 tests/cli/golden.py "$program" "$input"
+for golden in tests/golden/*.out; do
+    run python3 tests/cli/golden.py "$program" "$golden"
 done
 run python3 tests/cli/input_cases.py "$program"
 run python3 tests/cli/arguments.py "$program" "$version"

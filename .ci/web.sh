@@ -2,9 +2,10 @@
 # The web page: builds it with emscripten as the README says, installs it,
 # and tests the installed page in Chromium against a native build's program
 # (ctest label web), and prints the redraw times it measured. The screenshot
-# of a 12 x 34 page stays in artifacts/web/.
+# of a 12 x 34 page stays in build-ci/web-artifacts/.
 # Installs what it needs: emscripten, Chromium, node with npm, and the npm
-# packages of tests/web (versions locked in package-lock.json).
+# packages of tests/web (versions locked in package-lock.json), the latter
+# into build-ci/web-node/, so that nothing lands in the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +22,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-(cd tests/web && npm ci --no-audit --no-fund)
+node_prefix=build-ci/web-node
+rm -rf "$node_prefix"
+mkdir -p "$node_prefix"
+cp tests/web/package.json tests/web/package-lock.json "$node_prefix/"
+(cd "$node_prefix" && npm ci --no-audit --no-fund)
 
 rm -rf build-ci/web
 emcmake cmake -S . -B build-ci/web -DBUILD_TESTING=OFF
@@ -39,12 +44,12 @@ if [ "$installed" != "$expected" ]; then
     exit 1
 fi
 
-rm -rf build-ci/web-test artifacts/web
+rm -rf build-ci/web-test build-ci/web-artifacts
 cmake -S . -B build-ci/web-test -DDFTMUL_WEB_PAGE="$page_dir" \
-    -DDFTMUL_WEB_ARTIFACTS="$PWD/artifacts/web"
+    -DDFTMUL_WEB_ARTIFACTS="$PWD/build-ci/web-artifacts" -DDFTMUL_WEB_NODE_PREFIX="$PWD/$node_prefix"
 cmake --build build-ci/web-test --parallel 2 --target dftmul
 ctest --test-dir build-ci/web-test -L web --output-on-failure
 # The redraw times the browser test measured (ctest shows a passing test's
 # output only in its log).
 sed -n 's/^redraw /web.sh: redraw /p' build-ci/web-test/Testing/Temporary/LastTest.log
-echo "web.sh: screenshot in artifacts/web/page_12_34.png"
+echo "web.sh: screenshot in build-ci/web-artifacts/page_12_34.png"

@@ -109,7 +109,7 @@ std::string cause_text(int error)
 
 // Bytes as a message quotes them: printable ASCII but " and \ as they are,
 // everything else as \xHH, at most shown bytes, "..." when shortened.
-std::string quoted(const std::string& bytes, std::size_t shown)
+std::string model_quoted(const std::string& bytes, std::size_t shown)
 {
     static const char HEX[] = "0123456789ABCDEF";
     std::string text = "\"";
@@ -130,7 +130,7 @@ std::string quoted(const std::string& bytes, std::size_t shown)
 }
 
 // The transcript of a pair after the prompts, closing prompt included.
-std::string transcript(const std::string& m1, const std::string& m2)
+std::string model_transcript(const std::string& m1, const std::string& m2)
 {
     struct Collect final : TextSink {
         std::string text;
@@ -161,7 +161,7 @@ struct Expected {
     int messages = 0;
 };
 
-void message(Expected& expected, const std::string& text)
+void expect_message(Expected& expected, const std::string& text)
 {
     expected.err += text;
     ++expected.messages;
@@ -184,7 +184,7 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
             const input_model::ExpectedWord word = input_model::expect_word(bytes, cursor);
             cursor = word.next;
             if (word.status == WordStatus::end_of_input) {
-                message(expected, ended);
+                expect_message(expected, ended);
                 expected.status = 1;
                 return expected;
             }
@@ -194,22 +194,22 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
             }
             const std::string shown(bytes.begin() + static_cast<std::ptrdiff_t>(word.begin),
                                     bytes.begin() + static_cast<std::ptrdiff_t>(word.end));
-            message(expected,
-                    "dftmul: " + quoted(shown, 32) +
-                        (word.status == WordStatus::too_large ? " ist zu gro\xC3\x9F"
-                                                              : " ist keine g\xC3\xBCltige Zahl") +
-                        RANGE);
+            expect_message(expected, "dftmul: " + model_quoted(shown, 32) +
+                                         (word.status == WordStatus::too_large
+                                              ? " ist zu gro\xC3\x9F"
+                                              : " ist keine g\xC3\xBCltige Zahl") +
+                                         RANGE);
             if (!word.line_ended) {
                 cursor = input_model::skip_rest_of_line(bytes, cursor);
             }
         }
     }
-    expected.out += transcript(operands[0], operands[1]);
+    expected.out += model_transcript(operands[0], operands[1]);
     while (cursor < bytes.size() && input_model::is_blank(bytes[cursor])) {
         ++cursor;
     }
     if (cursor == bytes.size() && read_error != 0) {
-        message(expected, ended);
+        expect_message(expected, ended);
         expected.status = 1;
     }
     return expected;

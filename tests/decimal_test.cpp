@@ -230,4 +230,65 @@ TEST(ParseTurn, MidpointsBetweenDoublesRoundToEvenUnlessADigitFollows)
     }
 }
 
+// The edges where a reading that is nearly right goes wrong: the range check
+// made on the text instead of the double it rounds to, the midpoint below a
+// power of two (half as far as the one above), and a scale counted with a
+// cap. The expected doubles are Python's float() of the same texts.
+TEST(ParseTurn, EdgesOfRangeBinadeAndScale)
+{
+    // The midpoint between TWO_PI_MINIMUM (0x1.0c6f7a0b5ed8dp-20, below
+    // 10^-6) and the double below it, exactly.
+    const std::string minimum_midpoint =
+        "0.0000009999999999999998488689934190987163020736261387355625629425048828125";
+    // 2 - 2^-53, the midpoint between 2 and the double below it.
+    const std::string two_midpoint = "1.99999999999999988897769753748434595763683319091796875";
+    const std::string zeros(99999, '0');
+    const std::string many_zeros(199999, '0');
+    const struct {
+        std::string text;
+        bool valid;
+        double value;
+    } table[] = {
+        // Below 10^-6 and below the smallest turn, yet nearest to it.
+        {minimum_midpoint + "0000001", true, TWO_PI_MINIMUM},
+        {"9.99999999999999848868993419098716302073626138735562562942504882812500001e-7", true,
+         TWO_PI_MINIMUM},
+        // The midpoint itself rounds to the even double below: refused.
+        {minimum_midpoint, false, 0},
+        {"0.00000099999999999999984", false, 0},
+        // Just below 2 and 1: the nearest double is in the binade below.
+        {two_midpoint, true, 2.0},
+        {two_midpoint + "000000000000000000001", true, 2.0},
+        {"1.999999999999999888977697537484345957636833190917968749", true, 0x1.fffffffffffffp+0},
+        {"1.99999999999999988", true, 0x1.fffffffffffffp+0},
+        {"0.99999999999999994448884876874217297882", true, 0x1.0p+0},
+        {"0.99999999999999994448", true, 0x1.fffffffffffffp-1},
+        {"7.9999999999999995559107901499373838305473327636718750001", true, 8.0},
+        {"7.99999999999999955591079014993738383054733276367187499", true, 0x1.fffffffffffffp+2},
+        // About 100 KB whose written exponent and position of the first
+        // digit cancel, on both sides of the point.
+        {"0." + zeros + "6e100000", true, 6.0},
+        {"6" + zeros + "e-99999", true, 6.0},
+        {"6" + zeros + ".e-99999", true, 6.0},
+        {"0." + many_zeros + "628318e200000", true, 6.28318},
+        {"0." + many_zeros + "6e200000", true, 6.0},
+        {"6" + many_zeros + "e-199999", true, 6.0},
+        // The written exponent far beyond what the digits can offset.
+        {"0." + zeros + "6e1000000", false, 0},
+        {"6" + zeros + "e-1000000", false, 0},
+        {"6e" + zeros, true, 6.0},
+        {"6e1" + zeros, false, 0},
+        {"0." + zeros + "6e+0" + zeros + "100000", true, 6.0},
+        {"6e-1" + zeros, false, 0},
+        {"0." + zeros + "0e" + zeros + "1", false, 0},
+    };
+    for (const auto& row : table) {
+        double value = -1.0;
+        const std::string shown =
+            row.text.substr(0, 80) + "... (" + std::to_string(row.text.size()) + " bytes)";
+        EXPECT_EQ(parse_turn(row.text, value), row.valid) << shown;
+        EXPECT_EQ(value, row.valid ? row.value : -1.0) << shown;
+    }
+}
+
 }  // namespace

@@ -214,6 +214,56 @@ TEST_F(Program, AWriteThatTakesNothingOrFailsIsReportedWithItsCause)
     }
 }
 
+// Once a write to standard output has failed, the run writes nothing more
+// there, even though the next write would be taken, and ends with status 1
+// and the message: in every kind of run, at the first write, within a write
+// (part of it taken, the rest refused) and at the second write.
+TEST_F(Program, NothingIsWrittenAfterAFailedWrite)
+{
+    const std::string p64 = "3141592653589793238462643383279502884197169399375105820974944592";
+    const std::string e64 = "2718281828459045235360287471352662497757247093699959574966967627";
+    const struct {
+        const char* name;
+        std::vector<const char*> arguments;
+        std::string input;
+    } runs[] = {
+        {"dialogue", {}, "12\n34\nx\n"},
+        {"dialogue with the product", {"--product"}, p64 + "\n" + e64 + "\nx\n"},
+        {"operands", {"12", "34"}, ""},
+        {"operands with the product", {"--product", p64.c_str(), e64.c_str()}, ""},
+        {"JSON of operands", {"--json", p64.c_str(), e64.c_str()}, ""},
+        {"JSON of the input", {"--json"}, "12 34\n"},
+        {"help", {"--help"}, ""},
+        {"version", {"--version"}, ""},
+    };
+    constexpr std::size_t WHOLE_WRITE = std::size_t{1} << 30U;
+    const std::vector<Step> scripts[] = {
+        {failure(EIO)},
+        {takes(20), failure(EIO)},
+        {takes(WHOLE_WRITE), failure(EIO)},
+    };
+    for (const auto& r : runs) {
+        memory_system::reset();
+        const std::string whole = run({data(r.input)}, {}, r.arguments).out;
+        const int writes = descriptor(STANDARD_OUTPUT).writes;
+        for (const auto& script : scripts) {
+            if (script.front().limit == WHOLE_WRITE && writes < 2) {
+                continue;  // one write: there is no second one to fail
+            }
+            const std::string what = std::string(r.name) + ", " + std::to_string(script.size());
+            memory_system::reset();
+            descriptor(STANDARD_OUTPUT).script.assign(script.begin(), script.end());
+            const Outcome outcome = run({data(r.input)}, {}, r.arguments);
+            EXPECT_EQ(outcome.status, 1) << what;
+            EXPECT_EQ(outcome.err, write_fails("Ein-/Ausgabefehler")) << what;
+            // No write is tried after the failed one.
+            EXPECT_EQ(descriptor(STANDARD_OUTPUT).calls, static_cast<int>(script.size())) << what;
+            EXPECT_LT(outcome.out.size(), whole.size()) << what;
+            EXPECT_EQ(outcome.out, whole.substr(0, outcome.out.size())) << what;
+        }
+    }
+}
+
 // The terminal line state: which streams are terminals decides where a line
 // end goes. The streams that are terminals are one and the same screen; a
 // terminal input echoes each typed line there.

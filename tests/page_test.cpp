@@ -55,13 +55,14 @@ std::string read_file(const std::filesystem::path& path)
 // A golden case as the page's controls take it: the operands from the
 // arguments (after the options) or else the first two words of the input,
 // the turn of the last --two-pi=VALUE, and whether --product and --fft are
-// given.
+// given. A JSON golden (--json) has no page to compare with.
 struct GoldenRun {
     std::string m1;
     std::string m2;
     std::string turn = "6.28318";
     bool product = false;
     bool fft = false;
+    bool json = false;
 };
 
 GoldenRun golden_run(const std::filesystem::path& input_path)
@@ -72,7 +73,9 @@ GoldenRun golden_run(const std::filesystem::path& input_path)
         read_file(std::filesystem::path(input_path).replace_extension(".args")));
     for (std::string word; arguments >> word;) {
         const std::string two_pi = "--two-pi=";
-        if (word == "--product") {
+        if (word == "--json") {
+            run.json = true;
+        } else if (word == "--product") {
             run.product = true;
         } else if (word == "--fft") {
             run.fft = true;
@@ -98,14 +101,17 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
     const OwnedRun run(dftmul_page_new());
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(DFTMUL_GOLDEN_DIR)) {
-        if (entry.path().extension() != ".in") {
+        if (entry.path().extension() != ".out") {
             continue;
         }
-        const GoldenRun golden = golden_run(entry.path());
+        const GoldenRun golden =
+            golden_run(std::filesystem::path(entry.path()).replace_extension(".in"));
+        if (golden.json) {
+            continue;
+        }
         // From the first "laenge ist:" line to the closing prompt, if the
         // golden is a dialogue, else to the end.
-        const std::string output =
-            read_file(std::filesystem::path(entry.path()).replace_extension(".out"));
+        const std::string output = read_file(entry.path());
         const std::string closing = "Taste und Return drücken";
         const std::size_t first = output.find("laenge ist:");
         ASSERT_NE(first, std::string::npos) << entry.path();
@@ -164,6 +170,9 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
         {"12", "34", PAGE_TURN_REFUSED, turn_problem(long_turn_shown), long_turn},
         {"x", "34", PAGE_M1_REFUSED | PAGE_TURN_REFUSED,
          "dftmul: \"x\" ist keine gültige Zahl" + rule + turn_problem("\"inf\""), "inf"},
+        // 6 * 10^900000 written as 100 KB: refused, not read as 6.
+        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"0." + std::string(62, '0') + "...\""),
+         "0." + std::string(99999, '0') + "6e1000000"},
         {"12", "34", PAGE_TURN_EMPTY, "", " \t "},
         {"", "34", PAGE_M1_EMPTY | PAGE_TURN_EMPTY, "", ""},
     };
@@ -185,10 +194,12 @@ TEST(Page, ReadsTheTurnAsTheConsoleDoes)
 {
     EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT);
     EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
+    const std::string long_six = "0." + std::string(99999, '0') + "6e100000";
     const struct {
         std::string_view text;
         double value;
     } cases[] = {
+        {long_six, 6.0},
         {"6.28318", TWO_PI_APPROX},
         {"628318e-5", TWO_PI_APPROX},
         {"+6.283185307179586", 6.283185307179586},

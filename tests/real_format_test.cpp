@@ -152,4 +152,47 @@ TEST(RealFormat, RandomValuesMatchPrintf)
     EXPECT_TRUE(comparison.all_matched());
 }
 
+// Every binade the program can print, from the subnormals up to 2^53: its
+// edges, and in each binade that holds a boundary between two printed values
+// the doubles beside the lowest, the highest and a random boundary, where the
+// double arithmetic cannot decide and the exact path rounds, and (from 2^-11
+// on) the exact ties k/2048, k odd, that lie in it. Below 2^-11 the exact
+// path takes other branches: the binade [2^-12, 2^-11) keeps all 64 bits of
+// its fraction, smaller ones scale the significand.
+TEST(RealFormat, EveryBinadeBesideItsRoundingBoundariesMatchesPrintf)
+{
+    std::mt19937_64 random(0x5eed'0003);
+    Comparison comparison;
+    for (int e = -1074; e <= 52; ++e) {
+        const double low = std::ldexp(1.0, e);
+        const double high = std::ldexp(1.0, e + 1);
+        comparison.check_both_signs(low);
+        comparison.check_both_signs(std::nextafter(low, 0.0));
+        comparison.check_both_signs(std::nextafter(high, 0.0));
+        // The boundaries (d + 1/2) / 10^10 inside [low, high).
+        const double first = std::ceil(low * 1e10 - 0.5);
+        const double last = std::floor(high * 1e10 - 0.5);
+        if (first <= last && last < 0x1p62) {
+            std::uniform_real_distribution<double> any(first, last);
+            for (const double d : {first, last, std::floor(any(random))}) {
+                double value = std::nextafter(std::nextafter((d + 0.5) / 1e10, 0.0), 0.0);
+                for (int step = 0; step < 5; ++step, value = std::nextafter(value, DBL_MAX)) {
+                    if (value >= low && value < high) {
+                        comparison.check_both_signs(value);
+                    }
+                }
+            }
+        }
+        if (e >= -11 && e <= 41) {
+            // Odd k from 2^(e+11) to 2^(e+12) - 1, below 2^53.
+            const std::uint64_t k_low = std::uint64_t{1} << static_cast<unsigned>(e + 11);
+            std::uniform_int_distribution<std::uint64_t> any_k(k_low, 2 * k_low - 1);
+            for (const std::uint64_t k : {k_low | 1U, 2 * k_low - 1, any_k(random) | 1U}) {
+                comparison.check_both_signs(static_cast<double>(k) / 2048);
+            }
+        }
+    }
+    EXPECT_TRUE(comparison.all_matched());
+}
+
 }  // namespace

@@ -20,11 +20,14 @@ namespace {
 constexpr int KEPT_DIGITS = 100;
 
 // The text's value, D * 10^exponent with D the kept digits, and whether a
-// dropped digit is not zero.
+// dropped digit is not zero. The exponent counts every position of the text
+// (the point, leading zeros, digits beyond the kept ones) and the written
+// exponent, so it is a 64-bit count: a text in memory has fewer than 2^56
+// bytes (no platform addresses more), so even ten times its length fits.
 struct Decimal {
     std::array<char, KEPT_DIGITS> digits{};
     int count = 0;
-    int exponent = 0;
+    std::int64_t exponent = 0;
     bool dropped_nonzero = false;
 };
 
@@ -41,7 +44,7 @@ bool read_decimal(std::string_view text, Decimal& decimal)
     }
     bool any_digit = false;
     bool after_point = false;
-    int dropped = 0;  // digits before the point not kept
+    std::int64_t shift = 0;  // digits before the point not kept, less digits kept after it
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && !after_point) {
@@ -53,19 +56,19 @@ bool read_decimal(std::string_view text, Decimal& decimal)
         }
         any_digit = true;
         if (decimal.count == 0 && c == '0') {
-            decimal.exponent -= after_point ? 1 : 0;  // a leading zero after the point
+            shift -= after_point ? 1 : 0;  // a leading zero after the point
         } else if (decimal.count < KEPT_DIGITS) {
             decimal.digits[static_cast<std::size_t>(decimal.count++)] = c;
-            decimal.exponent -= after_point ? 1 : 0;
+            shift -= after_point ? 1 : 0;
         } else {
             decimal.dropped_nonzero = decimal.dropped_nonzero || c != '0';
-            dropped += after_point ? 0 : 1;
+            shift += after_point ? 0 : 1;
         }
     }
-    decimal.exponent += dropped;
     if (!any_digit) {
         return false;
     }
+    std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negative = false;
@@ -76,15 +79,22 @@ bool read_decimal(std::string_view text, Decimal& decimal)
         if (i == text.size()) {
             return false;
         }
-        int exponent = 0;
+        // |shift| is at most the length of the text, and a value in range
+        // has its leading digit at 10^-7 to 10^0 with at most KEPT_DIGITS
+        // kept digits. So a written exponent beyond the text's length plus
+        // KEPT_DIGITS + 8 puts the value out of range whatever the digits
+        // are, and larger ones need not be told apart: counting stops there,
+        // at a bound that grows with the text and so never cuts short an
+        // exponent that the digits could offset.
+        const auto beyond = static_cast<std::int64_t>(text.size()) + KEPT_DIGITS + 8;
         for (; i < text.size() && is_digit(text[i]); ++i) {
-            // Far beyond any exponent that can give a value in range.
-            if (exponent < 100000) {
+            if (exponent <= beyond) {
                 exponent = exponent * 10 + (text[i] - '0');
             }
         }
-        decimal.exponent += negative ? -exponent : exponent;
+        exponent = negative ? -exponent : exponent;
     }
+    decimal.exponent = shift + exponent;
     return i == text.size();
 }
 
@@ -103,7 +113,7 @@ int compare_with(const Decimal& decimal, std::uint64_t odd, int power)
     right.multiply_add(1U, static_cast<std::uint32_t>(odd >> 32U));
     right.multiply_by_power(2, 32);
     right.multiply_add(1U, static_cast<std::uint32_t>(odd & 0xFFFFFFFFU));
-    right.multiply_by_power(10, -decimal.exponent);
+    right.multiply_by_power(10, static_cast<int>(-decimal.exponent));
     const int order = left.compare(right);
     return order == 0 && decimal.dropped_nonzero ? 1 : order;
 }
@@ -117,10 +127,11 @@ bool parse_turn(std::string_view text, double& value)
         return false;
     }
     // The leading digit's place: the value lies in [10^lead, 10^(lead+1)).
-    const int lead = decimal.exponent + decimal.count - 1;
-    if (lead > 0 || lead < -7) {
+    const std::int64_t wide_lead = decimal.exponent + decimal.count - 1;
+    if (wide_lead > 0 || wide_lead < -7) {
         return false;  // 10 or more, or below 10^-7
     }
+    const auto lead = static_cast<int>(wide_lead);
 
     // A first guess within a few units in the last place: up to 19 digits
     // as an integer, scaled by a power of ten, each step rounded.

@@ -2,7 +2,9 @@
 """Runs the program with command-line arguments and checks each exit status,
 standard output and standard error, and that standard input was left unread
 unless the dialogue runs (its offset in a shared file stays 0): the options,
-operands as arguments, --two-pi values, and every refused command line.
+operands as arguments, --two-pi values, and every refused command line;
+and --help and --version byte for byte against the texts in tests/usage/,
+one folder per language the program speaks (@VERSION@ stands for VERSION).
 
     arguments.py PROGRAM VERSION
 
@@ -130,6 +132,19 @@ CASES = [
     Case("option_with_a_value", ["--help=1"], 2, b"", unknown_option("--help=1")),
     Case("product_with_a_value", ["--product=1"], 2, b"", unknown_option("--product=1")),
     Case("json_with_a_value", ["--json=1"], 2, b"", unknown_option("--json=1")),
+    # Only the options as spelt in full: no prefix of one, no text glued on.
+    *(Case(f"prefix_{option[2:]}_{length}", [option[:length], "12", "34"], 2, b"",
+           unknown_option(option[:length]))
+      for option in ["--help", "--version", "--product", "--json", "--two-pi"]
+      for length in range(3, len(option))),
+    *(Case(f"turn_spelt_{name}", [text, "12", "34"], 2, b"", unknown_option(shown))
+      for name, text, shown in [
+          ("glued_value", "--two-pi6.28", "--two-pi6.28"), ("prefix_with_value", "--two-p=6", "--two-p=6"),
+          ("glued_letters", "--two-pix=6", "--two-pix=6"), ("glued_dash", "--two-pi-6", "--two-pi-6"),
+          ("colon", "--two-pi:6", "--two-pi:6"), ("blank", "--two-pi 6", "--two-pi 6"),
+          ("capitals", "--TWO-PI=6", "--TWO-PI=6"), ("single_dash", "-two-pi=6", "-two-pi=6"),
+          ("triple_dash", "---two-pi=6", "---two-pi=6"), ("product_glued", "--productx", "--productx"),
+          ("json_glued", "--json6", "--json6")]),
     Case("turn_without_value", ["--two-pi", "6.28"], 2, b"",
          'dftmul: Option "--two-pi" braucht einen Wert: --two-pi=WERT{HINT}'.replace("{HINT}", HINT).encode()),
     # Values of --two-pi that are no decimal number in (0, 8].
@@ -146,6 +161,14 @@ CASES = [
           ("hexadecimal", "0x1p3", "0x1p3"), ("leading_blank", " 6", " 6"),
           ("trailing_blank", "6 ", "6 "), ("two_signs", "++6", "++6"), ("plus_minus", "+-6", "+-6"),
           ("decimal_comma", "6,28", "6,28"), ("control_byte", "6\x01", r"6\x01")]),
+    # The scale counted without a cap: 100 KB values whose written exponent
+    # and position of the first digit cancel, or do not.
+    Case("turn_long_scale_cancels", ["--two-pi=0." + "0" * 99999 + "6e100000", "12", "34"], 0,
+         stages(12, 34, 6.0)),
+    Case("turn_long_scale_too_large", ["--two-pi=0." + "0" * 99999 + "6e1000000", "12", "34"], 2,
+         b"", bad_two_pi("0." + "0" * 62 + "...")),
+    Case("turn_long_scale_too_small", ["--two-pi=6" + "0" * 99999 + "e-1000000", "12", "34"], 2,
+         b"", bad_two_pi("6" + "0" * 63 + "...")),
     Case("double_dash_after_double_dash", ["--", "--", "34"], 2, b"", not_a_number("--")),
     Case("space_inside_an_argument", ["1 2", "3"], 2, b"", not_a_number("1 2")),
     # Quoted up to 64 bytes, whatever they stand for when escaped.
@@ -210,15 +233,36 @@ def check(program, version, case):
     return failures
 
 
+USAGE = pathlib.Path(__file__).resolve().parents[1] / "usage"
+# How each language is asked for, by the name of its folder in tests/usage/.
+# A folder without an entry here fails, rather than being passed over.
+LANGUAGE_ARGUMENTS = {"de": []}
+
+
+def usage_cases():
+    cases = []
+    for folder in sorted(p for p in USAGE.iterdir() if p.is_dir()):
+        for option in ["help", "version"]:
+            text = (folder / f"{option}.txt").read_bytes()
+            arguments = LANGUAGE_ARGUMENTS.get(folder.name)
+            if arguments is None:
+                cases.append(Case(f"usage_{folder.name}_unknown_language", [], -1, b""))
+            else:
+                cases.append(Case(f"usage_{folder.name}_{option}", arguments + [f"--{option}"], 0,
+                                  text.replace(b"@VERSION@", b"{version}")))
+    return cases
+
+
 def main(argv):
     program, version = argv[1], argv[2]
     failed = 0
-    for case in CASES:
+    cases = CASES + usage_cases()
+    for case in cases:
         failures = check(program, version, case)
         for failure in failures:
             print(f"{case.name}: {failure}")
         failed += bool(failures)
-    print(f"{len(CASES) - failed} of {len(CASES)} command lines pass")
+    print(f"{len(cases) - failed} of {len(cases)} command lines pass")
     return 1 if failed else 0
 
 

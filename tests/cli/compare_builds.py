@@ -53,10 +53,10 @@ TURNS = ["6.283185307179586", "6.28", "3", "7", "8", "0.001", "1e-6", "+.5e1"]
 
 # (name, arguments, standard input) of every run.
 def runs(pairs):
-    for path in sorted(GOLDEN.glob("*.in")):
-        arguments_path = path.with_suffix(".args")
+    for path in sorted(GOLDEN.glob("*.out")):
+        input_path, arguments_path = path.with_suffix(".in"), path.with_suffix(".args")
         arguments = arguments_path.read_text().split() if arguments_path.exists() else []
-        yield path.name, arguments, path.read_bytes()
+        yield path.name, arguments, input_path.read_bytes() if input_path.exists() else b""
     for number, data in enumerate(EDGE_INPUTS):
         yield f"edge input {number}", [], data
     for arguments in ARGUMENTS:

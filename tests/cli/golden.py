@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Runs the program on a golden input and compares its whole standard output,
-byte for byte, with the golden transcript next to it (same name, .out). A
-file of the same name with the suffix .args holds command-line arguments
-for the run, separated by blanks. DFTMUL_WRAPPER works as in input_cases.py."""
+"""Runs the program on a golden case and compares its whole standard output,
+byte for byte, with the golden transcript (<case>.out). <case>.in, if there
+is one, is the standard input (else it is empty); <case>.args, if there is
+one, holds command-line arguments for the run, separated by blanks.
+
+    golden.py PROGRAM CASE...
+
+CASE is the path of a case without suffix, or of any of its files, or a
+folder, which stands for every case in it. DFTMUL_WRAPPER works as in
+input_cases.py."""
 
 import difflib
 import os
@@ -12,13 +18,15 @@ import subprocess
 import sys
 
 
-def main() -> int:
-    program, input_path = sys.argv[1], pathlib.Path(sys.argv[2])
-    expected = input_path.with_suffix(".out").read_bytes()
-    arguments_path = input_path.with_suffix(".args")
+def check(program, case):
+    """The failures of one case, each a line of text."""
+    input_path = case.with_name(case.name + ".in")
+    arguments_path = case.with_name(case.name + ".args")
+    expected = case.with_name(case.name + ".out").read_bytes()
     arguments = arguments_path.read_text().split() if arguments_path.exists() else []
+    stdin = input_path.read_bytes() if input_path.exists() else b""
     command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program] + arguments
-    run = subprocess.run(command, input=input_path.read_bytes(), capture_output=True, timeout=60)
+    run = subprocess.run(command, input=stdin, capture_output=True, timeout=60)
     failures = []
     if run.returncode != 0:
         failures.append(f"exit status {run.returncode}, expected 0")
@@ -30,9 +38,26 @@ def main() -> int:
             run.stdout.decode("utf-8", "replace").splitlines(keepends=True),
             "expected", "actual")
         failures.append("standard output differs:\n" + "".join(diff))
-    for failure in failures:
-        print(f"{input_path.name}: {failure}")
-    return 1 if failures else 0
+    return failures
+
+
+def cases(path):
+    if path.is_dir():
+        return sorted({p.with_suffix("") for p in path.iterdir()
+                       if p.suffix in (".in", ".args", ".out")})
+    return [path.with_suffix("") if path.suffix in (".in", ".args", ".out") else path]
+
+
+def main() -> int:
+    program = sys.argv[1]
+    failed = 0
+    for argument in sys.argv[2:]:
+        for case in cases(pathlib.Path(argument)):
+            failures = check(program, case)
+            for failure in failures:
+                print(f"{case.name}: {failure}")
+            failed += bool(failures)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -5,18 +5,23 @@
 // pictures, refusals, keyboard use and timing are checked on the side.
 //
 // node page_test.mjs --page DIR --program DFTMUL --golden DIR
-//                    [--chromium PATH] [--artifacts DIR]
+//                    [--chromium PATH] [--artifacts DIR] [--modules DIR]
+//
+// --modules names the folder whose node_modules holds playwright-core (where
+// `npm ci` ran on this folder's package files); by default this folder.
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { fileURLToPath } from 'node:url';
 
 function options() {
-  const given = {chromium: '/usr/bin/chromium', artifacts: ''};
+  const given = {chromium: '/usr/bin/chromium', artifacts: '',
+    modules: path.dirname(fileURLToPath(import.meta.url))};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2) {
     given[args[i].replace(/^--/, '')] = args[i + 1];
@@ -29,6 +34,8 @@ function options() {
   return given;
 }
 const OPTIONS = options();
+const { chromium } = createRequire(path.join(path.resolve(OPTIONS.modules), 'package.json'))(
+  'playwright-core');
 
 // ---- The native program, the reference -------------------------------------
 
@@ -119,8 +126,8 @@ function randomPairs(count, seed) {
 // the turn of the last --two-pi=VALUE, and whether --product and --fft are
 // given.
 function goldenCases() {
-  return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.in')).sort().map((name) => {
-    const file = (suffix) => path.join(OPTIONS.golden, name.replace(/\.in$/, suffix));
+  return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.out')).sort().map((name) => {
+    const file = (suffix) => path.join(OPTIONS.golden, name.replace(/\.out$/, suffix));
     const args = existsSync(file('.args'))
       ? readFileSync(file('.args'), 'utf8').split(/\s+/).filter((word) => word !== '') : [];
     let turn = DEFAULT_TURN;
@@ -138,14 +145,16 @@ function goldenCases() {
         operands.push(word);
       }
     }
-    if (operands.length === 0) {
+    if (operands.length === 0 && existsSync(file('.in'))) {
       operands = readFileSync(file('.in'), 'utf8').split(/[ \t\n\v\f\r]+/)
         .filter((word) => word !== '').slice(0, 2);
     }
     const [m1, m2] = operands;
-    return {name, m1, m2, turn, product, fft,
-      expected: withoutPrompts(readFileSync(file('.out'), 'utf8'))};
-  });
+    // A JSON document has no page to compare with.
+    const json = args.includes('--json');
+    return {name, m1, m2, turn, product, fft, json,
+      expected: json ? '' : withoutPrompts(readFileSync(file('.out'), 'utf8'))};
+  }).filter((golden) => !golden.json);
 }
 
 // ---- The browser --------------------------------------------------------------
