@@ -32,7 +32,7 @@ install_root=$(mktemp -d)
 trap 'rm -rf "$install_root"' EXIT
 cmake --install build-ci/web --prefix "$install_root"
 page_dir=$install_root/share/dftmul/web
-expected="dftmul_core.js dftmul_core.wasm index.html page.css page.js pictures.js"
+expected="dftmul_core.js index.html page.css page.js pictures.js texts.js"
 installed=$(cd "$install_root" && find . -type f | sort | sed 's|^\./share/dftmul/web/||' | xargs)
 if [ "$installed" != "$expected" ]; then
     echo "web.sh: installed files: $installed; expected: $expected" >&2
