@@ -14,6 +14,9 @@
   const FEATURE = {turn: 1, product: 2};
   const CARRY = {complete: 0, negative: 1, unroundable: 2};
 
+  // The longest field text the address carries (see writeAddress).
+  const ADDRESS_FIELD_LIMIT = 10000;
+
   // 2 pi to the last bit, the turn the side-by-side chart compares with.
   const EXACT_TURN = '6.283185307179586';
 
@@ -423,12 +426,18 @@
       }
     }
 
-    // The address follows the controls, so that it reproduces the run.
+    // The address follows the controls, so that it reproduces the run. A
+    // field longer than ADDRESS_FIELD_LIMIT is left out: no operand or turn
+    // needs that much, and the browser takes seconds over an address of
+    // megabytes.
     writeAddress() {
       const address = new URLSearchParams();
-      address.set('m1', this.fields.m1.value);
-      address.set('m2', this.fields.m2.value);
-      address.set('two-pi', this.fields.turn.value);
+      for (const [name, field] of [['m1', this.fields.m1], ['m2', this.fields.m2],
+        ['two-pi', this.fields.turn]]) {
+        if (field.value.length <= ADDRESS_FIELD_LIMIT) {
+          address.set(name, field.value);
+        }
+      }
       if (this.fields.product.checked) {
         address.set('product', '1');
       }
@@ -440,7 +449,12 @@
       }
       const search = `?${address}`;
       if (search !== window.location.search) {
-        history.replaceState(null, '', `${window.location.pathname}${search}`);
+        try {
+          history.replaceState(null, '', `${window.location.pathname}${search}`);
+        } catch (error) {
+          // An address too long for the browser (a field of megabytes, which
+          // is refused anyway): the address keeps the last one it took.
+        }
       }
     }
 
