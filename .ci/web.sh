@@ -3,14 +3,15 @@
 # and tests the installed page in Chromium against a native build's program
 # (ctest label web), and prints the redraw times it measured. The screenshot
 # of a 12 x 34 page stays in artifacts/web/.
-# Installs what it needs: emscripten, Chromium, node with npm, and the npm
-# packages of tests/web (versions locked in package-lock.json).
+# Installs what it needs: emscripten, Chromium, poppler-utils (pdftotext
+# reads the printed page), node with npm, and the npm packages of tests/web
+# (versions locked in package-lock.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
-for package in emscripten chromium; do
+for package in emscripten chromium poppler-utils; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done

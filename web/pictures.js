@@ -345,8 +345,7 @@ const Pictures = (() => {
       element('text', {class: 'small', x: right + 2, y: yDeviation(0.5) + 4}, svg,
         t('halfBand'));
     } else {
-      element('text', {class: 'small', x: left + 4, y: deviationTop + deviationHeight - 4}, svg,
-        t('halfBandOutside'));
+      element('text', {class: 'small', x: 4, y: deviationTop - 4}, svg, t('halfBandOutside'));
     }
 
     element('line', {class: 'axis', x1: left, y1: barsBase, x2: right, y2: barsBase}, svg);
@@ -363,7 +362,7 @@ const Pictures = (() => {
       y2: deviationTop + deviationHeight}, svg);
     element('text', {class: 'small', x: left - 4, y: deviationZero + 4, 'text-anchor': 'end'},
       svg, '0');
-    element('text', {class: 'small', x: 4, y: deviationTop - 8}, svg,
+    element('text', {class: 'small', x: 4, y: deviationTop - (scale >= 0.5 ? 8 : 17)}, svg,
       t('deviationAxis', {scale: shortNumber(scale)}));
 
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
