@@ -338,14 +338,17 @@ test('a refused word shows the console\'s message and no transcript', async () =
   // take it, set at once (typing it would take the browser minutes); the
   // message goes with the next input.
   const huge = `${'9'.repeat(20000000)}x`;
-  const hugeMessage = await page.evaluate((size) => {
+  const hugeMessages = await page.evaluate((size) => {
     const field = document.getElementById('m1');
-    field.value = `${'9'.repeat(size)}x`;
-    field.dispatchEvent(new Event('input'));
-    return document.getElementById('m1-message').textContent;
+    const messages = [];
+    for (const value of [`${'9'.repeat(size)}x`, '12']) {
+      field.value = value;
+      field.dispatchEvent(new Event('input'));
+      messages.push(document.getElementById('m1-message').textContent);
+    }
+    return messages;
   }, huge.length - 1);
-  assert.equal(hugeMessage, nativeRefusal(huge));
-  assert.equal((await show('12', '34')).message1, '');
+  assert.deepEqual(hugeMessages, [nativeRefusal(huge), '']);
   const both = await show('x', '-1');
   assert.equal(both.message1, nativeRefusal('x'));
   assert.equal(both.message2, nativeRefusal('-1'));
