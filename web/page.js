@@ -1,8 +1,9 @@
 'use strict';
-// The page: reads the fields, runs the program's own core (dftmul_core.wasm,
-// the same C++ as the console program) and shows its transcript and the
-// pictures drawn from its doubles. Nothing here formats a number of the
-// transcript: the text comes from the core.
+// The page: reads the fields, runs the program's own core (the WebAssembly
+// inside dftmul_core.js, the same C++ as the console program) and shows its
+// transcript and the pictures drawn from its doubles. Nothing here formats a
+// number of the transcript: the text comes from the core. Every other text
+// comes from texts.js.
 
 (() => {
   // The vectors of a run, in the order of PageVector in src/web/page.h.
@@ -610,7 +611,7 @@
       $('turns-caption').textContent = t('turnsCaption', {turn: turnText});
       $('turns-explanation').textContent = t('turnsExplanation', {n});
       $('carries-explanation').textContent = t('carriesExplanation', {n});
-      this.drawStep();
+      this.drawStep(width('step-plane'));
     }
 
     // The coefficients' deviations under the turn in use and under 2 pi.
@@ -738,7 +739,9 @@
       return {sums, labels, terms: digits.length, target};
     }
 
-    drawStep() {
+    // width: the picture's room, if already read (a read after the other
+    // pictures changed would lay the page out once more).
+    drawStep(width) {
       const result = this.result;
       if (!result) {
         return;
@@ -753,8 +756,8 @@
         entry.value = String(k);
       }
       const {sums, labels, terms, target} = this.stepTerms();
-      Pictures.drawStep($('step-plane'), $('step-plane').parentElement.clientWidth, sums, shown,
-        target);
+      Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
+        shown, target);
       const operand = sum === 'spectrum1' ? 'm1' : 'm2';
       $('step-explanation').textContent = sum === 'inverse'
         ? t('stepInverseExplanation', {k, n})
