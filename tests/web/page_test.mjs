@@ -552,6 +552,7 @@ test('opened as a file, a preset link runs and the address follows the controls'
     document.getElementById('m2').value, document.getElementById('two-pi').value,
     document.getElementById('product').checked]), [PI, E, '6.28', true]);
   assert.equal(await tab.textContent('#transcript'), nativeTranscript(PI, E, options));
+  assert.match(await tab.textContent('#roots-caption'), /\(mit 6\.28 statt 2π: /);
 
   await tab.fill('#m2', '34');
   await tab.fill('#two-pi', '7');
@@ -610,6 +611,16 @@ test('wrongly rounded coefficients and the first differing digit are marked', as
 test('the step button builds a spectrum entry and a coefficient term by term', async () => {
   const tab = await openFile('?m1=12&m2=34');
   const lines = nativeTranscript('12', '34').split('\n');
+  // Beside the pictures: every root labelled, every point numbered, and
+  // this run's N and digit vector.
+  assert.deepEqual(await tab.evaluate(() => [
+    [...document.querySelectorAll('svg#roots text')].map((node) => node.textContent)
+      .filter((text) => /^w\d+$/.test(text)).sort(),
+    document.querySelectorAll('svg#spectrum1 .point-number').length,
+    document.getElementById('spectrum1-explanation').textContent]),
+  [['w0', 'w1', 'w2', 'w3'], 4, 'Die Ziffern von m1, die niedrigste zuerst, auf N = 4 ' +
+    'aufgefüllt: [2, 1, 0, 0]. Jeder der 4 Einträge ist eine Summe von 4 Summanden: ' +
+    '4 × 4 = 16 für die ganze Transformation.']);
   const state = () => tab.evaluate(() => ({
     arrows: document.querySelectorAll('svg#step-plane line.term').length,
     line: document.getElementById('step-line').textContent,
