@@ -9,13 +9,15 @@
 #   running every test, and lintian --pedantic finds no error or warning in
 #   any of the files (.dsc, .changes, .buildinfo, .deb);
 # - its binary package passes check_deb.sh (installed into a throwaway root,
-#   the autopkgtest run on it) and says what the CPack package says.
+#   the autopkgtest run on it) and says what the CPack package says;
+# - its second binary package, dftmul-web, holds the web page and no more.
 #
 #   .ci/debian_package.sh [CPACK_DEB]
 # compares with CPACK_DEB, by default build-ci/cpack/dftmul_*.deb (from
 # .ci/cpack_package.sh; built here when missing). Builds in build-ci/debian/.
-# Needs dpkg-dev, debhelper and the build dependencies of debian/control,
-# lintian, binutils and man-db; nothing is installed on the system.
+# Needs dpkg-dev, debhelper and the build dependencies of debian/control
+# (emscripten among them, for dftmul-web), lintian, binutils and man-db;
+# nothing is installed on the system.
 set -euo pipefail
 cpack_deb=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
@@ -97,6 +99,21 @@ fi
 
 debs=("$folder"/dftmul_*_*.deb)
 .ci/check_deb.sh "${debs[0]}" "$folder/dftmul/obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)"
+
+step "dftmul-web: the page's files, the same as \`cmake --install\` of a page build"
+web_debs=("$folder"/dftmul-web_*_all.deb)
+[ -f "${web_debs[0]}" ] || fail "no dftmul-web package"
+web_contents=$(dpkg-deb -c "${web_debs[0]}" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
+web_expected='./usr/share/dftmul/web/dftmul_core.js
+./usr/share/dftmul/web/index.html
+./usr/share/dftmul/web/page.css
+./usr/share/dftmul/web/page.js
+./usr/share/dftmul/web/pictures.js
+./usr/share/dftmul/web/texts.js
+./usr/share/doc/dftmul-web/changelog.gz
+./usr/share/doc/dftmul-web/copyright'
+[ "$web_contents" = "$web_expected" ] || fail "dftmul-web holds:"$'\n'"$web_contents"
+echo "$web_contents"
 
 step "the binary package says what the CPack package says"
 if [ -z "$cpack_deb" ]; then

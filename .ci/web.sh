@@ -3,15 +3,16 @@
 # and tests the installed page in Chromium against a native build's program
 # (ctest label web), and prints the redraw times it measured. The screenshot
 # of a 12 x 34 page stays in build-ci/web-artifacts/.
-# Installs what it needs: emscripten, Chromium, node with npm, and the npm
-# packages of tests/web (versions locked in package-lock.json), the latter
-# into build-ci/web-node/, so that nothing lands in the sources.
+# Installs what it needs: emscripten, Chromium, poppler-utils (pdftotext
+# reads the printed page), node with npm, and the npm packages of tests/web
+# (versions locked in package-lock.json), the latter into build-ci/web-node/,
+# so that nothing lands in the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
-for package in emscripten chromium; do
+for package in emscripten chromium poppler-utils; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done
@@ -37,7 +38,7 @@ install_root=$(mktemp -d)
 trap 'rm -rf "$install_root"' EXIT
 cmake --install build-ci/web --prefix "$install_root"
 page_dir=$install_root/share/dftmul/web
-expected="dftmul_core.js dftmul_core.wasm index.html page.css page.js pictures.js"
+expected="dftmul_core.js index.html page.css page.js pictures.js texts.js"
 installed=$(cd "$install_root" && find . -type f | sort | sed 's|^\./share/dftmul/web/||' | xargs)
 if [ "$installed" != "$expected" ]; then
     echo "web.sh: installed files: $installed; expected: $expected" >&2

@@ -1,8 +1,9 @@
 'use strict';
-// The page: reads the fields, runs the program's own core (dftmul_core.wasm,
-// the same C++ as the console program) and shows its transcript and the
-// pictures drawn from its doubles. Nothing here formats a number of the
-// transcript: the text comes from the core.
+// The page: reads the fields, runs the program's own core (the WebAssembly
+// inside dftmul_core.js, the same C++ as the console program) and shows its
+// transcript and the pictures drawn from its doubles. Nothing here formats a
+// number of the transcript: the text comes from the core. Every other text
+// comes from texts.js.
 
 (() => {
   // The vectors of a run, in the order of PageVector in src/web/page.h.
@@ -14,33 +15,80 @@
   const FEATURE = {turn: 1, product: 2};
   const CARRY = {complete: 0, negative: 1, unroundable: 2};
 
-  // The core of one page: a run owned through its pointer.
+  // The longest field text the address carries (see writeAddress).
+  const ADDRESS_FIELD_LIMIT = 10000;
+
+  // 2 pi to the last bit, the turn the side-by-side chart compares with.
+  const EXACT_TURN = '6.283185307179586';
+
+  // The core of one page: a run owned through its pointer, and a second one
+  // for the same operands under 2 pi.
   class Core {
     constructor(module) {
       this.module = module;
       this.run = module._dftmul_page_new();
+      this.reference = module._dftmul_page_new();
       this.features = module._dftmul_page_features();
       this.defaultTurn = module._dftmul_page_default_turn();
       this.encoder = new TextEncoder();
       this.decoder = new TextDecoder('utf-8');
     }
 
-    // The field texts go in as the bytes a terminal would send (UTF-8); the
-    // core reads all three, the turn as the console reads --two-pi=VALUE.
+    // Runs the core on the three field texts, as the bytes a terminal would
+    // send (UTF-8): it reads them all, the turn as the console reads
+    // --two-pi=VALUE. Returns the outcome and the texts of the run, or null
+    // with messages for the fields that did not fit into the module's memory
+    // (the module's memory grows as needed, up to its limit).
+    call(run, fields, product) {
+      const m = this.module;
+      const at = [];
+      const sizes = [];
+      const tooLong = {};
+      for (const [name, text] of Object.entries(fields)) {
+        let bytes = null;
+        try {
+          bytes = this.encoder.encode(text);
+        } catch (error) {
+          // A string longer than an array can hold: RangeError.
+        }
+        const where = bytes === null ? 0 : m._malloc(bytes.length + 1);
+        if (where === 0) {
+          tooLong[name] = Texts.t('tooLong', {field: name, size: text.length});
+        } else {
+          m.HEAPU8.set(bytes, where);
+        }
+        at.push(where);
+        sizes.push(bytes === null ? 0 : bytes.length);
+      }
+      let outcome = null;
+      if (Object.keys(tooLong).length === 0) {
+        outcome = m._dftmul_page_run(run, at[0], sizes[0], at[1], sizes[1], at[2], sizes[2],
+          product ? 1 : 0);
+      }
+      at.forEach((where) => where !== 0 && m._free(where));
+      return {outcome, tooLong};
+    }
+
     compute(field1, field2, turnField, product) {
       const m = this.module;
-      const texts = [field1, field2, turnField].map((text) => this.encoder.encode(text));
-      const at = texts.map((bytes) => {
-        const where = m._malloc(bytes.length + 1);
-        m.HEAPU8.set(bytes, where);
-        return where;
-      });
-      const outcome = m._dftmul_page_run(this.run, at[0], texts[0].length, at[1], texts[1].length,
-        at[2], texts[2].length, product ? 1 : 0);
-      at.forEach((where) => m._free(where));
+      const fields = {m1: field1, m2: field2, 'two-pi': turnField};
+      const {outcome, tooLong} = this.call(this.run, fields, product);
+      if (outcome === null) {
+        return {outcome: -1, messages: tooLong};
+      }
       const text = this.string(m._dftmul_page_text(this.run), m._dftmul_page_text_size(this.run));
       if (outcome !== 0) {
-        return {outcome, text};
+        // One message line per refused field, in the order m1, m2, turn.
+        const lines = text.split('\n');
+        const messages = {};
+        let next = 0;
+        for (const [id, refused] of [['m1', OUTCOME.m1Refused], ['m2', OUTCOME.m2Refused],
+          ['two-pi', OUTCOME.turnRefused]]) {
+          if ((outcome & refused) !== 0) {
+            messages[id] = lines[next++];
+          }
+        }
+        return {outcome, text, messages};
       }
       // Copies of the run's doubles, bit for bit (the views would change
       // with the next run).
@@ -55,7 +103,16 @@
         return m.HEAP32.slice(first, first + m._dftmul_page_length(this.run, operand));
       });
       const turn = m._dftmul_page_turn(this.run);
-      return {outcome, text, n, v, digits, turn, product, carried: this.carried()};
+      const carried = this.carried();
+      // The same operands under 2 pi: only their coefficients are kept.
+      let exactTurn = null;
+      if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN}, false)
+        .outcome === 0) {
+        const first = m._dftmul_page_vector(this.reference, VECTORS.indexOf('coefficients')) / 8;
+        exactTurn = m.HEAPF64.slice(first, first + n);
+      }
+      return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, carried,
+        exactTurn, messages: {}};
     }
 
     string(at, size) {
@@ -177,13 +234,22 @@
   // move between its marks; focusing or pointing at a mark shows its
   // transcript line below the picture and highlights it in the transcript.
   class Navigation {
-    constructor(svg, output, page) {
+    // chosen(index), if given, is told of a mark focused or clicked.
+    constructor(svg, output, page, chosen) {
       this.svg = svg;
       this.output = output;
       this.page = page;
       this.marks = [];
       this.current = 0;
-      svg.addEventListener('focusin', (event) => this.select(this.indexOf(event.target)));
+      const choose = (event) => {
+        const index = this.indexOf(event.target);
+        this.select(index);
+        if (chosen && index >= 0 && index < this.marks.length) {
+          chosen(index);
+        }
+      };
+      svg.addEventListener('focusin', choose);
+      svg.addEventListener('click', choose);
       svg.addEventListener('pointerover', (event) => this.select(this.indexOf(event.target)));
       svg.addEventListener('keydown', (event) => this.key(event));
     }
@@ -229,6 +295,46 @@
     }
   }
 
+  // Which digit to mark where the carried product and the schoolbook
+  // product first differ, reading from the left: the index in each text
+  // (-1 where that text has no digit at that place).
+  function firstDifference(product, schoolbook) {
+    if (product.startsWith('-') !== schoolbook.startsWith('-')) {
+      return [product.startsWith('-') ? 0 : -1, schoolbook.startsWith('-') ? 0 : -1];
+    }
+    const sign = product.startsWith('-') ? 1 : 0;
+    const a = product.slice(sign);
+    const b = schoolbook.slice(sign);
+    const width = Math.max(a.length, b.length);
+    const pa = a.padStart(width, '0');
+    const pb = b.padStart(width, '0');
+    let i = 0;
+    while (i < width && pa[i] === pb[i]) {
+      ++i;
+    }
+    if (i === width) {
+      return [-1, -1];
+    }
+    const place = width - 1 - i;
+    const index = (text) => (place < text.length ? sign + text.length - 1 - place : -1);
+    return [index(a), index(b)];
+  }
+
+  // A number's text with the digit at index marked.
+  function marked(text, index) {
+    if (index < 0) {
+      return [text];
+    }
+    const mark = document.createElement('mark');
+    mark.textContent = text[index];
+    return [text.slice(0, index), mark, text.slice(index + 1)];
+  }
+
+  // A real of the page's own (not the transcript's), six decimals.
+  function decimals(value) {
+    return Pictures.point(`${value < 0 ? '−' : '+'}${Math.abs(value).toFixed(6)}`);
+  }
+
   class Page {
     constructor(core) {
       this.core = core;
@@ -238,13 +344,18 @@
       this.lineStarts = [];
       this.result = null;
       this.pictures = {};
+      // The sum the step button builds: which, which entry, how many terms.
+      this.step = {sum: 'spectrum1', k: 1, shown: 0};
+      const choices = {spectrum1: 'spectrum1', spectrum2: 'spectrum2', coefficients: 'inverse'};
       for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'coefficients',
-        'carries']) {
+        'turns', 'carries']) {
         const svg = $(id);
+        const chosen = choices[id] ? (index) => this.chooseStep(choices[id], index) : null;
         this.pictures[id] = new Navigation(svg, document.querySelector(`output[for="${id}"]`),
-          this);
+          this, chosen);
       }
       this.offerFeatures();
+      this.readAddress();
       for (const field of [this.fields.m1, this.fields.m2, this.fields.turn]) {
         field.addEventListener('input', (event) => this.update(event));
       }
@@ -257,6 +368,16 @@
         });
       }
       $('operands').addEventListener('submit', (event) => event.preventDefault());
+      $('step-sum').addEventListener('change', () => this.chooseStep($('step-sum').value,
+        Number($('step-entry').value)));
+      $('step-entry').addEventListener('input', () => this.chooseStep($('step-sum').value,
+        Number($('step-entry').value)));
+      $('step-button').addEventListener('click', () => this.advanceStep(1));
+      $('step-all').addEventListener('click', () => this.advanceStep(Infinity));
+      $('step-restart').addEventListener('click', () => {
+        this.step.shown = 0;
+        this.drawStep();
+      });
       let pending = false;
       window.addEventListener('resize', () => {
         if (!pending) {
@@ -278,12 +399,63 @@
         for (const button of document.querySelectorAll('button[data-turn]')) {
           button.disabled = true;
         }
-        this.note('two-pi', `Dieser Rechenkern kennt nur die volle Umdrehung ` +
-          `${this.core.defaultTurn}.`);
+        this.note('two-pi', Texts.t('turnOnly', {turn: this.core.defaultTurn}));
       }
       if ((this.core.features & FEATURE.product) === 0) {
         this.fields.product.disabled = true;
-        this.note('product', 'Dieser Rechenkern gibt keinen Produktblock aus.');
+        this.note('product', Texts.t('noProduct'));
+      }
+    }
+
+    // A run given in the address (?m1=..&m2=..&two-pi=..&product=1&lang=..)
+    // fills the controls. lang and fft are kept for the address as given.
+    readAddress() {
+      const given = new URLSearchParams(window.location.search);
+      this.language = given.get('lang');
+      this.fft = given.get('fft');
+      if (given.has('m1')) {
+        this.fields.m1.value = given.get('m1');
+      }
+      if (given.has('m2')) {
+        this.fields.m2.value = given.get('m2');
+      }
+      if (given.has('two-pi') && !this.fields.turn.disabled) {
+        this.fields.turn.value = given.get('two-pi');
+      }
+      if (given.has('product') && !this.fields.product.disabled) {
+        this.fields.product.checked = given.get('product') === '1';
+      }
+    }
+
+    // The address follows the controls, so that it reproduces the run. A
+    // field longer than ADDRESS_FIELD_LIMIT is left out: no operand or turn
+    // needs that much, and the browser takes seconds over an address of
+    // megabytes.
+    writeAddress() {
+      const address = new URLSearchParams();
+      for (const [name, field] of [['m1', this.fields.m1], ['m2', this.fields.m2],
+        ['two-pi', this.fields.turn]]) {
+        if (field.value.length <= ADDRESS_FIELD_LIMIT) {
+          address.set(name, field.value);
+        }
+      }
+      if (this.fields.product.checked) {
+        address.set('product', '1');
+      }
+      if (this.language !== null) {
+        address.set('lang', this.language);
+      }
+      if (this.fft !== null) {
+        address.set('fft', this.fft);
+      }
+      const search = `?${address}`;
+      if (search !== window.location.search) {
+        try {
+          history.replaceState(null, '', `${window.location.pathname}${search}`);
+        } catch (error) {
+          // An address too long for the browser (a field of megabytes, which
+          // is refused anyway): the address keeps the last one it took.
+        }
       }
     }
 
@@ -308,16 +480,14 @@
       const turn = this.fields.turn.disabled ? String(this.core.defaultTurn)
         : this.fields.turn.value;
       const product = this.fields.product.checked && !this.fields.product.disabled;
+      this.writeAddress();
       const result = this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product);
       const outcome = result.outcome;
 
-      // One message line per refused field, in the order m1, m2, turn, as
-      // the core wrote them.
-      const messages = outcome !== 0 ? result.text.split('\n') : [];
-      let next = 0;
-      for (const [id, refused] of [['m1', OUTCOME.m1Refused], ['m2', OUTCOME.m2Refused],
-        ['two-pi', OUTCOME.turnRefused]]) {
-        this.message(id, (outcome & refused) !== 0 ? messages[next++] : '');
+      // Every field's message is this input's: one for each refused field,
+      // none for the others.
+      for (const id of ['m1', 'm2', 'two-pi']) {
+        this.message(id, result.messages[id] ?? '');
       }
 
       if (outcome !== 0) {
@@ -325,11 +495,11 @@
         this.showTranscript('');
         $('pictures').hidden = true;
         const wanted = [];
-        if ((outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0) {
-          wanted.push('Beide Felder brauchen eine Zahl.');
+        if (outcome > 0 && (outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0) {
+          wanted.push(Texts.t('bothNeeded'));
         }
-        if ((outcome & OUTCOME.turnEmpty) !== 0) {
-          wanted.push('Die volle Umdrehung braucht einen Wert.');
+        if (outcome > 0 && (outcome & OUTCOME.turnEmpty) !== 0) {
+          wanted.push(Texts.t('turnNeeded'));
         }
         $('status').textContent = wanted.join(' ');
         return;
@@ -337,13 +507,29 @@
       this.result = result;
       this.lines = transcriptLines(result.text, result.n);
       this.exact = convolution(result.digits[0], result.digits[1], result.n);
+      this.wrong = this.wronglyRounded(result, this.exact);
+      this.step.k = Math.min(this.step.k, result.n - 1);
+      this.step.shown = 0;
       $('pictures').hidden = false;
       this.draw();
       this.showTranscript(result.text);
       const elapsed = performance.now() - started;
-      $('status').textContent = `N = ${result.n}, berechnet und gezeichnet in ` +
-        `${elapsed.toFixed(1).replace('.', ',')} ms`;
+      $('status').textContent = Texts.t('status', {n: result.n,
+        ms: Pictures.point(elapsed.toFixed(1))});
       window.dftmulPage.last = {n: result.n, milliseconds: elapsed};
+    }
+
+    // Whether each coefficient rounds to another integer than its exact
+    // convolution: the core's rounding, as the product block reports it; a
+    // coefficient it could not round, and those after it, by their distance.
+    wronglyRounded(result, exact) {
+      const carried = result.carried;
+      const wrong = [];
+      for (let k = 0; k < result.n; ++k) {
+        wrong.push(k < carried.steps ? carried.rounded[k] !== exact[k]
+          : !(Math.abs(result.v.coefficients[k] - exact[k]) < 0.5));
+      }
+      return wrong;
     }
 
     // The transcript as one text: with N = 128 a node per line would cost
@@ -376,11 +562,13 @@
       if (!result) {
         return;
       }
+      const t = Texts.t;
       const lines = this.lines;
+      const n = result.n;
       // Every width is read before anything is drawn: a read after a change
       // would make the browser lay the page out again each time.
       const widths = {};
-      for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product']) {
+      for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'step-plane']) {
         widths[id] = $(id).parentElement.clientWidth;
       }
       const scrollWidth = $('coefficients').parentElement.parentElement.clientWidth;
@@ -392,56 +580,221 @@
         ['spectrum-product', 'productRe', 'productIm', lines.product]];
       for (const [id, re, im, first] of planes) {
         const drawn = Pictures.drawComplexPlane($(id), width(id), result.v[re], result.v[im],
-          result.n, lines, first);
+          n, lines, first);
         this.pictures[id].set(drawn.marks);
       }
       const coefficients = Pictures.drawCoefficients($('coefficients'), scrollWidth, result,
-        this.exact, lines);
+        this.exact, this.wrong, lines);
       this.pictures.coefficients.set(coefficients.marks);
+      this.drawTurns(scrollWidth);
 
-      const steps = carrySteps(result.carried, result.n);
+      const steps = carrySteps(result.carried, n);
       const carries = Pictures.drawCarries($('carries'), scrollWidth, steps,
         (step, index) => this.carryLine(step, index));
       this.pictures.carries.set(carries.marks);
+      this.drawCheck();
+
+      // Beside each picture, what it computes, with this run's numbers.
+      const padded = (digits) => [...digits, ...new Array(n - digits.length).fill(0)].join(', ');
+      const turnText = result.turnText;
+      $('roots-caption').textContent = t('rootsCaption', {turn: turnText, gap: roots.gapText});
+      $('roots-explanation').textContent = t('rootsExplanation', {n,
+        length: Math.max(result.digits[0].length, result.digits[1].length), turn: turnText,
+        step: Pictures.point(String(Number((result.turn / n).toPrecision(10))))});
+      $('spectrum1-explanation').textContent = t('spectrum1Explanation', {n,
+        digits: padded(result.digits[0]), work: n * n});
+      $('spectrum2-explanation').textContent = t('spectrum2Explanation', {n,
+        digits: padded(result.digits[1])});
+      $('spectrum-product-explanation').textContent = t('spectrumProductExplanation', {n});
+      $('coefficients-explanation').textContent = t('coefficientsExplanation', {n,
+        turn: turnText, wrong: this.wrong.filter((wrong) => wrong).length});
+      $('turns-caption').textContent = t('turnsCaption', {turn: turnText});
+      $('turns-explanation').textContent = t('turnsExplanation', {n});
+      $('carries-explanation').textContent = t('carriesExplanation', {n});
+      this.drawStep(width('step-plane'));
+    }
+
+    // The coefficients' deviations under the turn in use and under 2 pi.
+    drawTurns(width) {
+      const result = this.result;
+      const exactTurn = result.exactTurn;
+      const inUse = [];
+      const under2Pi = [];
+      for (let k = 0; k < result.n; ++k) {
+        inUse.push(result.v.coefficients[k] - this.exact[k]);
+        under2Pi.push(exactTurn ? exactTurn[k] - this.exact[k] : 0);
+      }
+      const scientific = (value) => Pictures.scientific(value, 4);
+      const drawn = Pictures.drawTurns($('turns'), width, inUse, under2Pi,
+        [Texts.t('turnsInUse', {turn: result.turnText}), Texts.t('turnsExact')],
+        (k) => ({text: Texts.t('turnsMark', {k, deviation: scientific(inUse[k]),
+          exact: scientific(under2Pi[k]), turn: result.turnText}),
+        line: this.lines.coefficients + k}));
+      this.pictures.turns.set(drawn.marks);
+    }
+
+    // The product and the schoolbook product, the first differing digit of
+    // each marked.
+    drawCheck() {
+      const result = this.result;
       const carried = result.carried;
       const m1 = digitsToBigInt(result.digits[0]);
       const m2 = digitsToBigInt(result.digits[1]);
       const check = $('product-check');
-      const product = carried.outcome === CARRY.unroundable ? 'keines' : carried.product;
-      check.textContent = `Produkt: ${product}; Probe (Schulmethode): ${m1} · ${m2} = ` +
-        `${carried.schoolbook}, ${carried.exact ? 'stimmt' : 'stimmt nicht'}`;
+      const t = Texts.t;
+      const product = carried.outcome === CARRY.unroundable ? t('checkNone') : carried.product;
+      const [inProduct, inSchoolbook] = carried.exact || carried.outcome === CARRY.unroundable
+        ? [-1, -1] : firstDifference(product, carried.schoolbook);
+      check.replaceChildren(t('checkProduct'), ...marked(product, inProduct),
+        t('checkSchoolbook', {m1, m2}), ...marked(carried.schoolbook, inSchoolbook),
+        t(carried.exact ? 'checkRight' : 'checkWrong'));
       check.classList.toggle('wrong', !carried.exact);
     }
 
     // What a step of the carries shows: its line of the product block, or
     // without the block its coefficient's line and the step in words.
     carryLine(step, index) {
+      const t = Texts.t;
       const lines = this.lines;
       if (lines.block >= 0) {
         const line = lines.block + index;
         return {text: lines.text(line), line};
       }
       if (step.negative) {
-        return {text: `Übertrag ${step.carryIn} nach der letzten Stelle: das Produkt ist negativ`,
-          line: -1};
+        return {text: t('carryNegativeLine', {carry: step.carryIn}), line: -1};
       }
-      const words = (step.rounded === null ? `Übertrag ${step.carryIn}`
-        : `gerundet ${step.rounded} + Übertrag ${step.carryIn} = ${step.total}`) +
-        `: Ziffer ${step.digit}, Übertrag ${step.carryOut}`;
+      const words = t('carryStepDigit', {step: step.rounded === null
+        ? t('carryStepCarry', {carry: step.carryIn})
+        : t('carryStepRounded', {rounded: step.rounded, carry: step.carryIn, total: step.total}),
+      digit: step.digit, out: step.carryOut});
       if (step.k >= this.result.n) {
         return {text: words, line: -1};
       }
       const line = lines.coefficients + step.k;
       return {text: `${lines.text(line)}\n${words}`, line};
     }
+
+    // The sum the step button builds, chosen in a picture or the controls.
+    chooseStep(sum, k) {
+      if (!this.result || !Number.isInteger(k) || k < 0 || k >= this.result.n) {
+        return;
+      }
+      if (sum !== this.step.sum || k !== this.step.k) {
+        this.step = {sum, k, shown: 0};
+        this.drawStep();
+      }
+    }
+
+    advanceStep(count) {
+      if (!this.result) {
+        return;
+      }
+      const terms = this.stepTerms().terms;
+      this.step.shown = this.step.shown >= terms ? Math.min(count, terms)
+        : Math.min(terms, this.step.shown + count);
+      this.drawStep();
+    }
+
+    // The terms of the chosen sum, added in the core's order (ascending j,
+    // each product rounded, then added to the sum), so that a forward sum
+    // ends on the very doubles the transcript prints. The inverse sum is
+    // drawn as complex terms P_j conj(w_m) / N: its real part is the
+    // coefficient (cosine part plus sine part), its imaginary part the sum
+    // the transcript does not print.
+    stepTerms() {
+      const result = this.result;
+      const {sum, k} = this.step;
+      const n = result.n;
+      const cos = result.v.rootCos;
+      const sin = result.v.rootSin;
+      const sums = [[0, 0]];
+      const labels = [];
+      let re = 0;
+      let im = 0;
+      if (sum === 'inverse') {
+        const pRe = result.v.productRe;
+        const pIm = result.v.productIm;
+        for (let j = 0; j < n; ++j) {
+          const m = (j * k) % n;
+          re = (pRe[j] * cos[m] + pIm[j] * sin[m]) / n + re;
+          im = (pIm[j] * cos[m] - pRe[j] * sin[m]) / n + im;
+          sums.push([re, im]);
+          labels.push({j, m});
+        }
+        const target = [result.v.coefficients[k], im];
+        return {sums, labels, terms: n, target};
+      }
+      const operand = sum === 'spectrum1' ? 0 : 1;
+      const digits = result.digits[operand];
+      for (let j = 0; j < digits.length; ++j) {
+        const m = (j * k) % n;
+        re = digits[j] * cos[m] + re;
+        im = digits[j] * sin[m] + im;
+        sums.push([re, im]);
+        labels.push({j, m, digit: digits[j]});
+      }
+      const v = result.v;
+      const target = operand === 0 ? [v.spectrum1Re[k], v.spectrum1Im[k]]
+        : [v.spectrum2Re[k], v.spectrum2Im[k]];
+      return {sums, labels, terms: digits.length, target};
+    }
+
+    // width: the picture's room, if already read (a read after the other
+    // pictures changed would lay the page out once more).
+    drawStep(width) {
+      const result = this.result;
+      if (!result) {
+        return;
+      }
+      const t = Texts.t;
+      const {sum, k, shown} = this.step;
+      const n = result.n;
+      $('step-sum').value = sum;
+      const entry = $('step-entry');
+      entry.max = String(n - 1);
+      if (Number(entry.value) !== k) {
+        entry.value = String(k);
+      }
+      const {sums, labels, terms, target} = this.stepTerms();
+      Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
+        shown, target);
+      const operand = sum === 'spectrum1' ? 'm1' : 'm2';
+      $('step-explanation').textContent = sum === 'inverse'
+        ? t('stepInverseExplanation', {k, n})
+        : t('stepForwardExplanation', {k, n, terms, operand});
+      const lines = this.lines;
+      let text;
+      let line = -1;
+      if (shown === 0) {
+        text = t('stepNone');
+      } else if (shown < terms) {
+        const {j, m, digit} = labels[shown - 1];
+        const [re, im] = sums[shown];
+        text = t(sum === 'inverse' ? 'stepInverseTerm' : 'stepForwardTerm',
+          {j, m, digit, n, re: decimals(re), im: decimals(im)});
+      } else if (sum === 'inverse') {
+        line = lines.coefficients + k;
+        text = t('stepInverseDone', {n, inverse: lines.text(lines.inverse + k),
+          line: lines.text(line)});
+      } else {
+        line = (sum === 'spectrum1' ? lines.spectrum1 : lines.spectrum2) + k;
+        text = t('stepDone', {terms, line: lines.text(line)});
+      }
+      $('step-line').textContent = text;
+      if (line >= 0) {
+        this.highlight(line);
+      }
+    }
   }
 
   window.dftmulPage = {ready: false, last: null};
+  Texts.fill(document);
+  document.title = Texts.t('title');
   createDftmulCore().then((module) => {
     window.dftmulPage.page = new Page(new Core(module));
     window.dftmulPage.ready = true;
   }, (error) => {
-    $('status').textContent = 'Der Rechenkern ließ sich nicht laden.';
+    $('status').textContent = Texts.t('coreFailed');
     console.error(error);
   });
 })();

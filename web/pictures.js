@@ -45,7 +45,13 @@ const Pictures = (() => {
     return node;
   }
 
-  // German number text: decimal comma, e.g. 5,307 · 10⁻⁶.
+  const t = Texts.t;
+  // A number's text with the language's decimal point.
+  function point(text) {
+    return text.replace('.', t('decimalPoint'));
+  }
+
+  // Number text with the language's decimal point, e.g. 5,307 · 10⁻⁶.
   const SUPERSCRIPT = {'-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶',
     7: '⁷', 8: '⁸', 9: '⁹'};
   function power(exponent) {
@@ -56,7 +62,7 @@ const Pictures = (() => {
       return '0';
     }
     const [mantissa, exponent] = value.toExponential(digits - 1).split('e');
-    const shown = mantissa.replace('-', '−').replace('.', ',');
+    const shown = point(mantissa.replace('-', '−'));
     return Number(exponent) === 0 ? shown : `${shown} · ${power(Number(exponent))}`;
   }
 
@@ -76,7 +82,7 @@ const Pictures = (() => {
 
   function shortNumber(value) {
     return Math.abs(value) >= 1e5 || (value !== 0 && Math.abs(value) < 1e-3)
-      ? scientific(value, 2) : String(Number(value.toPrecision(6))).replace('.', ',');
+      ? scientific(value, 2) : point(String(Number(value.toPrecision(6))));
   }
 
   // 2 pi as the sum of two doubles: the double nearest to it and the rest,
@@ -126,9 +132,9 @@ const Pictures = (() => {
       theta = theta + step;
     }
     const gap = (TWO_PI_HIGH - theta) + TWO_PI_LOW;
-    const size4 = Math.abs(gap) >= 1e-3 ? String(Number(Math.abs(gap).toPrecision(4)))
-      .replace('.', ',') : scientific(Math.abs(gap), 4);
-    const gapText = `${gap > 0 ? 'Lücke' : 'Überschuss'} ${size4} rad`;
+    const size4 = Math.abs(gap) >= 1e-3 ? point(String(Number(Math.abs(gap).toPrecision(4))))
+      : scientific(Math.abs(gap), 4);
+    const gapText = t(gap > 0 ? 'gapShort' : 'gapOver', {size: size4});
 
     // The last step, from w(N-1) to where it ends.
     const last = n - 1;
@@ -146,7 +152,7 @@ const Pictures = (() => {
       element('circle', {class: 'full-turn', cx: cx + r, cy, r: 5}, svg);
       element('text', {class: 'label', x: box.x + 6, y: box.y + 16}, svg, gapText);
       element('text', {class: 'small', x: box.x + 6, y: box.y + 31}, svg,
-        gap > 0 ? 'rot: was bis 2π fehlt' : 'rot: was über 2π hinausgeht');
+        t(gap > 0 ? 'gapShortNote' : 'gapOverNote'));
     } else {
       // The inset: the circle near angle 0, nearly a vertical line at this
       // magnification, the full turn on it and the end of the N-th step.
@@ -171,15 +177,15 @@ const Pictures = (() => {
       element('circle', {class: 'gap-end', cx: lineX, cy: endY, r: 4}, svg);
       const textX = lineX + 10;
       element('text', {class: 'small', x: textX, y: fullY + 4}, svg, '2π');
-      element('text', {class: 'small', x: textX, y: endY + 4}, svg, `${n} Schritte`);
+      element('text', {class: 'small', x: textX, y: endY + 4}, svg, t('gapSteps', {n}));
       element('text', {class: 'label', x: box.x + 6, y: box.y + box.h - 8}, svg, gapText);
       element('text', {class: 'small', x: box.x + 6, y: box.y + 13}, svg,
-        `${factor === 1 ? '' : `${factor} · `}${power(exponent)}-fach vergrößert`);
+        t('gapZoom', {factor: factor === 1 ? '' : `${factor} · `, power: power(exponent)}));
     }
     const dot = Math.max(2.5, Math.min(5, (2 * Math.PI * r) / n / 3));
-    // w0, w1 and the last root show the direction of k; where the roots
-    // crowd, the quarters of the circle do it instead.
-    const labelled = n <= 16 ? [0, 1, last] : [0, n / 4, n / 2, (3 * n) / 4];
+    // Up to 16 roots each have a label; where more crowd the circle, the
+    // quarters show the direction of k.
+    const labelled = n <= 16 ? [...Array(n).keys()] : [0, n / 4, n / 2, (3 * n) / 4];
     const labels = [];
     const marks = [];
     for (let k = 0; k < n; ++k) {
@@ -202,7 +208,7 @@ const Pictures = (() => {
       }
     }
 
-    return {marks, gap};
+    return {marks, gap, gapText};
   }
 
   // One vector of complex numbers as points of the complex plane, joined in
@@ -255,7 +261,7 @@ const Pictures = (() => {
       element('text', {class: 'small', x: c + 4, y: c - half / 2 - 4}, svg,
         shortNumber(extent / 4));
       element('text', {class: 'small', x: 6, y: size - 8}, svg,
-        'Betrag als Wurzel gestaucht');
+        t('bigPlane'));
     }
 
     let points = '';
@@ -265,9 +271,20 @@ const Pictures = (() => {
     }
     element('polyline', {class: 'path', points: points.trim()}, svg);
     const dot = n > 64 ? 3 : 4;
+    // Every point numbered up to N = 32; beyond, every eighth (the focused
+    // one shows its line below the picture).
+    const numbered = n <= 32 ? 1 : 8;
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const [px, py] = at(k);
+      if (k % numbered === 0) {
+        // Outward from the centre, so the number stays off the path.
+        const dx = px - c;
+        const dy = py - c;
+        const away = Math.hypot(dx, dy) || 1;
+        element('text', {class: 'point-number', x: px + (dx / away) * 9,
+          y: py + (dy / away) * 9 + 3.5, 'text-anchor': 'middle'}, svg, String(k));
+      }
       const node = element('circle', {class: 'point', cx: px, cy: py, r: dot}, svg);
       const text = lines.text(first + k);
       marks.push({node: mark(node, k, text), text, line: first + k});
@@ -277,7 +294,10 @@ const Pictures = (() => {
 
   // The coefficients as bars beside the exact convolution of the digits, and
   // below them the deviation of each, on its own scale.
-  function drawCoefficients(svg, width, run, exact, lines) {
+  // A coefficient whose rounding is not its convolution (wrong[k]) has its
+  // mark of class `wrong`. The deviations lie in a band of ±1/2, within
+  // which a coefficient rounds to its convolution.
+  function drawCoefficients(svg, width, run, exact, wrong, lines) {
     const n = run.n;
     const coefficients = run.v.coefficients;
     const left = 46;
@@ -285,7 +305,7 @@ const Pictures = (() => {
     const column = Math.min(48, Math.max(8, Math.floor((width - left - 8) / n)));
     // At least as wide as the scale's label.
     const right = left + column * n;
-    const total = Math.max(right + 8, Math.min(width, 340));
+    const total = Math.max(right + 24, Math.min(width, 340));
     const top = 14;
     const barsHeight = 150;
     const gapHeight = 34;
@@ -311,6 +331,23 @@ const Pictures = (() => {
     const deviationZero = deviationTop + deviationHeight / 2;
     const yDeviation = (value) => deviationZero - (value / scale) * (deviationHeight / 2);
 
+    // The band of ±1/2, clipped to the deviation panel: it fills the panel
+    // when every deviation is far smaller.
+    const bandTop = Math.max(deviationTop, yDeviation(0.5));
+    const bandBottom = Math.min(deviationTop + deviationHeight, yDeviation(-0.5));
+    element('rect', {class: 'half-band', x: left, y: bandTop, width: right - left,
+      height: bandBottom - bandTop}, svg);
+    if (scale >= 0.5) {
+      for (const half of [0.5, -0.5]) {
+        element('line', {class: 'half-line', x1: left, y1: yDeviation(half), x2: right,
+          y2: yDeviation(half)}, svg);
+      }
+      element('text', {class: 'small', x: right + 2, y: yDeviation(0.5) + 4}, svg,
+        t('halfBand'));
+    } else {
+      element('text', {class: 'small', x: 4, y: deviationTop - 4}, svg, t('halfBandOutside'));
+    }
+
     element('line', {class: 'axis', x1: left, y1: barsBase, x2: right, y2: barsBase}, svg);
     element('line', {class: 'axis', x1: left, y1: yBar(high), x2: left + 4, y2: yBar(high)}, svg);
     element('text', {class: 'small', x: left - 4, y: yBar(high) + 4, 'text-anchor': 'end'}, svg,
@@ -325,8 +362,8 @@ const Pictures = (() => {
       y2: deviationTop + deviationHeight}, svg);
     element('text', {class: 'small', x: left - 4, y: deviationZero + 4, 'text-anchor': 'end'},
       svg, '0');
-    element('text', {class: 'small', x: 4, y: deviationTop - 8}, svg,
-      `Abweichung Koeffizient − exakt, Skala ±${shortNumber(scale)}`);
+    element('text', {class: 'small', x: 4, y: deviationTop - (scale >= 0.5 ? 8 : 17)}, svg,
+      t('deviationAxis', {scale: shortNumber(scale)}));
 
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
     const marks = [];
@@ -345,10 +382,11 @@ const Pictures = (() => {
         element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
           'text-anchor': 'middle'}, svg, String(k));
       }
-      const node = element('rect', {class: 'mark', x: x0, y: top, width: column,
-        height: height - top - 24}, svg);
-      const text = `${lines.text(lines.coefficients + k)}\nexakt ${exact[k]}, Abweichung ` +
-        `${scientific(deviations[k], 4)}`;
+      const node = element('rect', {class: wrong[k] ? 'mark wrong' : 'mark', x: x0, y: top,
+        width: column, height: height - top - 24}, svg);
+      const text = t(wrong[k] ? 'coefficientWrong' : 'coefficientMark',
+        {line: lines.text(lines.coefficients + k), exact: exact[k],
+          deviation: scientific(deviations[k], 4)});
       marks.push({node: mark(node, k, text), text, line: lines.coefficients + k});
     }
     return {marks};
@@ -367,10 +405,10 @@ const Pictures = (() => {
     start(svg, total, height);
     const x0 = (index) => total - 10 - (index + 1) * column;
     const rows = {rounded: 18, carry: 42, digit: 64, index: 118};
-    element('text', {class: 'small', x: 4, y: rows.rounded + 4}, svg, 'gerundet');
-    element('text', {class: 'small', x: 4, y: rows.carry + 4}, svg, 'Übertrag');
-    element('text', {class: 'small', x: 4, y: rows.digit + 20}, svg, 'Ziffer');
-    element('text', {class: 'small', x: 4, y: rows.index}, svg, 'Stelle');
+    element('text', {class: 'small', x: 4, y: rows.rounded + 4}, svg, t('carriesRounded'));
+    element('text', {class: 'small', x: 4, y: rows.carry + 4}, svg, t('carriesCarry'));
+    element('text', {class: 'small', x: 4, y: rows.digit + 20}, svg, t('carriesDigit'));
+    element('text', {class: 'small', x: 4, y: rows.index}, svg, t('carriesPlace'));
     const marks = [];
     for (let index = 0; index < count; ++index) {
       const step = steps[index];
@@ -381,7 +419,7 @@ const Pictures = (() => {
         element('text', {class: 'negative', x: middle, y: rows.digit + 21,
           'text-anchor': 'middle'}, svg, '−');
         element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
-          'negativ');
+          t('carriesNegative'));
       } else {
         if (step.rounded !== null) {
           element('text', {class: 'label', x: middle, y: rows.rounded + 4,
@@ -416,5 +454,108 @@ const Pictures = (() => {
     return {marks};
   }
 
-  return {drawRoots, drawComplexPlane, drawCoefficients, drawCarries, scientific};
+  // The size of each coefficient's deviation from the convolution under two
+  // turns, the one in use (inUse[k]) and 2 pi to the last bit (exact[k]), on
+  // one logarithmic scale from 10^-17 up, with the line 1/2 above which a
+  // coefficient rounds wrongly. describe(k) gives a column's text and line.
+  function drawTurns(svg, width, inUse, exact, labels, describe) {
+    const n = inUse.length;
+    const left = 58;
+    const column = Math.min(48, Math.max(8, Math.floor((width - left - 8) / n)));
+    const right = left + column * n;
+    const total = Math.max(right + 24, Math.min(width, 340));
+    const top = 26;
+    const chartHeight = 170;
+    const height = top + chartHeight + 30;
+    start(svg, total, height);
+    const floor = -17;  // a deviation of 0 is drawn here
+    let ceiling = 0;
+    for (let k = 0; k < n; ++k) {
+      for (const value of [inUse[k], exact[k]]) {
+        if (value !== 0) {
+          ceiling = Math.max(ceiling, Math.ceil(Math.log10(Math.abs(value))));
+        }
+      }
+    }
+    const y = (value) => {
+      const exponent = value === 0 ? floor : Math.max(floor, Math.log10(Math.abs(value)));
+      return top + ((ceiling - exponent) / (ceiling - floor)) * chartHeight;
+    };
+    element('line', {class: 'axis', x1: left, y1: top, x2: left, y2: top + chartHeight}, svg);
+    for (let exponent = ceiling; exponent >= floor; exponent -= exponent > -1 ? 1 : 4) {
+      const at = y(10 ** exponent);
+      element('line', {class: 'axis', x1: left - 4, y1: at, x2: left, y2: at}, svg);
+      element('text', {class: 'small', x: left - 6, y: at + 4, 'text-anchor': 'end'}, svg,
+        exponent === floor ? '0' : power(exponent));
+    }
+    element('line', {class: 'half-line', x1: left, y1: y(0.5), x2: right, y2: y(0.5)}, svg);
+    element('text', {class: 'small', x: right + 2, y: y(0.5) + 4}, svg, '½');
+    element('circle', {class: 'dot-turn', cx: left + 6, cy: 10, r: 4}, svg);
+    element('text', {class: 'small', x: left + 14, y: 14}, svg, labels[0]);
+    element('circle', {class: 'dot-exact', cx: left + 170, cy: 10, r: 4}, svg);
+    element('text', {class: 'small', x: left + 178, y: 14}, svg, labels[1]);
+    const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
+    const dot = Math.max(2, Math.min(4, column / 5));
+    const marks = [];
+    for (let k = 0; k < n; ++k) {
+      const x0 = left + k * column;
+      element('circle', {class: 'dot-turn', cx: x0 + column * 0.35, cy: y(inUse[k]), r: dot},
+        svg);
+      element('circle', {class: 'dot-exact', cx: x0 + column * 0.65, cy: y(exact[k]), r: dot},
+        svg);
+      if (k % labelEvery === 0) {
+        element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
+          'text-anchor': 'middle'}, svg, String(k));
+      }
+      const node = element('rect', {class: inUse[k] >= 0.5 || inUse[k] <= -0.5 ? 'mark wrong'
+        : 'mark', x: x0, y: top, width: column, height: chartHeight}, svg);
+      const {text, line} = describe(k);
+      marks.push({node: mark(node, k, text), text, line});
+    }
+    return {marks};
+  }
+
+  // One sum built term by term in the complex plane: sums[j] is the sum of
+  // the first j terms (sums[0] = 0), the first `shown` terms are drawn as
+  // arrows head to tail, the newest highlighted, and the sum's end (the
+  // entry as the transcript prints it, target) is ringed throughout.
+  function drawStep(svg, width, sums, shown, target) {
+    const size = Math.max(260, Math.min(width, 420));
+    start(svg, size, size);
+    let extent = Math.max(Math.abs(target[0]), Math.abs(target[1]));
+    for (const [re, im] of sums) {
+      extent = Math.max(extent, Math.abs(re), Math.abs(im));
+    }
+    extent = niceCeil(extent, [1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]);
+    const c = size / 2;
+    const half = size / 2 - 26;
+    const x = (value) => c + (value / extent) * half;
+    const y = (value) => c - (value / extent) * half;
+    element('line', {class: 'axis', x1: 10, y1: c, x2: size - 10, y2: c}, svg);
+    element('line', {class: 'axis', x1: c, y1: 10, x2: c, y2: size - 10}, svg);
+    element('text', {class: 'small', x: size - 24, y: c - 6}, svg, 'Re');
+    element('text', {class: 'small', x: c + 6, y: 18}, svg, 'Im');
+    element('text', {class: 'small', x: x(extent) - 4, y: c + 14, 'text-anchor': 'end'}, svg,
+      shortNumber(extent));
+    element('line', {class: 'axis', x1: x(extent), y1: c - 4, x2: x(extent), y2: c + 4}, svg);
+    const defs = element('defs', {}, svg);
+    const head = element('marker', {id: 'term-head', viewBox: '0 0 8 8', refX: 7, refY: 4,
+      markerWidth: 6, markerHeight: 6, orient: 'auto'}, defs);
+    element('path', {d: 'M 0 0 L 8 4 L 0 8 z', fill: '#1f5fbf'}, head);
+    element('circle', {class: 'target', cx: x(target[0]), cy: y(target[1]), r: 7}, svg);
+    for (let j = 0; j < shown; ++j) {
+      const [fromRe, fromIm] = sums[j];
+      const [toRe, toIm] = sums[j + 1];
+      if (fromRe === toRe && fromIm === toIm) {
+        continue;  // a zero term: nothing to draw
+      }
+      element('line', {class: j === shown - 1 ? 'term latest' : 'term', x1: x(fromRe),
+        y1: y(fromIm), x2: x(toRe), y2: y(toIm), 'marker-end': 'url(#term-head)'}, svg);
+    }
+    const [re, im] = sums[shown];
+    element('circle', {class: 'running', cx: x(re), cy: y(im), r: 3.5}, svg);
+  }
+
+  return {drawRoots, drawComplexPlane, drawCoefficients, drawCarries, drawTurns, drawStep,
+    scientific, shortNumber, point};
 })();

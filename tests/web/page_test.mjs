@@ -1,26 +1,29 @@
 // The web page in a real browser: Debian's Chromium, headless, driven by
 // playwright-core, the page served by Python's static file server as the
-// README serves it. The transcript on the page must be the bytes the native
-// program prints for the same operands, turn and product block; the
-// pictures, refusals, keyboard use and timing are checked on the side.
+// README serves it, and opened as a file as a teacher would. The transcript
+// on the page must be the bytes the native program prints for the same
+// operands, turn and product block; the pictures, refusals, keyboard use,
+// presets in the address, print and timing are checked on the side.
 //
 // node page_test.mjs --page DIR --program DFTMUL --golden DIR
 //                    [--chromium PATH] [--artifacts DIR] [--modules DIR]
+//                    [--pdftotext PATH]
 //
 // --modules names the folder whose node_modules holds playwright-core (where
 // `npm ci` ran on this folder's package files); by default this folder.
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
+  writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 function options() {
-  const given = {chromium: '/usr/bin/chromium', artifacts: '',
+  const given = {chromium: '/usr/bin/chromium', artifacts: '', pdftotext: 'pdftotext',
     modules: path.dirname(fileURLToPath(import.meta.url))};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2) {
@@ -346,6 +349,21 @@ test('a refused word shows the console\'s message and no transcript', async () =
     assert.equal(shown.transcript, '', word);
     assert.ok(shown.picturesHidden, word);
   }
+  // A field longer than the page's first memory (16 MiB), which grows to
+  // take it, set at once (typing it would take the browser minutes); the
+  // message goes with the next input.
+  const huge = `${'9'.repeat(20000000)}x`;
+  const hugeMessages = await page.evaluate((size) => {
+    const field = document.getElementById('m1');
+    const messages = [];
+    for (const value of [`${'9'.repeat(size)}x`, '12']) {
+      field.value = value;
+      field.dispatchEvent(new Event('input'));
+      messages.push(document.getElementById('m1-message').textContent);
+    }
+    return messages;
+  }, huge.length - 1);
+  assert.deepEqual(hugeMessages, [nativeRefusal(huge), '']);
   const both = await show('x', '-1');
   assert.equal(both.message1, nativeRefusal('x'));
   assert.equal(both.message2, nativeRefusal('-1'));
@@ -500,6 +518,183 @@ test('screenshot of 12 x 34', {skip: !OPTIONS.artifacts && 'no --artifacts folde
     mkdirSync(OPTIONS.artifacts, {recursive: true});
     await page.screenshot({path: path.join(OPTIONS.artifacts, 'page_12_34.png'), fullPage: true});
   });
+
+// ---- Opened as a file ----------------------------------------------------------
+
+const PI = '3141592653589793238462643383279502884197169399375105820974944592';
+const E = '2718281828459045235360287471352662497757247093699959574966967627';
+
+// The page opened through file:// in a tab of its own, with a query; its
+// console errors and failed requests count as the first tab's do.
+async function openFile(query) {
+  const tab = await context.newPage();
+  tab.on('console', (message) => {
+    if (message.type() === 'error') {
+      problems.push(`file:// console: ${message.text()}`);
+    }
+  });
+  tab.on('pageerror', (error) => problems.push(`file:// page error: ${error.message}`));
+  tab.on('requestfailed', (request) => problems.push(`file:// request failed: ${request.url()}`));
+  const folder = pathToFileURL(path.resolve(OPTIONS.page)).href;
+  tab.on('request', (request) => {
+    if (!request.url().startsWith(`${folder}/`) && !request.url().startsWith('data:')) {
+      problems.push(`file:// request outside the page's folder: ${request.url()}`);
+    }
+  });
+  await tab.goto(`${folder}/index.html${query}`);
+  await tab.waitForFunction(() => window.dftmulPage && window.dftmulPage.ready);
+  return tab;
+}
+
+// The digit-by-digit convolution of two operands, in BigInt: an independent
+// schoolbook, not the page's.
+function exactConvolution(m1, m2, n) {
+  const a = [...m1].reverse().map(BigInt);
+  const b = [...m2].reverse().map(BigInt);
+  const c = new Array(n).fill(0n);
+  a.forEach((x, i) => b.forEach((y, j) => {
+    c[i + j] += x * y;
+  }));
+  return c;
+}
+
+// A preset link fills the controls and runs; the address then follows each
+// change, so that it reproduces the run when opened again.
+test('opened as a file, a preset link runs and the address follows the controls', async () => {
+  const options = {turn: '6.28', product: true};
+  const tab = await openFile(`?m1=${PI}&m2=${E}&two-pi=6.28&product=1&lang=de`);
+  assert.deepEqual(await tab.evaluate(() => [document.getElementById('m1').value,
+    document.getElementById('m2').value, document.getElementById('two-pi').value,
+    document.getElementById('product').checked]), [PI, E, '6.28', true]);
+  assert.equal(await tab.textContent('#transcript'), nativeTranscript(PI, E, options));
+  assert.match(await tab.textContent('#roots-caption'), /\(mit 6\.28 statt 2π: /);
+
+  await tab.fill('#m2', '34');
+  await tab.fill('#two-pi', '7');
+  await tab.setChecked('#product', false);
+  const address = new URL(tab.url());
+  assert.deepEqual(Object.fromEntries(address.searchParams),
+    {m1: PI, m2: '34', 'two-pi': '7', lang: 'de'});
+  await tab.close();
+  const again = await openFile(address.search);
+  assert.equal(await again.textContent('#transcript'), nativeTranscript(PI, '34', {turn: '7'}));
+  await again.close();
+});
+
+// The pi/e pair under 6.28 (tests/golden/two_pi_6_28_64_digits): the
+// coefficients whose rounding in the product block is not the exact
+// convolution, and only they, have their mark of class `wrong`; the check
+// marks where the two products first differ.
+test('wrongly rounded coefficients and the first differing digit are marked', async () => {
+  const tab = await openFile(`?m1=${PI}&m2=${E}&two-pi=6.28&product=1`);
+  const exact = exactConvolution(PI, E, 128);
+  const expected = nativeProduct(PI, E, '6.28').steps
+    .map((line, k) => (BigInt(/ gerundet (-?\d+),/.exec(line)[1]) !== exact[k] ? k : -1))
+    .filter((k) => k >= 0);
+  assert.equal(expected.length, 93);
+  const marked = await tab.evaluate(() => [...document.querySelectorAll(
+    'svg#coefficients .mark.wrong')].map((node) => Number(node.dataset.index)));
+  assert.deepEqual(marked, expected);
+  assert.equal(await tab.locator('svg#coefficients rect.half-band').count(), 1);
+
+  const [product, schoolbook] = await tab.evaluate(() => [...document.querySelectorAll(
+    '#product-check mark')].map((node) => {
+    const before = node.previousSibling.textContent;
+    return {digit: node.textContent, at: before.length - before.lastIndexOf(' ') - 1};
+  }));
+  const block = nativeProduct(PI, E, '6.28').check;
+  const carried = /^Produkt: (\d+);/.exec(block)[1];
+  const right = (BigInt(PI) * BigInt(E)).toString();
+  let first = 0;
+  while (carried[first] === right[first]) {
+    ++first;
+  }
+  assert.deepEqual([product, schoolbook], [{digit: carried[first], at: first},
+    {digit: right[first], at: first}]);
+
+  // 12 x 34 rounds right: no mark.
+  await tab.fill('#m1', '12');
+  await tab.fill('#m2', '34');
+  assert.equal(await tab.locator('svg#coefficients .mark.wrong').count(), 0);
+  assert.equal(await tab.locator('#product-check mark').count(), 0);
+  await tab.close();
+});
+
+// The step button adds one term at a time as an arrow; the last one ends at
+// the entry the transcript prints. The entry is chosen with the pointer in a
+// spectrum and with the keyboard among the coefficients.
+test('the step button builds a spectrum entry and a coefficient term by term', async () => {
+  const tab = await openFile('?m1=12&m2=34');
+  const lines = nativeTranscript('12', '34').split('\n');
+  // Beside the pictures: every root labelled, every point numbered, and
+  // this run's N and digit vector.
+  assert.deepEqual(await tab.evaluate(() => [
+    [...document.querySelectorAll('svg#roots text')].map((node) => node.textContent)
+      .filter((text) => /^w\d+$/.test(text)).sort(),
+    document.querySelectorAll('svg#spectrum1 .point-number').length,
+    document.getElementById('spectrum1-explanation').textContent]),
+  [['w0', 'w1', 'w2', 'w3'], 4, 'Die Ziffern von m1, die niedrigste zuerst, auf N = 4 ' +
+    'aufgefüllt: [2, 1, 0, 0]. Jeder der 4 Einträge ist eine Summe von 4 Summanden: ' +
+    '4 × 4 = 16 für die ganze Transformation.']);
+  const state = () => tab.evaluate(() => ({
+    arrows: document.querySelectorAll('svg#step-plane line.term').length,
+    line: document.getElementById('step-line').textContent,
+    // Where the running sum is and where the entry lies, in the picture.
+    at: ['running', 'target'].map((name) => {
+      const node = document.querySelector(`svg#step-plane .${name}`);
+      return [node.getAttribute('cx'), node.getAttribute('cy')].join(' ');
+    }),
+  }));
+  await tab.locator('svg#spectrum1 .point').nth(1).click();
+  const step = tab.getByRole('button', {name: 'Schritt', exact: true});
+  assert.equal((await state()).arrows, 0);
+  await step.click();
+  assert.equal((await state()).arrows, 1);
+  assert.match((await state()).line, /^j = 0: /);
+  await step.click();
+  const done = await state();
+  const spectrum = lines.indexOf('DFT des Vektors 12:');
+  assert.equal(done.arrows, 2);
+  assert.ok(done.line.endsWith(lines[spectrum + 2]), done.line);
+  assert.equal(done.at[0], done.at[1]);
+
+  // Coefficient 2 chosen by keyboard: Home, then two steps right.
+  await tab.locator('svg#coefficients .mark').first().focus();
+  await tab.keyboard.press('ArrowRight');
+  await tab.keyboard.press('ArrowRight');
+  assert.equal(await tab.inputValue('#step-sum'), 'inverse');
+  assert.equal(await tab.inputValue('#step-entry'), '2');
+  for (let i = 0; i < 4; ++i) {
+    await step.click();
+  }
+  const coefficient = await state();
+  assert.equal(coefficient.arrows, 4);
+  assert.ok(coefficient.line.endsWith(lines[lines.indexOf('Ergebnis Polynom') + 3]),
+    coefficient.line);
+  await tab.close();
+});
+
+// Printed to PDF, the whole transcript is there, to the product.
+test('printed, the page holds the whole transcript', async () => {
+  const tab = await openFile(`?m1=${PI}&m2=${E}&two-pi=6.28&product=1`);
+  const folder = mkdtempSync(path.join(tmpdir(), 'dftmul-print-'));
+  try {
+    const pdf = path.join(folder, 'page.pdf');
+    writeFileSync(pdf, await tab.pdf({format: 'A4'}));
+    const run = spawnSync(OPTIONS.pdftotext, [pdf, '-'], {encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    const printed = run.stdout.replace(/\s+/g, '');
+    const expected = nativeTranscript(PI, E, {turn: '6.28', product: true}).split('\n');
+    const coefficients = expected.indexOf('Ergebnis Polynom');
+    for (const line of [expected[coefficients + 128], expected.find((l) => l.startsWith('Produkt: '))]) {
+      assert.ok(printed.includes(line.replace(/\s+/g, '')), line);
+    }
+    assert.ok(!printed.includes('AlleSummanden'), 'controls are not printed');
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+    await tab.close();
+  }
+});
 
 test('no console error, no failed or outside request', () => {
   assert.deepEqual(problems, []);
