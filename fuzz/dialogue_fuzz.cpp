@@ -30,6 +30,8 @@
 #include "input_model.h"
 #include "memory_system_calls.h"
 #include "run/stages.h"
+#include "report/transcript.h"
+#include "report/product_report.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
 #include "system/system_io.h"

@@ -18,6 +18,8 @@
 #include "input_model.h"
 #include "run/product.h"
 #include "run/stages.h"
+#include "report/transcript.h"
+#include "report/product_report.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
 #include "schoolbook.h"

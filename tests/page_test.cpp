@@ -19,6 +19,8 @@
 
 #include "run/product.h"
 #include "run/stages.h"
+#include "report/transcript.h"
+#include "report/product_report.h"
 #include "run/turn.h"
 #include "run/workspace.h"
 #include "schoolbook.h"

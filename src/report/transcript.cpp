@@ -92,7 +92,11 @@ void put_pairs(TextOutput& out, std::int32_t n, const RealVector& first, const R
     });
 }
 
-// "[d0, d1, ...]": the first n entries of a digit vector or a convolution.
+// Entries of a list per explanation line.
+constexpr std::int32_t LIST_LINE_ENTRIES = 32;
+
+// "[d0, d1, ...]": the first n entries of a digit vector or a convolution,
+// a new "# " line after every LIST_LINE_ENTRIES.
 template <typename Entry>
 std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, char* text)
 {
@@ -102,7 +106,7 @@ std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, c
     }
     for (std::int32_t k = 0; k < n; ++k) {
         if (k != 0) {
-            out = copy_text(", ", out);
+            out = k % LIST_LINE_ENTRIES == 0 ? copy_text(",\n#   ", out) : copy_text(", ", out);
         }
         const std::string_view number = IntegerText(values[k]);
         std::memcpy(out, number.data(), number.size());
@@ -115,8 +119,8 @@ std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, c
 }
 
 // Room for a list of N entries: a digit takes 3 bytes with its ", ", a
-// convolution entry (at most 64 * 81 = 5184) 6.
-constexpr std::size_t LIST_TEXT_CAPACITY = 6 * VECTOR_CAPACITY + 2;
+// convolution entry (at most 64 * 81 = 5184) 6, and each line break 6 more.
+constexpr std::size_t LIST_TEXT_CAPACITY = 12 * VECTOR_CAPACITY + 2;
 
 // A real as "%.10f" (the sign only when negative), for the explanations.
 std::string_view unsigned_text(const RealText& real)
@@ -272,9 +276,12 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
         constexpr double TWO_PI = 6.283185307179586;
         const RealText step(ws.two_pi / n);
         const RealText two_pi(TWO_PI);
-        say(out, Text::explain_roots,
-            {style.turn, unsigned_text(step), unsigned_text(two_pi),
-             RealText(ws.two_pi - TWO_PI)});
+        say(out, Text::explain_roots, {style.turn, unsigned_text(step), unsigned_text(two_pi)});
+        if (ws.two_pi == TWO_PI) {
+            say(out, Text::explain_roots_closed, {});
+        } else {
+            say(out, Text::explain_roots_gap, {RealText(ws.two_pi - TWO_PI)});
+        }
         break;
     }
     case 3:
