@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/dialogue.h"
@@ -77,7 +78,10 @@ std::string_view language_list(std::array<char, 64>& room)
             room[length++] = ',';
             room[length++] = ' ';
         }
-        length += name.copy(room.data() + length, room.size() - length);
+        const std::size_t count =
+            name.size() < room.size() - length ? name.size() : room.size() - length;
+        std::memcpy(room.data() + length, name.data(), count);
+        length += count;
     }
     return {room.data(), length};
 }
@@ -101,7 +105,11 @@ int choose_language(int argc, const char* const* argv)
                                          language_list(room)));
         }
         if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
-            const std::string_view value = argument.substr(LANG_OPTION.size() + 1);
+            // No substr with an offset: its exception for an offset past the
+            // end would bring the C++ runtime's exception machinery into the
+            // program.
+            std::string_view value = argument;
+            value.remove_prefix(LANG_OPTION.size() + 1);
             std::int32_t language = 0;
             if (!find_language(value, language)) {
                 Message message;

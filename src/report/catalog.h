@@ -28,11 +28,10 @@ inline std::int32_t current_language()
 }
 
 // A text in the current language: a table look-up, so that the default run
-// pays nothing for the choice.
+// pays next to nothing for the choice.
 inline std::string_view text(Text id)
 {
-    return CATALOG[static_cast<std::size_t>(catalog_detail::current_language)]
-                  [static_cast<std::size_t>(id)];
+    return catalog_text(catalog_detail::current_language, id);
 }
 
 // A text's pieces with its placeholders {1} to {9} filled: put(piece) is
@@ -43,8 +42,13 @@ void fill_text(std::string_view pattern, const std::string_view* arguments, std:
                Put put)
 {
     for (;;) {
-        const std::size_t open = pattern.find('{');
-        if (open == std::string_view::npos || open + 2 >= pattern.size()) {
+        // A loop rather than find: find calls memchr, one more function the
+        // program would import and bind at every start.
+        std::size_t open = 0;
+        while (open < pattern.size() && pattern[open] != '{') {
+            ++open;
+        }
+        if (open + 2 >= pattern.size()) {
             break;
         }
         const char digit = pattern[open + 1];

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "report/wording.h"
@@ -39,7 +40,7 @@ std::string_view digit_at(std::string_view number, std::size_t place)
     if (place >= number.size()) {
         return text(Text::no_digit);
     }
-    return number.substr(number.size() - 1 - place, 1);
+    return {number.data() + (number.size() - 1 - place), 1};
 }
 
 // Both products right-aligned, one under the other, and a mark under the
@@ -67,13 +68,13 @@ void explain_difference(const CarriedProduct& carried, TextOutput& out)
     std::array<char, BLANKS.size()> line;
     const auto aligned = [&](std::string_view number) {
         const std::size_t pad = width - number.size();
-        BLANKS.copy(line.data(), pad);
-        number.copy(line.data() + pad, number.size());
+        std::memcpy(line.data(), BLANKS.data(), pad);
+        std::memcpy(line.data() + pad, number.data(), number.size());
         return std::string_view(line.data(), width);
     };
     say(out, Text::explain_compare_product, {aligned(product)});
     say(out, Text::explain_compare_schoolbook, {aligned(schoolbook)});
-    say(out, Text::explain_compare_mark, {BLANKS.substr(0, width - 1 - place)});
+    say(out, Text::explain_compare_mark, {std::string_view(BLANKS.data(), width - 1 - place)});
 }
 
 void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
@@ -102,13 +103,10 @@ void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
             } else {
                 ++wrong;
                 // The deviation with its sign, as the transcript writes reals.
-                std::array<char, 24> signed_off{};
-                signed_off[0] = off > 0 ? '+' : '-';
-                const std::string_view magnitude = IntegerText(off > 0 ? off : -off);
-                magnitude.copy(signed_off.data() + 1, magnitude.size());
                 say(out, Text::explain_carry_wrong,
                     {IntegerText(k), IntegerText(convolution[at(k)]),
-                     std::string_view(signed_off.data(), magnitude.size() + 1)});
+                     off > 0 ? std::string_view("+") : std::string_view("-"),
+                     IntegerText(off > 0 ? off : -off)});
             }
         }
     }

@@ -98,12 +98,15 @@ foreach(language IN LISTS languages)
     string(APPEND header "${separator}\"${language}\"")
     set(separator ", ")
 endforeach()
-string(APPEND header "};\n\n// Every text of every language, indexed [language][text].\n")
-string(APPEND header "extern const std::array<std::array<std::string_view, TEXT_COUNT>, LANGUAGE_COUNT> CATALOG;\n")
+string(APPEND header "};\n\n// Text id of language language (an index of LANGUAGE_NAMES).\n")
+string(APPEND header "std::string_view catalog_text(std::int32_t language, Text id);\n")
 
 set(tables "// Generated from the .po files by catalog.cmake: do not edit.\n")
-string(APPEND tables "#include \"catalog_texts.h\"\n\nusing namespace std::string_view_literals;\n\n")
-string(APPEND tables "const std::array<std::array<std::string_view, TEXT_COUNT>, LANGUAGE_COUNT> CATALOG = {{\n")
+string(APPEND tables "#include <cstddef>\n\n#include \"catalog_texts.h\"\n\nnamespace {\n\nusing namespace std::string_view_literals;\n\n")
+string(APPEND tables "// Read at compile time only: the program holds the texts packed below,\n")
+string(APPEND tables "// one array of bytes and their offsets, which need no relocation when\n")
+string(APPEND tables "// it is loaded (a table of pointers would need one per text).\n")
+string(APPEND tables "constexpr std::array<std::array<std::string_view, TEXT_COUNT>, LANGUAGE_COUNT> TEXTS = {{\n")
 foreach(language IN LISTS languages)
     if(NOT language STREQUAL first)
         read_catalog("${PO_DIR}/${language}.po" catalog_${language})
@@ -122,7 +125,51 @@ foreach(language IN LISTS languages)
     endforeach()
     string(APPEND tables "    }},\n")
 endforeach()
-string(APPEND tables "}};\n")
+string(APPEND tables "}};\n\n")
+string(APPEND tables [=[
+constexpr std::size_t total_size()
+{
+    std::size_t total = 0;
+    for (const auto& language : TEXTS) {
+        for (const std::string_view text : language) {
+            total += text.size();
+        }
+    }
+    return total;
+}
+
+struct Packed {
+    std::array<char, total_size()> bytes;
+    std::array<std::size_t, TEXT_COUNT * LANGUAGE_COUNT + 1> starts;
+};
+
+constexpr Packed pack()
+{
+    Packed packed{};
+    std::size_t at = 0;
+    std::size_t index = 0;
+    for (const auto& language : TEXTS) {
+        for (const std::string_view text : language) {
+            packed.starts[index++] = at;
+            for (const char c : text) {
+                packed.bytes[at++] = c;
+            }
+        }
+    }
+    packed.starts[index] = at;
+    return packed;
+}
+
+constexpr Packed PACKED = pack();
+
+}  // namespace
+
+std::string_view catalog_text(std::int32_t language, Text id)
+{
+    const auto index = static_cast<std::size_t>(language) * TEXT_COUNT + static_cast<std::size_t>(id);
+    return {PACKED.bytes.data() + PACKED.starts[index], PACKED.starts[index + 1] - PACKED.starts[index]};
+}
+]=])
 
 foreach(part IN ITEMS header tables)
     string(REPLACE "@SEMICOLON@" ";" ${part} "${${part}}")
