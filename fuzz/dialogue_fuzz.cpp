@@ -29,9 +29,9 @@
 #include "console/command_line.h"
 #include "input_model.h"
 #include "memory_system_calls.h"
-#include "run/stages.h"
-#include "report/transcript.h"
 #include "report/product_report.h"
+#include "report/transcript.h"
+#include "run/stages.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
 #include "system/system_io.h"
@@ -223,8 +223,7 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
 // which is checked by the invariants of every run only. --explain (and
 // --lang=de, the default's name) leave the dialogue a dialogue: explain
 // says whether its lines are to be taken out before the comparison.
-void expect_arguments(const std::vector<std::string>& arguments, std::string& action,
-                      bool& explain)
+void expect_arguments(const std::vector<std::string>& arguments, std::string& action, bool& explain)
 {
     bool options_ended = false;
     for (const std::string& argument : arguments) {
@@ -260,9 +259,9 @@ std::string without_explanations(const std::string& out)
     while (at < out.size()) {
         const std::size_t end = out.find('\n', at);
         const std::size_t next = end == std::string::npos ? out.size() : end + 1;
-        const bool explanation = starts_with(out, "# ", at) ||
-                                 (end == std::string::npos && out.compare(at, 1, "#") == 0 &&
-                                  next - at == 1);
+        const bool explanation =
+            starts_with(out, "# ", at) ||
+            (end == std::string::npos && out.compare(at, 1, "#") == 0 && next - at == 1);
         if (!explanation) {
             plain.append(out, at, next - at);
         }

@@ -16,10 +16,10 @@
 
 #include "console/operand_reader.h"
 #include "input_model.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
-#include "report/transcript.h"
-#include "report/product_report.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
 #include "schoolbook.h"

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
-#include "report/transcript.h"
-#include "report/product_report.h"
 #include "run/turn.h"
 #include "run/workspace.h"
 #include "schoolbook.h"
@@ -62,6 +62,8 @@ struct GoldenRun {
     std::string m2;
     std::string turn = "6.28318";
     bool product = false;
+    bool explain = false;  // --explain: the page's transcript has no "# " lines
+    std::string language = "de";
 };
 
 GoldenRun golden_run(const std::filesystem::path& input_path)
@@ -74,6 +76,10 @@ GoldenRun golden_run(const std::filesystem::path& input_path)
         const std::string two_pi = "--two-pi=";
         if (word == "--product") {
             run.product = true;
+        } else if (word == "--explain") {
+            run.explain = true;
+        } else if (word.starts_with("--lang=")) {
+            run.language = word.substr(7);
         } else if (word.starts_with(two_pi)) {
             run.turn = word.substr(two_pi.size());
         } else {
@@ -105,11 +111,25 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
         const std::string output =
             read_file(std::filesystem::path(entry.path()).replace_extension(".out"));
         const std::string closing = "Taste und Return drücken";
-        const std::size_t first = output.find("laenge ist:");
+        ASSERT_EQ(dftmul_page_set_language(golden.language.data(), golden.language.size()), 1);
+        const std::size_t first =
+            output.find(golden.language == "de" ? "laenge ist:" : "length is:");
         ASSERT_NE(first, std::string::npos) << entry.path();
         const std::size_t end =
             output.ends_with(closing) ? output.size() - closing.size() : output.size();
-        const std::string expected = output.substr(first, end - first);
+        std::string expected = output.substr(first, end - first);
+        if (golden.explain) {
+            // The page shows its explanations beside the pictures, not in
+            // the transcript.
+            std::string plain;
+            std::istringstream lines(expected);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.starts_with("# ")) {
+                    plain += line + "\n";
+                }
+            }
+            expected = plain;
+        }
 
         ASSERT_EQ(run_page(run.get(), golden.m1, golden.m2, golden.turn, golden.product ? 1 : 0),
                   PAGE_RAN)
@@ -117,6 +137,7 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
         EXPECT_EQ(text(run.get()), expected) << entry.path();
         ++checked;
     }
+    ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
     EXPECT_GE(checked, 15);
 }
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
-#include "report/transcript.h"
-#include "report/product_report.h"
 #include "run/workspace.h"
 #include "schoolbook.h"
 #include "test_support.h"

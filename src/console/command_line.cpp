@@ -28,10 +28,9 @@ constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 
 // In the form of GNU programs: name and version, copyright, then the
 // licence and the warranty in the run's language (version_licence).
-constexpr std::string_view VERSION_LINES =
-    "dftmul " DFTMUL_VERSION
-    "\n"
-    "Copyright (C) " DFTMUL_COPYRIGHT "\n";
+constexpr std::string_view VERSION_LINES = "dftmul " DFTMUL_VERSION
+                                           "\n"
+                                           "Copyright (C) " DFTMUL_COPYRIGHT "\n";
 
 int print(std::string_view first, std::string_view second = {})
 {
@@ -101,8 +100,8 @@ int choose_language(int argc, const char* const* argv)
         std::array<char, 64> room;
         if (argument == LANG_OPTION) {
             Message message;
-            return refuse(message.filled(text(Text::msg_lang_needs_value), {}, false,
-                                         language_list(room)));
+            return refuse(
+                message.filled(text(Text::msg_lang_needs_value), {}, false, language_list(room)));
         }
         if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
             // No substr with an offset: its exception for an offset past the

@@ -56,8 +56,8 @@ void explain_difference(const CarriedProduct& carried, TextOutput& out)
     say(out, Text::explain_first_difference,
         {IntegerText(static_cast<std::int64_t>(place)), digit_at(product, place),
          digit_at(schoolbook, place)});
-    const std::size_t width = product.size() > schoolbook.size() ? product.size()
-                                                                  : schoolbook.size();
+    const std::size_t width =
+        product.size() > schoolbook.size() ? product.size() : schoolbook.size();
     // Blanks to right-align, and before the mark; both below the widest text.
     static constexpr std::string_view BLANKS =
         "                                                                "
@@ -99,7 +99,8 @@ void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
         if (style != nullptr) {
             const std::int64_t off = carried.rounded[at(k)] - convolution[at(k)];
             if (off == 0) {
-                say(out, Text::explain_carry_right, {IntegerText(k), IntegerText(convolution[at(k)])});
+                say(out, Text::explain_carry_right,
+                    {IntegerText(k), IntegerText(convolution[at(k)])});
             } else {
                 ++wrong;
                 // The deviation with its sign, as the transcript writes reals.

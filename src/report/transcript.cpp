@@ -252,8 +252,8 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
     case 1: {
         const std::int32_t longer = ws.length1 > ws.length2 ? ws.length1 : ws.length2;
         say(out, Text::explain_size,
-            {IntegerText(longer), IntegerText(n), IntegerText(ws.length1),
-             IntegerText(ws.length2), IntegerText(std::int64_t{ws.length1} + ws.length2 - 1)});
+            {IntegerText(longer), IntegerText(n), IntegerText(ws.length1), IntegerText(ws.length2),
+             IntegerText(std::int64_t{ws.length1} + ws.length2 - 1)});
         std::array<char, LIST_TEXT_CAPACITY> vector;
         DigitVector padded{};
         for (std::int32_t j = 0; j < ws.length1; ++j) {

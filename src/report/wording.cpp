@@ -9,7 +9,7 @@ void say(TextOutput& out, Text id, std::initializer_list<std::string_view> argum
 }
 
 IntegerText::IntegerText(std::int64_t value)
-    : length_(static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr -
-                                       text_))
+    : length_(
+          static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_))
 {
 }

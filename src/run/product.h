@@ -68,7 +68,6 @@ struct CarriedProduct {
 // the check.
 void carry_product(Workspace& ws);
 
-
 // The exact convolution of the digit vectors, the coefficients the stages
 // approximate: convolution[k] = sum over j of digits1[j] * digits2[k - j],
 // for k = 0 to N - 1 (at most 64 * 81 each).

@@ -19,20 +19,13 @@ struct ErrorText {
 // The causes a read of standard input or a write of standard output can
 // have in practice. Values a system lacks are left out.
 constexpr ErrorText ERROR_TEXTS[] = {
-    {EBADF, Text::error_ebadf},
-    {EISDIR, Text::error_eisdir},
-    {ENOSPC, Text::error_enospc},
-    {EIO, Text::error_eio},
-    {EPIPE, Text::error_epipe},
-    {EFBIG, Text::error_efbig},
-    {EINVAL, Text::error_einval},
-    {EACCES, Text::error_eacces},
-    {EPERM, Text::error_eperm},
-    {EROFS, Text::error_erofs},
-    {ENOMEM, Text::error_enomem},
-    {ENXIO, Text::error_enxio},
-    {ENODEV, Text::error_enodev},
-    {EAGAIN, Text::error_eagain},
+    {EBADF, Text::error_ebadf},           {EISDIR, Text::error_eisdir},
+    {ENOSPC, Text::error_enospc},         {EIO, Text::error_eio},
+    {EPIPE, Text::error_epipe},           {EFBIG, Text::error_efbig},
+    {EINVAL, Text::error_einval},         {EACCES, Text::error_eacces},
+    {EPERM, Text::error_eperm},           {EROFS, Text::error_erofs},
+    {ENOMEM, Text::error_enomem},         {ENXIO, Text::error_enxio},
+    {ENODEV, Text::error_enodev},         {EAGAIN, Text::error_eagain},
 #if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
     {EWOULDBLOCK, Text::error_eagain},
 #endif
@@ -49,7 +42,6 @@ constexpr ErrorText ERROR_TEXTS[] = {
     {ESTALE, Text::error_estale},
 #endif
 };
-
 
 // A descriptor left non-blocking (O_NONBLOCK), by the program before this
 // one on a shared terminal or pipe, says so instead of waiting; the program
@@ -129,7 +121,8 @@ std::size_t describe_error(int error, char* description)
     std::array<char, 16> number{};
     if (found.empty()) {
         found = text(Text::error_number);
-        const char* const end = std::to_chars(number.data(), number.data() + number.size(), error).ptr;
+        const char* const end =
+            std::to_chars(number.data(), number.data() + number.size(), error).ptr;
         number[static_cast<std::size_t>(end - number.data())] = '\0';
     }
     std::size_t length = 0;

@@ -156,9 +156,8 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
         flags(read_field("m1", field1, size1, word1, run->text), PAGE_M1_EMPTY, PAGE_M1_REFUSED);
     outcome |=
         flags(read_field("m2", field2, size2, word2, run->text), PAGE_M2_EMPTY, PAGE_M2_REFUSED);
-    outcome |=
-        flags(read_turn(turn, turn_size, two_pi, run->turn, run->text), PAGE_TURN_EMPTY,
-              PAGE_TURN_REFUSED);
+    outcome |= flags(read_turn(turn, turn_size, two_pi, run->turn, run->text), PAGE_TURN_EMPTY,
+                     PAGE_TURN_REFUSED);
     if (outcome != PAGE_RAN) {
         return outcome;
     }
