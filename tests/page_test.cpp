@@ -344,4 +344,44 @@ TEST(Page, VectorsAreTheRunsOwn)
     }
 }
 
+std::string explanations(PageRun* run)
+{
+    std::string all;
+    for (std::int32_t part = 0; part < EXPLAINED_PARTS; ++part) {
+        const std::size_t size = dftmul_page_explain(run, part);
+        all.append(dftmul_page_explanation(run), size);
+    }
+    return all;
+}
+
+// The page's explanations are the console's "# " lines of the same run, in
+// the language set, with the turn as typed in its field.
+TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
+{
+    const OwnedRun run(dftmul_page_new());
+    EXPECT_EQ(dftmul_page_explain(run.get(), 0), 0U) << "no run yet";
+    ASSERT_EQ(run_page(run.get(), "12", "34"), PAGE_RAN);
+    std::string console;
+    std::istringstream golden(
+        read_file(std::filesystem::path(DFTMUL_GOLDEN_DIR) / "explain_12_34.out"));
+    for (std::string line; std::getline(golden, line);) {
+        if (line.starts_with("# ")) {
+            console += line + "\n";
+        }
+    }
+    EXPECT_EQ(explanations(run.get()), console);
+    EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
+
+    ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);
+    ASSERT_EQ(dftmul_page_set_language("en", 2), 1);
+    ASSERT_EQ(run_page(run.get(), "12", "34", " 6.28 "), PAGE_RAN);
+    const std::string english = explanations(run.get());
+    ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
+    EXPECT_NE(english.find("# a = [2, 1, 0, 0] (12)\n"), std::string::npos);
+    EXPECT_NE(english.find("T = 6.28 (as given)"), std::string::npos);
+    EXPECT_NE(english.find("N * N = 16 terms"), std::string::npos);
+    EXPECT_EQ(english.find("Faltung"), std::string::npos);
+    EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "catalog_texts.h"
@@ -34,6 +35,32 @@ inline std::string_view text(Text id)
     return catalog_text(catalog_detail::current_language, id);
 }
 
+// The index of the first '{' in text, or its size. Eight bytes at a time
+// (a byte equal to '{' is a zero byte of word ^ 0x7b...7b, which the
+// subtraction below finds), then byte by byte from the eight that hold it:
+// a transcript's headings are scanned at every run. Not find: it calls
+// memchr, one more function the program would import and bind at every
+// start.
+inline std::size_t find_open_brace(std::string_view text)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101U;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080U;
+    constexpr std::uint64_t BRACES = 0x7b7b7b7b7b7b7b7bU;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t x = word ^ BRACES;
+        if (((x - ONES) & ~x & HIGHS) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && text[at] != '{') {
+        ++at;
+    }
+    return at;
+}
+
 // A text's pieces with its placeholders {1} to {9} filled: put(piece) is
 // called for each fixed piece and each argument in turn. A placeholder past
 // the arguments is left as it stands.
@@ -42,12 +69,7 @@ void fill_text(std::string_view pattern, const std::string_view* arguments, std:
                Put put)
 {
     for (;;) {
-        // A loop rather than find: find calls memchr, one more function the
-        // program would import and bind at every start.
-        std::size_t open = 0;
-        while (open < pattern.size() && pattern[open] != '{') {
-            ++open;
-        }
+        const std::size_t open = find_open_brace(pattern);
         if (open + 2 >= pattern.size()) {
             break;
         }
