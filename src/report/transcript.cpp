@@ -108,9 +108,10 @@ std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, c
         if (k != 0) {
             out = k % LIST_LINE_ENTRIES == 0 ? copy_text(",\n#   ", out) : copy_text(", ", out);
         }
-        const std::string_view number = IntegerText(values[k]);
-        std::memcpy(out, number.data(), number.size());
-        out += number.size();
+        const IntegerText number(values[k]);
+        const std::string_view digits = number;
+        std::memcpy(out, digits.data(), digits.size());
+        out += digits.size();
     }
     if (brackets) {
         *out++ = ']';
