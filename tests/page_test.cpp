@@ -365,6 +365,11 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     std::istringstream golden(
         read_file(std::filesystem::path(DFTMUL_GOLDEN_DIR) / "explain_12_34.out"));
     for (std::string line; std::getline(golden, line);) {
+        // The page's turn is always typed in its field.
+        const std::string by_default = "(die Voreinstellung)";
+        if (const std::size_t at = line.find(by_default); at != std::string::npos) {
+            line.replace(at, by_default.size(), "(wie angegeben)");
+        }
         if (line.starts_with("# ")) {
             console += line + "\n";
         }

@@ -85,7 +85,7 @@ void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
     Convolution convolution;
     std::int32_t wrong = 0;
     if (style != nullptr) {
-        say(out, Text::explain_carry, {style->turn});
+        say(out, Text::explain_carry, {style->turn, turn_origin(*style)});
         convolve_digits(ws, convolution);
     }
     for (std::int32_t k = 0; k < carried.steps; ++k) {

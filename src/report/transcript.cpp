@@ -228,6 +228,12 @@ void report_all(const Workspace& ws, const ReportStyle* style, TextOutput& out)
 
 }  // namespace
 
+std::string_view turn_origin(const ReportStyle& style)
+{
+    return text(style.turn.data() == DEFAULT_TURN_TEXT.data() ? Text::turn_default
+                                                              : Text::turn_given);
+}
+
 void report_stages(const Workspace& ws, TextOutput& out)
 {
     report_parts(ws, nullptr, out);
@@ -277,7 +283,8 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
         constexpr double TWO_PI = 6.283185307179586;
         const RealText step(ws.two_pi / n);
         const RealText two_pi(TWO_PI);
-        say(out, Text::explain_roots, {style.turn, unsigned_text(step), unsigned_text(two_pi)});
+        say(out, Text::explain_roots,
+            {style.turn, unsigned_text(step), unsigned_text(two_pi), turn_origin(style)});
         if (ws.two_pi == TWO_PI) {
             say(out, Text::explain_roots_closed, {});
         } else {

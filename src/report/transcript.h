@@ -15,9 +15,13 @@ struct ReportStyle {
     // numbers; without them the transcript is the plain one, byte for byte.
     bool explain = false;
     // The full turn as given (--two-pi=VALUE, the page's field), named by the
-    // explanations and the product block's.
+    // explanations and the product block's; DEFAULT_TURN_TEXT itself when
+    // none was given.
     std::string_view turn = DEFAULT_TURN_TEXT;
 };
+
+// "as given", or "the default" when style.turn is DEFAULT_TURN_TEXT itself.
+std::string_view turn_origin(const ReportStyle& style);
 
 // Appends the report block of every stage to out, in stage order: the
 // roots, the two spectra, the product, the inverse transform's two parts and

@@ -47,7 +47,7 @@ Message& Message::filled(std::string_view pattern, std::string_view bytes, bool 
     // The first argument stands for the quoted bytes: a piece at its
     // address is that argument.
     static constexpr char QUOTED[] = "";
-    const std::string_view arguments[] = {std::string_view(QUOTED, 0), second};
+    const std::string_view arguments[] = {std::string_view(QUOTED), second};
     fill_text(pattern, arguments, 2, [&](std::string_view piece) {
         if (piece.data() == QUOTED) {
             quoted(bytes, shortened);

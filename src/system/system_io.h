@@ -31,7 +31,7 @@ bool is_terminal(int fd);
 // A description of an errno value in the current language (report/catalog.h),
 // the same in every locale: a fixed
 // text for the common causes of a failed read or write, otherwise
-// "Fehlernummer N" ("error number N"). Writes at most ERROR_TEXT_CAPACITY bytes to text and
+// "Fehlernummer N" ("error number N"). Writes at most ERROR_TEXT_CAPACITY bytes to description and
 // returns how many.
 inline constexpr std::size_t ERROR_TEXT_CAPACITY = 64;
-std::size_t describe_error(int error, char* text);
+std::size_t describe_error(int error, char* description);
