@@ -133,18 +133,24 @@ std::string_view unsigned_text(const RealText& real)
     return text;
 }
 
+// "[2, 1, 0, 0]": operand 1 or 2's digit vector padded with zeros to N. The
+// workspace holds the digits up to the operand's padded length only.
+std::string_view padded_vector(const Workspace& ws, int operand, char* text)
+{
+    const DigitVector& digits = operand == 1 ? ws.digits1 : ws.digits2;
+    const std::int32_t length = operand == 1 ? ws.length1 : ws.length2;
+    DigitVector padded{};
+    for (std::int32_t j = 0; j < length; ++j) {
+        padded[static_cast<std::size_t>(j)] = digits[static_cast<std::size_t>(j)];
+    }
+    return list_text(padded.data(), ws.transform_size, true, text);
+}
+
 void explain_forward(const Workspace& ws, int operand, TextOutput& out)
 {
     std::array<char, LIST_TEXT_CAPACITY> vector;
-    const std::int32_t n = ws.transform_size;
-    const DigitVector& digits = operand == 1 ? ws.digits1 : ws.digits2;
-    // The padded entries past the operand's length are zeros.
-    DigitVector padded{};
-    for (std::int32_t j = 0; j < (operand == 1 ? ws.length1 : ws.length2); ++j) {
-        padded[static_cast<std::size_t>(j)] = digits[static_cast<std::size_t>(j)];
-    }
     say(out, Text::explain_forward,
-        {operand == 1 ? "a" : "b", list_text(padded.data(), n, true, vector.data()),
+        {operand == 1 ? "a" : "b", padded_vector(ws, operand, vector.data()),
          operand == 1 ? "A" : "B"});
 }
 
@@ -262,18 +268,8 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
             {IntegerText(longer), IntegerText(n), IntegerText(ws.length1), IntegerText(ws.length2),
              IntegerText(std::int64_t{ws.length1} + ws.length2 - 1)});
         std::array<char, LIST_TEXT_CAPACITY> vector;
-        DigitVector padded{};
-        for (std::int32_t j = 0; j < ws.length1; ++j) {
-            padded[static_cast<std::size_t>(j)] = ws.digits1[static_cast<std::size_t>(j)];
-        }
-        say(out, Text::explain_vector,
-            {"a", list_text(padded.data(), n, true, vector.data()), ws.m1.decimal()});
-        padded = DigitVector{};
-        for (std::int32_t j = 0; j < ws.length2; ++j) {
-            padded[static_cast<std::size_t>(j)] = ws.digits2[static_cast<std::size_t>(j)];
-        }
-        say(out, Text::explain_vector,
-            {"b", list_text(padded.data(), n, true, vector.data()), ws.m2.decimal()});
+        say(out, Text::explain_vector, {"a", padded_vector(ws, 1, vector.data()), ws.m1.decimal()});
+        say(out, Text::explain_vector, {"b", padded_vector(ws, 2, vector.data()), ws.m2.decimal()});
         break;
     }
     case 2: {
