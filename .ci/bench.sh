@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Speed check on a fresh Release build of dftmul, in instructions of one
 # whole run against the floor program (bench/floor.c):
-# - 999999999 x 999999999 (N = 32): at most 1.8 times the floor;
-# - two operands of 64 nines (N = 128): at most 4.0 times the floor, once the
+# - 999999999 x 999999999 (N = 32): at most 1.6 times the floor;
+# - two operands of 64 nines (N = 128): at most 3.5 times the floor, once the
 #   program accepts operands of 64 digits (before that the check reports
 #   itself skipped);
 # and, for the record, the instructions of the stages at N = 128 without the
@@ -13,11 +13,11 @@ cd "$(dirname "$0")/.."
 rm -rf build-ci/bench
 cmake -S . -B build-ci/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-ci/bench --parallel 2 --target dftmul
-bench/instructions.sh --max-ratio 1.8 build-ci/bench/dftmul
+bench/instructions.sh --max-ratio 1.6 build-ci/bench/dftmul
 
 nines=$(printf '9%.0s' $(seq 64))
 if printf '%s\n%s\nx\n' "$nines" "$nines" | build-ci/bench/dftmul > /dev/null 2>&1; then
-    bench/instructions.sh --max-ratio 4.0 --operands "$nines $nines" build-ci/bench/dftmul
+    bench/instructions.sh --max-ratio 3.5 --operands "$nines $nines" build-ci/bench/dftmul
 else
     echo "N = 128 check skipped: this dftmul does not accept operands of 64 digits"
 fi

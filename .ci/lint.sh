@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Style and lint: every C and C++ file is formatted as .clang-format says, and
+# Style and lint: the catalogs pass msgfmt --check; every C and C++ file is formatted as .clang-format says, and
 # clang-tidy (checks in .clang-tidy) finds nothing in the program, the tests,
 # the benchmark or the fuzz harness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The catalogs of the texts are valid gettext catalogs, as translators' tools
+# read them.
+for catalog in $(git ls-files 'src/report/po/*.po'); do
+    msgfmt --check --output-file=/dev/null "$catalog"
+done
+echo "msgfmt: catalogs checked"
 
 mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"

@@ -29,6 +29,8 @@
 #include "console/command_line.h"
 #include "input_model.h"
 #include "memory_system_calls.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/stages.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
@@ -218,13 +220,19 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
 // The command line: --help or --version (the first of them acts), the
 // dialogue (empty: no arguments but "--"), or "other" for every command line
 // with anything else in it (operands, the run's options, refused arguments),
-// which is checked by the invariants of every run only.
-void expect_arguments(const std::vector<std::string>& arguments, std::string& action)
+// which is checked by the invariants of every run only. --explain (and
+// --lang=de, the default's name) leave the dialogue a dialogue: explain
+// says whether its lines are to be taken out before the comparison.
+void expect_arguments(const std::vector<std::string>& arguments, std::string& action, bool& explain)
 {
     bool options_ended = false;
     for (const std::string& argument : arguments) {
         if (!options_ended && argument == "--") {
             options_ended = true;
+        } else if (!options_ended && argument == "--explain") {
+            explain = true;
+        } else if (!options_ended && argument == "--lang=de") {
+            continue;
         } else if (!options_ended && (argument == "--help" || argument == "--version")) {
             if (action.empty()) {
                 action = argument;
@@ -239,6 +247,27 @@ void expect_arguments(const std::vector<std::string>& arguments, std::string& ac
 bool starts_with(const std::string& text, const std::string& prefix, std::size_t at = 0)
 {
     return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// The output with every explanation line taken out: each line that starts
+// with "# ", and a last one cut short by a failed write that starts so (or
+// is "#" alone).
+std::string without_explanations(const std::string& out)
+{
+    std::string plain;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\n', at);
+        const std::size_t next = end == std::string::npos ? out.size() : end + 1;
+        const bool explanation =
+            starts_with(out, "# ", at) ||
+            (end == std::string::npos && out.compare(at, 1, "#") == 0 && next - at == 1);
+        if (!explanation) {
+            plain.append(out, at, next - at);
+        }
+        at = next;
+    }
+    return plain;
 }
 
 // One line that starts with "dftmul: ", and nothing else.
@@ -335,6 +364,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // As a C string: up to its first NUL.
             arguments.push_back(provider.ConsumeRandomLengthString(80).c_str());
         }
+    } else if ((mode & 64U) != 0) {
+        // The dialogue with its explanations, in the default language named.
+        arguments = {"--explain", "--lang=de"};
     }
 
     // Standard output: random parts, interruptions and waits, then a failure.
@@ -420,7 +452,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(status == 0 || status == 1 || status == 2, "exit status 0, 1 or 2");
 
     std::string action;
-    expect_arguments(arguments, action);
+    bool explain = false;
+    expect_arguments(arguments, action, explain);
     if (action == "other") {
         // A refusal is one message and nothing else; a run that fails
         // (status 1) ends with its message.
@@ -460,7 +493,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             raw_out.pop_back();
         }
     }
-    const std::string got_out = any_terminal ? plain_output(raw_out) : raw_out;
+    const std::string shown_out = explain ? without_explanations(raw_out) : raw_out;
+    const std::string got_out = any_terminal ? plain_output(shown_out) : shown_out;
     const std::string got_err = any_terminal ? plain_errors(err.written) : err.written;
 
     if (action == "--help") {

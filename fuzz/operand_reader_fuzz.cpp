@@ -16,6 +16,8 @@
 
 #include "console/operand_reader.h"
 #include "input_model.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "run/shortest.h"
+#include "report/shortest.h"
 #include "run/turn.h"
 #include "transform/transform.h"
 

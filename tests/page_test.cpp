@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/turn.h"
@@ -63,6 +65,8 @@ struct GoldenRun {
     bool product = false;
     bool fft = false;
     bool json = false;
+    bool explain = false;  // --explain: the page's transcript has no "# " lines
+    std::string language = "de";
 };
 
 GoldenRun golden_run(const std::filesystem::path& input_path)
@@ -79,6 +83,10 @@ GoldenRun golden_run(const std::filesystem::path& input_path)
             run.product = true;
         } else if (word == "--fft") {
             run.fft = true;
+        } else if (word == "--explain") {
+            run.explain = true;
+        } else if (word.starts_with("--lang=")) {
+            run.language = word.substr(7);
         } else if (word.starts_with(two_pi)) {
             run.turn = word.substr(two_pi.size());
         } else {
@@ -113,11 +121,25 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
         // golden is a dialogue, else to the end.
         const std::string output = read_file(entry.path());
         const std::string closing = "Taste und Return drücken";
-        const std::size_t first = output.find("laenge ist:");
+        ASSERT_EQ(dftmul_page_set_language(golden.language.data(), golden.language.size()), 1);
+        const std::size_t first =
+            output.find(golden.language == "de" ? "laenge ist:" : "length is:");
         ASSERT_NE(first, std::string::npos) << entry.path();
         const std::size_t end =
             output.ends_with(closing) ? output.size() - closing.size() : output.size();
-        const std::string expected = output.substr(first, end - first);
+        std::string expected = output.substr(first, end - first);
+        if (golden.explain) {
+            // The page shows its explanations beside the pictures, not in
+            // the transcript.
+            std::string plain;
+            std::istringstream lines(expected);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.starts_with("# ")) {
+                    plain += line + "\n";
+                }
+            }
+            expected = plain;
+        }
 
         const std::int32_t options =
             (golden.product ? PAGE_OPTION_PRODUCT : 0) | (golden.fft ? PAGE_OPTION_FFT : 0);
@@ -126,6 +148,7 @@ TEST(Page, TranscriptIsEveryGoldenWithoutPrompts)
         EXPECT_EQ(text(run.get()), expected) << entry.path();
         ++checked;
     }
+    ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
     EXPECT_GE(checked, 15);
 }
 
@@ -335,6 +358,51 @@ TEST(Page, VectorsAreTheRunsOwn)
                   0)
             << "operand " << operand;
     }
+}
+
+std::string explanations(PageRun* run)
+{
+    std::string all;
+    for (std::int32_t part = 0; part < EXPLAINED_PARTS; ++part) {
+        const std::size_t size = dftmul_page_explain(run, part);
+        all.append(dftmul_page_explanation(run), size);
+    }
+    return all;
+}
+
+// The page's explanations are the console's "# " lines of the same run, in
+// the language set, with the turn as typed in its field.
+TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
+{
+    const OwnedRun run(dftmul_page_new());
+    EXPECT_EQ(dftmul_page_explain(run.get(), 0), 0U) << "no run yet";
+    ASSERT_EQ(run_page(run.get(), "12", "34"), PAGE_RAN);
+    std::string console;
+    std::istringstream golden(
+        read_file(std::filesystem::path(DFTMUL_GOLDEN_DIR) / "explain_12_34.out"));
+    for (std::string line; std::getline(golden, line);) {
+        // The page's turn is always typed in its field.
+        const std::string by_default = "(die Voreinstellung)";
+        if (const std::size_t at = line.find(by_default); at != std::string::npos) {
+            line.replace(at, by_default.size(), "(wie angegeben)");
+        }
+        if (line.starts_with("# ")) {
+            console += line + "\n";
+        }
+    }
+    EXPECT_EQ(explanations(run.get()), console);
+    EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
+
+    ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);
+    ASSERT_EQ(dftmul_page_set_language("en", 2), 1);
+    ASSERT_EQ(run_page(run.get(), "12", "34", " 6.28 "), PAGE_RAN);
+    const std::string english = explanations(run.get());
+    ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
+    EXPECT_NE(english.find("# a = [2, 1, 0, 0] (12)\n"), std::string::npos);
+    EXPECT_NE(english.find("T = 6.28 (as given)"), std::string::npos);
+    EXPECT_NE(english.find("N * N = 16 terms"), std::string::npos);
+    EXPECT_EQ(english.find("Faltung"), std::string::npos);
+    EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);
 }
 
 }  // namespace

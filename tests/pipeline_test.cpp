@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/workspace.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "report/product_report.h"
 #include "run/product.h"
 #include "run/workspace.h"
 #include "test_support.h"

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/dialogue.h"
 #include "console/operand_reader.h"
 #include "console/runs.h"
+#include "report/catalog.h"
 #include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
@@ -23,78 +26,99 @@ constexpr int REFUSED = 2;
 // An argument is quoted up to this many bytes.
 constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 
-constexpr std::string_view HELP =
-    "Aufruf: dftmul [OPTION...]\n"
-    "        dftmul [OPTION...] M1 M2\n"
-    "\n"
-    "Multipliziert zwei ganze Zahlen mit höchstens 64 Ziffern über eine diskrete\n"
-    "Fourier-Transformation ihrer Dezimalziffern und zeigt jeden Zwischenschritt.\n"
-    "Ohne Zahlen als Argumente fragt das Programm nach ihnen: sie werden nach den\n"
-    "Aufforderungen auf der Standardeingabe eingegeben, und zum Schluss wartet es\n"
-    "auf eine Zeile mit Text. Mit M1 und M2 liest es nichts und zeigt die Schritte\n"
-    "ab den Längen der Ziffernvektoren bis zu den Koeffizienten.\n"
-    "\n"
-    "  --product      danach das Produkt: jeder Koeffizient gerundet, mit Übertrag\n"
-    "                 von Stelle zu Stelle, und die Probe mit der Schulmethode\n"
-    "  --two-pi=WERT  die volle Umdrehung der Einheitswurzeln statt 6.28318\n"
-    "                 (eine Dezimalzahl von 0.000001 bis 8)\n"
-    "  --json         statt des Protokolls ein JSON-Dokument mit allen Werten;\n"
-    "                 ohne M1 und M2 liest es beide ohne Aufforderung\n"
-    "  --fft          die Transformationen als schnelle Fourier-Transformation\n"
-    "                 (FFT) über dieselben Einheitswurzeln: (N/2)*log2(N)\n"
-    "                 Butterflies statt N*N Terme; die Werte weichen etwas ab\n"
-    "  --help         diese Hilfe zeigen und beenden\n"
-    "  --version      Programmnamen und Version zeigen und beenden\n"
-    "  --             beendet die Optionen\n"
-    "\n"
-    "Exit-Status:\n"
-    "  0  der Lauf ist vollständig (oder --help, --version)\n"
-    "  1  die Eingabe endete (mit --json: oder war ungültig), bevor beide Zahlen\n"
-    "     gelesen waren, die Standardeingabe war nicht lesbar oder die\n"
-    "     Standardausgabe nicht schreibbar\n"
-    "  2  ein ungültiges Argument\n"
-    "\n"
-    "Vollständige Anleitung: \"man dftmul\" (auf Deutsch: \"man -L de dftmul\")\n";
+// In the form of GNU programs: name and version, copyright, then the
+// licence and the warranty in the run's language (version_licence).
+constexpr std::string_view VERSION_LINES = "dftmul " DFTMUL_VERSION
+                                           "\n"
+                                           "Copyright (C) " DFTMUL_COPYRIGHT "\n";
 
-// In the form of GNU programs: name and version, copyright, licence, warranty.
-constexpr std::string_view VERSION =
-    "dftmul " DFTMUL_VERSION
-    "\n"
-    "Copyright (C) " DFTMUL_COPYRIGHT
-    "\n"
-    "Lizenz MIT: <https://opensource.org/license/mit>\n"
-    "Dies ist freie Software: Sie können sie verändern und weitergeben.\n"
-    "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
-
-int print(std::string_view text)
+int print(std::string_view first, std::string_view second = {})
 {
-    const int error = write_all(STANDARD_OUTPUT, text.data(), text.size());
+    int error = write_all(STANDARD_OUTPUT, first.data(), first.size());
+    if (error == 0) {
+        error = write_all(STANDARD_OUTPUT, second.data(), second.size());
+    }
     if (error != 0) {
-        Message().text("dftmul: Fehler beim Schreiben der Standardausgabe").cause(error).send();
+        Message().text(text(Text::msg_write_failed)).cause(error).send();
         return 1;
     }
     return 0;
 }
 
-// An argument quoted as the messages show it: at most
-// SHOWN_ARGUMENT_CAPACITY bytes, then "...".
-Message& quote(std::string_view argument, Message& message)
+// A catalog text with the argument quoted in place of {1}, and second in
+// place of {2}.
+Message& quote_in(Text pattern, std::string_view argument, Message& message,
+                  std::string_view second = {})
 {
-    return message.quoted(argument.substr(0, SHOWN_ARGUMENT_CAPACITY),
-                          argument.size() > SHOWN_ARGUMENT_CAPACITY);
+    return message.filled(text(pattern), argument.substr(0, SHOWN_ARGUMENT_CAPACITY),
+                          argument.size() > SHOWN_ARGUMENT_CAPACITY, second);
 }
 
 int refuse(Message& message)
 {
-    message.text("; Hilfe mit \"dftmul --help\"").send();
+    message.text(text(Text::msg_help_hint)).send();
     return REFUSED;
 }
 
 int refuse_option(std::string_view argument)
 {
     Message message;
-    quote(argument, message.text("dftmul: unbekannte Option "));
-    return refuse(message);
+    return refuse(quote_in(Text::msg_unknown_option, argument, message));
+}
+
+constexpr std::string_view LANG_OPTION = "--lang";
+
+// The catalogs' names as the messages list them: "de, en".
+std::string_view language_list(std::array<char, 64>& room)
+{
+    std::size_t length = 0;
+    for (const std::string_view name : LANGUAGE_NAMES) {
+        if (length != 0 && length + 2 <= room.size()) {
+            room[length++] = ',';
+            room[length++] = ' ';
+        }
+        const std::size_t count =
+            name.size() < room.size() - length ? name.size() : room.size() - length;
+        std::memcpy(room.data() + length, name.data(), count);
+        length += count;
+    }
+    return {room.data(), length};
+}
+
+// The language is chosen before any other argument is read, so that every
+// message about the command line, about an argument before --lang=en too,
+// is in the language asked for. Of several --lang, the last counts; a
+// refused one is reported in the language of the ones before it (German
+// when there are none). Stops at "--", after which nothing is an option.
+int choose_language(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        std::array<char, 64> room;
+        if (argument == LANG_OPTION) {
+            Message message;
+            return refuse(
+                message.filled(text(Text::msg_lang_needs_value), {}, false, language_list(room)));
+        }
+        if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
+            // No substr with an offset: its exception for an offset past the
+            // end would bring the C++ runtime's exception machinery into the
+            // program.
+            std::string_view value = argument;
+            value.remove_prefix(LANG_OPTION.size() + 1);
+            std::int32_t language = 0;
+            if (!find_language(value, language)) {
+                Message message;
+                return refuse(
+                    quote_in(Text::msg_bad_language, value, message, language_list(room)));
+            }
+            set_language(language);
+        }
+    }
+    return 0;
 }
 
 // What the arguments ask for: an action (--help, --version) or a run.
@@ -121,15 +145,13 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
         if (!is_option) {
             if (command_line.operand_count == 2) {
                 Message message;
-                quote(argument, message.text("dftmul: überzähliges Argument "))
-                    .text(" (höchstens zwei Zahlen)");
-                return refuse(message);
+                return refuse(quote_in(Text::msg_extra_argument, argument, message));
             }
             OperandWord word;
             classify_word(argument, word);
             if (word.status != WordStatus::valid) {
                 Message message;
-                add_refusal(word.status, quote(argument, message.text("dftmul: Argument ")));
+                add_refusal(word.status, quote_in(Text::msg_argument, argument, message));
                 return refuse(message);
             }
             if (command_line.operand_count == 0) {
@@ -149,9 +171,13 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.json = true;
         } else if (argument == "--fft") {
             command_line.options.fft = true;
+        } else if (argument == "--explain") {
+            command_line.options.explain = true;
+        } else if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
+            // Read before the others (choose_language).
         } else if (argument == TWO_PI_OPTION) {
             Message message;
-            message.text("dftmul: Option \"--two-pi\" braucht einen Wert: --two-pi=WERT");
+            message.text(text(Text::msg_two_pi_needs_value));
             return refuse(message);
         } else if (argument.starts_with(TWO_PI_OPTION) && argument[TWO_PI_OPTION.size()] == '=') {
             // The last one counts, as with every repeated option.
@@ -161,14 +187,19 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 Message message;
                 return refuse(add_turn_problem(value, message));
             }
+            command_line.options.turn_text = value;
         } else {
             return refuse_option(argument);
         }
     }
     if (command_line.operand_count == 1) {
         Message message;
-        quote(first_operand, message.text("dftmul: nur eine Zahl "))
-            .text(" angegeben; nötig sind zwei oder keine (für den Dialog)");
+        return refuse(quote_in(Text::msg_only_one_number, first_operand, message));
+    }
+    // The JSON document is for programs and has no place for explanations.
+    if (command_line.options.json && command_line.options.explain) {
+        Message message;
+        message.text(text(Text::msg_explain_json));
         return refuse(message);
     }
     return 0;
@@ -180,23 +211,25 @@ Message& add_turn_problem(std::string_view value, Message& message)
 {
     static_assert(TWO_PI_MINIMUM == 0.000001 && TWO_PI_LIMIT == 8.0,
                   "the message quotes the range");
-    return quote(value, message.text("dftmul: ungültiger Wert "))
-        .text(" für --two-pi; erlaubt sind Dezimalzahlen von 0.000001 bis 8");
+    return quote_in(Text::msg_bad_turn, value, message);
 }
 
 int run_program(int argc, const char* const* argv)
 {
     // Every argument is checked before any of them acts, so that a refused
     // one is never passed over; of --help and --version the first one acts.
+    if (const int status = choose_language(argc, argv); status != 0) {
+        return status;
+    }
     CommandLine command_line;
     if (const int status = parse(argc, argv, command_line); status != 0) {
         return status;
     }
     if (command_line.action == "--help") {
-        return print(HELP);
+        return print(text(Text::help));
     }
     if (command_line.action == "--version") {
-        return print(VERSION);
+        return print(VERSION_LINES, text(Text::version_licence));
     }
     if (command_line.operand_count == 2) {
         return run_with_operands(command_line.operands[0], command_line.operands[1],

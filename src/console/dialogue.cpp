@@ -6,6 +6,9 @@
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
 #include "console/runs.h"
+#include "report/catalog.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
@@ -105,20 +108,14 @@ private:
 
 void report_output_failure(Screen& screen, const TextOutput& out)
 {
-    screen.message()
-        .text("dftmul: Fehler beim Schreiben der Standardausgabe")
-        .cause(out.error())
-        .send();
+    screen.message().text(text(Text::msg_write_failed)).cause(out.error()).send();
 }
 
 // A failed read (standard input a directory, or closed, or a terminal that
 // hung up) is no end of the input the user typed; saying so would mislead.
 void report_input_failure(Screen& screen, const InputReader& input)
 {
-    screen.message()
-        .text("dftmul: Fehler beim Lesen der Standardeingabe")
-        .cause(input.error())
-        .send();
+    screen.message().text(text(Text::msg_read_failed)).cause(input.error()).send();
 }
 
 void report_word_problem(Screen& screen, const InputReader& input, const OperandWord& word)
@@ -183,8 +180,8 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
 {
     Operand m1;
     Operand m2;
-    if (!ask_operand("Multiplikand  m1 eingeben:", input, screen, out, m1) ||
-        !ask_operand("Multiplikator m2 eingeben:", input, screen, out, m2)) {
+    if (!ask_operand(text(Text::prompt_m1), input, screen, out, m1) ||
+        !ask_operand(text(Text::prompt_m2), input, screen, out, m2)) {
         return 1;
     }
 
@@ -195,15 +192,16 @@ int converse(const RunOptions& options, InputReader& input, Screen& screen, Text
     // Ends the second prompt's line (piped input is not echoed after it).
     out.text("\n");
     compute_stages(ws);
-    report_transcript(ws, out);
+    const ReportStyle style = report_style(options);
+    report_transcript(ws, style, out);
     if (options.product) {
         carry_product(ws);
-        report_product(ws, out);
+        report_product(ws, style, out);
     }
 
-    // The u-umlaut goes out as UTF-8 (C3 BC), like every text of the program,
-    // for today's terminals.
-    if (!show_prompt("Taste und Return drücken", screen, out)) {
+    // The German u-umlaut goes out as UTF-8 (C3 BC), like every text of the
+    // program, for today's terminals.
+    if (!show_prompt(text(Text::closing_prompt), screen, out)) {
         return 1;
     }
     wait_for_text(input);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "report/catalog.h"
+
 namespace {
 
 bool is_blank(int c)
@@ -98,8 +100,8 @@ Message& add_refusal(WordStatus status, Message& message)
 {
     static_assert(OPERAND_DIGIT_CAPACITY == 64, "the message quotes the limit");
     return message
-        .text(status == WordStatus::too_large ? " ist zu groß" : " ist keine gültige Zahl")
-        .text("; erlaubt sind ganze Zahlen mit höchstens 64 Ziffern");
+        .text(text(status == WordStatus::too_large ? Text::msg_too_large : Text::msg_not_a_number))
+        .text(text(Text::msg_number_rule));
 }
 
 Message& add_word_problem(const OperandWord& word, int read_error, Message& message)
@@ -112,9 +114,9 @@ Message& add_word_problem(const OperandWord& word, int read_error, Message& mess
     // A failed read (standard input a directory, or closed) is no end of
     // the input the user typed; saying so would mislead.
     if (read_error != 0) {
-        return message.text("dftmul: Fehler beim Lesen der Standardeingabe").cause(read_error);
+        return message.text(text(Text::msg_read_failed)).cause(read_error);
     }
-    return message.text("dftmul: die Eingabe endet, bevor beide Zahlen gelesen sind");
+    return message.text(text(Text::msg_input_ends));
 }
 
 void skip_line(InputReader& input)

@@ -8,7 +8,10 @@
 
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
-#include "run/json_report.h"
+#include "report/catalog.h"
+#include "report/json_report.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/workspace.h"
@@ -31,20 +34,18 @@ void report_run(const Operand& m1, const Operand& m2, const RunOptions& options,
         write_json_report(ws, out);
         return;
     }
-    report_transcript(ws, out);
+    const ReportStyle style = report_style(options);
+    report_transcript(ws, style, out);
     if (options.product) {
         carry_product(ws);
-        report_product(ws, out);
+        report_product(ws, style, out);
     }
 }
 
 int finish(TextOutput& out)
 {
     if (!out.flush()) {
-        Message()
-            .text("dftmul: Fehler beim Schreiben der Standardausgabe")
-            .cause(out.error())
-            .send();
+        Message().text(text(Text::msg_write_failed)).cause(out.error()).send();
         return 1;
     }
     return 0;
@@ -64,7 +65,7 @@ Session* new_session()
     // reports itself.
     void* const memory = std::malloc(sizeof(Session));
     if (memory == nullptr) {
-        Message().text("dftmul: Fehler beim Anlegen des Arbeitsbereichs").cause(ENOMEM).send();
+        Message().text(text(Text::msg_no_memory)).cause(ENOMEM).send();
         return nullptr;
     }
     return new (memory) Session;

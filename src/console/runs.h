@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/input_reader.h"
 #include "digits/digits.h"
+#include "report/transcript.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
 #include "system/system_io.h"
@@ -11,9 +14,17 @@
 struct RunOptions {
     bool product = false;           // --product: the product block after the coefficients
     bool json = false;              // --json: one JSON document instead of the transcript
+    bool explain = false;           // --explain: the "# " lines of explanation
     double two_pi = TWO_PI_APPROX;  // --two-pi=VALUE: the turn of the unit roots
     bool fft = false;               // --fft: the transforms by the FFT, not the direct sums
+    std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
 };
+
+// How options writes a run's report.
+inline ReportStyle report_style(const RunOptions& options)
+{
+    return {options.explain, options.turn_text};
+}
 
 // The transcript's way to standard output.
 class StandardOutput final : public TextSink {

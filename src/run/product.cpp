@@ -146,67 +146,16 @@ void carry_product(Workspace& ws)
                     carried.product() == carried.schoolbook_product();
 }
 
-void report_product(const Workspace& ws, TextOutput& out)
+void convolve_digits(const Workspace& ws, Convolution& convolution)
 {
-    const CarriedProduct& carried = ws.carried;
-    out.text("\nProdukt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)\n");
-    for (std::int32_t k = 0; k < carried.steps; ++k) {
-        const std::int64_t carry_in = carried.carries[at(k)];
-        const std::int64_t sum = carried.rounded[at(k)] + carry_in;
-        std::int64_t digit = 0;
-        std::int64_t carry_out = 0;
-        split_place(sum, digit, carry_out);
-        out.text("[");
-        out.integer(k);
-        out.text("]=");
-        out.real(ws.coefficients[at(k)]);
-        out.text(" gerundet ");
-        out.integer(carried.rounded[at(k)]);
-        out.text(", Uebertrag ");
-        out.integer(carry_in);
-        out.text(" dazu: ");
-        out.integer(sum);
-        out.text(", Ziffer ");
-        out.integer(digit);
-        out.text(", Uebertrag ");
-        out.integer(carry_out);
-        out.text("\n");
-    }
-    if (carried.outcome == CarryOutcome::unroundable) {
-        out.text("[");
-        out.integer(carried.steps);
-        out.text("]=");
-        out.real(ws.coefficients[at(carried.steps)]);
-        out.text(" nicht rundbar (keine Zahl oder Betrag ab 2^53)\nProdukt: keines\n");
-    } else {
-        std::int64_t carry = carried.carries[at(carried.steps)];
-        // A positive last carry gives the leading digits, one step each.
-        for (std::int32_t k = carried.steps; carry > 0; ++k) {
-            out.text("[");
-            out.integer(k);
-            out.text("] Uebertrag ");
-            out.integer(carry);
-            out.text(": Ziffer ");
-            out.integer(carry % 10);
-            out.text(", Uebertrag ");
-            out.integer(carry / 10);
-            out.text("\n");
-            carry /= 10;
+    const std::int32_t n = ws.transform_size;
+    for (std::int32_t k = 0; k < n; ++k) {
+        std::int64_t sum = 0;
+        for (std::int32_t j = 0; j <= k; ++j) {
+            if (j < ws.length1 && k - j < ws.length2) {
+                sum += std::int64_t{ws.digits1[at(j)]} * ws.digits2[at(k - j)];
+            }
         }
-        if (carry < 0) {
-            out.text("Uebertrag ");
-            out.integer(carry);
-            out.text(" nach der letzten Stelle: das Produkt ist negativ\n");
-        }
-        out.text("Produkt: ");
-        out.text(carried.product());
-        out.text("\n");
+        convolution[at(k)] = sum;
     }
-    out.text("Probe (Schulmethode): ");
-    out.text(ws.m1.decimal());
-    out.text(" * ");
-    out.text(ws.m2.decimal());
-    out.text(" = ");
-    out.text(carried.schoolbook_product());
-    out.text(carried.exact ? ", stimmt\n" : ", stimmt nicht\n");
 }

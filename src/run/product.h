@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "digits/digits.h"
-#include "run/text_output.h"
 
 struct Workspace;
 
@@ -69,9 +68,8 @@ struct CarriedProduct {
 // the check.
 void carry_product(Workspace& ws);
 
-// Appends the product block of ws.carried: a blank line, a heading, one line
-// per step (coefficient as printed, rounded, carry in, their sum, digit,
-// carry out), one per further digit of a positive last carry, the product,
-// and the check against schoolbook multiplication ("stimmt" / "stimmt
-// nicht").
-void report_product(const Workspace& ws, TextOutput& out);
+// The exact convolution of the digit vectors, the coefficients the stages
+// approximate: convolution[k] = sum over j of digits1[j] * digits2[k - j],
+// for k = 0 to N - 1 (at most 64 * 81 each).
+using Convolution = std::array<std::int64_t, VECTOR_CAPACITY>;
+void convolve_digits(const Workspace& ws, Convolution& convolution);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "report/catalog.h"
 #include "system/system_io.h"
 
 Message::Message(bool line_end_first)
@@ -38,6 +39,23 @@ Message& Message::quoted(std::string_view bytes, bool shortened)
         text("...");
     }
     return text("\"");
+}
+
+Message& Message::filled(std::string_view pattern, std::string_view bytes, bool shortened,
+                         std::string_view second)
+{
+    // The first argument stands for the quoted bytes: a piece at its
+    // address is that argument.
+    static constexpr char QUOTED[] = "";
+    const std::string_view arguments[] = {std::string_view(QUOTED), second};
+    fill_text(pattern, arguments, 2, [&](std::string_view piece) {
+        if (piece.data() == QUOTED) {
+            quoted(bytes, shortened);
+        } else {
+            text(piece);
+        }
+    });
+    return *this;
 }
 
 Message& Message::cause(int error)

@@ -24,7 +24,13 @@ public:
     // quote when shortened.
     Message& quoted(std::string_view bytes, bool shortened);
 
-    // Appends ": " and the German description of an errno value.
+    // Appends a catalog text whose {1} is the bytes, quoted as by quoted,
+    // and whose {2} is second as it stands.
+    Message& filled(std::string_view pattern, std::string_view bytes, bool shortened,
+                    std::string_view second = {});
+
+    // Appends ": " and the description of an errno value in the current
+    // language.
     Message& cause(int error);
 
     // Appends a line end and writes the message to standard error.

@@ -1,63 +1,47 @@
 #include "system/system_io.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
+#include "report/catalog.h"
 #include "system/system_calls.h"
 
 namespace {
 
 struct ErrorText {
     int error;
-    std::string_view text;
+    Text text;
 };
 
 // The causes a read of standard input or a write of standard output can
 // have in practice. Values a system lacks are left out.
 constexpr ErrorText ERROR_TEXTS[] = {
-    {EBADF, "ungültiger Dateideskriptor"},
-    {EISDIR, "ist ein Verzeichnis"},
-    {ENOSPC, "kein Platz mehr auf dem Gerät"},
-    {EIO, "Ein-/Ausgabefehler"},
-    {EPIPE, "Pipe ohne Leser"},
-    {EFBIG, "Datei zu groß"},
-    {EINVAL, "ungültiges Argument"},
-    {EACCES, "Zugriff verweigert"},
-    {EPERM, "Operation nicht erlaubt"},
-    {EROFS, "Dateisystem nur lesbar"},
-    {ENOMEM, "Speicher reicht nicht aus"},
-    {ENXIO, "Gerät oder Adresse nicht vorhanden"},
-    {ENODEV, "Gerät nicht vorhanden"},
-    {EAGAIN, "Ressource vorübergehend nicht verfügbar"},
+    {EBADF, Text::error_ebadf},           {EISDIR, Text::error_eisdir},
+    {ENOSPC, Text::error_enospc},         {EIO, Text::error_eio},
+    {EPIPE, Text::error_epipe},           {EFBIG, Text::error_efbig},
+    {EINVAL, Text::error_einval},         {EACCES, Text::error_eacces},
+    {EPERM, Text::error_eperm},           {EROFS, Text::error_erofs},
+    {ENOMEM, Text::error_enomem},         {ENXIO, Text::error_enxio},
+    {ENODEV, Text::error_enodev},         {EAGAIN, Text::error_eagain},
 #if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
-    {EWOULDBLOCK, "Ressource vorübergehend nicht verfügbar"},
+    {EWOULDBLOCK, Text::error_eagain},
 #endif
 #ifdef EDQUOT
-    {EDQUOT, "Speicherkontingent überschritten"},
+    {EDQUOT, Text::error_edquot},
 #endif
 #ifdef ECONNRESET
-    {ECONNRESET, "Verbindung vom Gegenüber zurückgesetzt"},
+    {ECONNRESET, Text::error_econnreset},
 #endif
 #ifdef ETIMEDOUT
-    {ETIMEDOUT, "Zeitüberschreitung"},
+    {ETIMEDOUT, Text::error_etimedout},
 #endif
 #ifdef ESTALE
-    {ESTALE, "veraltete Dateizugriffsnummer (NFS)"},
+    {ESTALE, Text::error_estale},
 #endif
 };
-
-static_assert(
-    [] {
-        for (const ErrorText& entry : ERROR_TEXTS) {
-            if (entry.text.size() > ERROR_TEXT_CAPACITY) {
-                return false;
-            }
-        }
-        return true;
-    }(),
-    "every description fits ERROR_TEXT_CAPACITY");
 
 // A descriptor left non-blocking (O_NONBLOCK), by the program before this
 // one on a shared terminal or pipe, says so instead of waiting; the program
@@ -124,16 +108,32 @@ bool is_terminal(int fd)
     return system_is_terminal(fd);
 }
 
-std::size_t describe_error(int error, char* text)
+std::size_t describe_error(int error, char* description)
 {
+    std::string_view found;
     for (const ErrorText& entry : ERROR_TEXTS) {
         if (entry.error == error) {
-            std::memcpy(text, entry.text.data(), entry.text.size());
-            return entry.text.size();
+            found = text(entry.text);
+            break;
         }
     }
-    constexpr std::string_view PREFIX = "Fehlernummer ";
-    std::memcpy(text, PREFIX.data(), PREFIX.size());
-    char* const end = std::to_chars(text + PREFIX.size(), text + ERROR_TEXT_CAPACITY, error).ptr;
-    return static_cast<std::size_t>(end - text);
+    // "Fehlernummer {1}": the number in its place.
+    std::array<char, 16> number{};
+    if (found.empty()) {
+        found = text(Text::error_number);
+        const char* const end =
+            std::to_chars(number.data(), number.data() + number.size(), error).ptr;
+        number[static_cast<std::size_t>(end - number.data())] = '\0';
+    }
+    std::size_t length = 0;
+    const std::string_view argument(number.data());
+    fill_text(found, &argument, 1, [&](std::string_view piece) {
+        // A translation too long for the room is cut off.
+        const std::size_t count = piece.size() < ERROR_TEXT_CAPACITY - length
+                                      ? piece.size()
+                                      : ERROR_TEXT_CAPACITY - length;
+        std::memcpy(description + length, piece.data(), count);
+        length += count;
+    });
+    return length;
 }

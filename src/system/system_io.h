@@ -28,9 +28,10 @@ int write_all(int fd, const char* data, std::size_t count);
 
 bool is_terminal(int fd);
 
-// A German description of an errno value, the same in every locale: a fixed
+// A description of an errno value in the current language (report/catalog.h),
+// the same in every locale: a fixed
 // text for the common causes of a failed read or write, otherwise
-// "Fehlernummer N". Writes at most ERROR_TEXT_CAPACITY bytes to text and
+// "Fehlernummer N" ("error number N"). Writes at most ERROR_TEXT_CAPACITY bytes to description and
 // returns how many.
 inline constexpr std::size_t ERROR_TEXT_CAPACITY = 64;
-std::size_t describe_error(int error, char* text);
+std::size_t describe_error(int error, char* description);

@@ -6,6 +6,9 @@
 #include "console/command_line.h"
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
+#include "report/catalog.h"
+#include "report/product_report.h"
+#include "report/transcript.h"
 #include "run/product.h"
 #include "run/stages.h"
 #include "run/text_output.h"
@@ -15,7 +18,9 @@
 
 struct PageRun {
     Workspace ws;
-    std::string text;  // the transcript, or the messages of refused fields
+    std::string text;         // the transcript, or the messages of refused fields
+    std::string turn;         // the turn field's value as typed, blanks around it dropped
+    std::string explanation;  // the last part dftmul_page_explain wrote
 };
 
 namespace {
@@ -63,7 +68,9 @@ Field read_field(std::string_view name, const char* bytes, std::size_t size, Ope
         if (next.status == WordStatus::end_of_input) {
             return Field::accepted;
         }
-        message.text("dftmul: im Feld ").text(name).text(" steht mehr als ein Wort");
+        const std::string_view arguments[] = {name};
+        fill_text(text(Text::msg_field_words), arguments, 1,
+                  [&](std::string_view piece) { message.text(piece); });
     }
     messages.append(message.content()).push_back('\n');
     return Field::refused;
@@ -78,7 +85,8 @@ bool is_blank(char c)
 // Reads the turn field as the console reads the value of --two-pi=VALUE,
 // after dropping the blanks around it, which a field gathers more easily than
 // a command line; a blank inside is refused with the rest of the value.
-Field read_turn(const char* bytes, std::size_t size, double& two_pi, std::string& messages)
+Field read_turn(const char* bytes, std::size_t size, double& two_pi, std::string& turn,
+                std::string& messages)
 {
     std::string_view value(bytes, size);
     while (!value.empty() && is_blank(value.front())) {
@@ -91,6 +99,7 @@ Field read_turn(const char* bytes, std::size_t size, double& two_pi, std::string
         return Field::empty;
     }
     if (parse_turn(value, two_pi)) {
+        turn.assign(value);
         return Field::accepted;
     }
     Message message;
@@ -148,8 +157,8 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
         flags(read_field("m1", field1, size1, word1, run->text), PAGE_M1_EMPTY, PAGE_M1_REFUSED);
     outcome |=
         flags(read_field("m2", field2, size2, word2, run->text), PAGE_M2_EMPTY, PAGE_M2_REFUSED);
-    outcome |=
-        flags(read_turn(turn, turn_size, two_pi, run->text), PAGE_TURN_EMPTY, PAGE_TURN_REFUSED);
+    outcome |= flags(read_turn(turn, turn_size, two_pi, run->turn, run->text), PAGE_TURN_EMPTY,
+                     PAGE_TURN_REFUSED);
     if (outcome != PAGE_RAN) {
         return outcome;
     }
@@ -165,9 +174,10 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
     carry_product(ws);
     StringSink sink(run->text);
     TextOutput out(sink);
-    report_transcript(ws, out);
+    const ReportStyle style{false, run->turn};
+    report_transcript(ws, style, out);
     if ((options & PAGE_OPTION_PRODUCT) != 0) {
-        report_product(ws, out);
+        report_product(ws, style, out);
     }
     out.flush();
     return PAGE_RAN;
@@ -285,5 +295,33 @@ std::size_t dftmul_page_schoolbook_text_size(const PageRun* run)
 std::int32_t dftmul_page_product_exact(const PageRun* run)
 {
     return run->ws.carried.exact ? 1 : 0;
+}
+
+std::int32_t dftmul_page_set_language(const char* name, std::size_t size)
+{
+    std::int32_t language = 0;
+    if (!find_language(std::string_view(name, size), language)) {
+        return 0;
+    }
+    set_language(language);
+    return 1;
+}
+
+std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
+{
+    run->explanation.clear();
+    if (run->ws.transform_size == 0 || part < 0 || part >= EXPLAINED_PARTS) {
+        return 0;
+    }
+    StringSink sink(run->explanation);
+    TextOutput out(sink);
+    report_explanation(run->ws, ReportStyle{true, run->turn}, part, out);
+    out.flush();
+    return run->explanation.size();
+}
+
+const char* dftmul_page_explanation(const PageRun* run)
+{
+    return run->explanation.data();
 }
 }

@@ -128,4 +128,20 @@ std::size_t dftmul_page_product_text_size(const PageRun* run);
 const char* dftmul_page_schoolbook_text(const PageRun* run);
 std::size_t dftmul_page_schoolbook_text_size(const PageRun* run);
 std::int32_t dftmul_page_product_exact(const PageRun* run);
+
+// The language of every text the core writes from now on (transcript,
+// messages, explanations): the name of a catalog ("de", "en"). Returns 1,
+// or 0 leaving the language as it was for an unknown name. German until
+// set.
+std::int32_t dftmul_page_set_language(const char* name, std::size_t size);
+
+// Writes the explanation of part `part` of the last run (0 to 7, as
+// report_explanation numbers them: the digit vectors, N and the padded
+// vectors, the roots, the two forward transforms, the product, the inverse,
+// the coefficients), the console's "# " lines for --explain with this run's
+// N, vectors and turn as typed, and returns its size (0 before a run or for
+// another part); dftmul_page_explanation gives its bytes (UTF-8, not
+// NUL-terminated), valid until the next call.
+std::size_t dftmul_page_explain(PageRun* run, std::int32_t part);
+const char* dftmul_page_explanation(const PageRun* run);
 }

@@ -191,7 +191,8 @@ def check_help(text):
     except UnicodeDecodeError:
         return ["the usage text is not UTF-8"]
     wanted = ["Aufruf: dftmul [OPTION...]", "dftmul [OPTION...] M1 M2", "64 Ziffern", "--help",
-              "--version", "--product", "--two-pi=WERT", "--json", "--fft", "Standardeingabe",
+              "--version", "--product", "--two-pi=WERT", "--json", "--fft", "--explain",
+              "--lang=SPRACHE", "Standardeingabe",
               "Aufforderungen", "Exit-Status", "\n  0 ", "\n  1 ", "\n  2 "]
     failures += [f"the usage text lacks {w!r}" for w in wanted if w not in help_text]
     if not help_text.endswith("\n") or any(len(line) > 79 for line in help_text.splitlines()):

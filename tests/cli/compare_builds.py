@@ -4,8 +4,8 @@ print the same bytes, on standard output and standard error, and end with
 the same exit status: every golden input (with its arguments), a few inputs
 that are refused or end early, the options and refused arguments, random
 operand pairs of 1 to 10 and of 11 to 64 digits, operands as arguments,
---product, turns given with --two-pi (and refused ones) and --json, and
-every run of the long pairs once more with --fft.
+--product, turns given with --two-pi (and refused ones), --json, --explain
+and --lang, and every run of the long pairs once more with --fft.
 
     compare_builds.py [--pairs N] REFERENCE -- COMMAND...
 
@@ -44,7 +44,11 @@ ARGUMENTS = [["--help"], ["--version"], ["--bogus"], ["12"], ["1", "2", "3"], ["
              ["--two-pi=8.000000000000002", "1", "2"], ["--two-pi", "1", "2"],
              ["--product"], ["--json"], ["--two-pi=0.000001", "12", "34"],
              ["--two-pi=8", "--product", "9" * 64, "9" * 64], ["--fft"],
-             ["--fft", "--two-pi=6.283185307179586", "--product", "9" * 64, "9" * 64]]
+             ["--fft", "--two-pi=6.283185307179586", "--product", "9" * 64, "9" * 64],
+             ["--lang=en", "--bogus"], ["--lang=xx"], ["--explain", "--json", "1", "2"],
+             ["--lang=en", "--product"], ["--explain", "--product"],
+             ["--lang=en", "--explain", "--two-pi=7", "--product", "99", "99"],
+             ["--lang=en", "--explain", "--fft", "--product", "99", "99"]]
 
 # Turns for --two-pi: the better full turn, rounder and odder ones, the
 # largest allowed and tiny ones.
@@ -85,6 +89,9 @@ def long_runs(number, m1, m2):
     elif mode == 2:
         turn = TURNS[number // 4 % len(TURNS)]
         arguments = [f"--two-pi={turn}", "--product", str(m1), str(m2)]
+        yield " ".join(arguments), arguments, b""
+        # With the explanations, in English every other time.
+        arguments = ["--explain", "--lang=" + ("en" if number % 8 == 2 else "de")] + arguments
         yield " ".join(arguments), arguments, b""
     else:
         yield f"--json {m1} {m2}", ["--json", str(m1), str(m2)], b""

@@ -127,9 +127,15 @@ function randomPairs(count, seed) {
 // A golden case as the page's controls take it: the operands from its
 // arguments (after the options) or else the first two words of its input,
 // the turn of the last --two-pi=VALUE, and whether --product and --fft are
-// given.
+// given. The goldens of --explain and --lang runs are left to the page's own
+// tests of its explanations and languages.
 function goldenCases() {
-  return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.out')).sort().map((name) => {
+  const lesson = (name) => {
+    const args = path.join(OPTIONS.golden, name.replace(/\.out$/, '.args'));
+    return existsSync(args) && /--explain|--lang=/.test(readFileSync(args, 'utf8'));
+  };
+  return readdirSync(OPTIONS.golden).filter((name) => name.endsWith('.out') && !lesson(name))
+    .sort().map((name) => {
     const file = (suffix) => path.join(OPTIONS.golden, name.replace(/\.out$/, suffix));
     const args = existsSync(file('.args'))
       ? readFileSync(file('.args'), 'utf8').split(/\s+/).filter((word) => word !== '') : [];

@@ -1,4 +1,4 @@
-#include "run/shortest.h"
+#include "report/shortest.h"
 
 #include <array>
 #include <cstdint>

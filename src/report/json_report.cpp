@@ -1,4 +1,4 @@
-#include "run/json_report.h"
+#include "report/json_report.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/shortest.h"
+#include "report/shortest.h"
 
 namespace {
 
