@@ -237,7 +237,7 @@ def check(program, version, case):
 USAGE = pathlib.Path(__file__).resolve().parents[1] / "usage"
 # How each language is asked for, by the name of its folder in tests/usage/.
 # A folder without an entry here fails, rather than being passed over.
-LANGUAGE_ARGUMENTS = {"de": []}
+LANGUAGE_ARGUMENTS = {"de": [], "en": ["--lang=en"]}
 
 
 def usage_cases():
