@@ -154,13 +154,13 @@ void explain_forward(const Workspace& ws, int operand, TextOutput& out)
          operand == 1 ? "A" : "B"});
 }
 
-void explain_work(std::int32_t n, TextOutput& out)
+void explain_work(std::int32_t n, bool fft, TextOutput& out)
 {
     std::int32_t log2_n = 0;
     while ((std::int32_t{1} << log2_n) < n) {
         ++log2_n;
     }
-    say(out, Text::explain_work,
+    say(out, fft ? Text::explain_work_fft : Text::explain_work,
         {IntegerText(std::int64_t{n} * n), IntegerText(std::int64_t{n} / 2 * log2_n)});
 }
 
@@ -257,6 +257,9 @@ void report_transcript(const Workspace& ws, const ReportStyle& style, TextOutput
 
 void report_explanation(const Workspace& ws, const ReportStyle& style, int part, TextOutput& out)
 {
+    // 2 * pi to a double's precision, beside which ten decimals of the
+    // difference are exact enough to read.
+    constexpr double TWO_PI = 6.283185307179586;
     const std::int32_t n = ws.transform_size;
     switch (part) {
     case 0:
@@ -273,10 +276,7 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
         break;
     }
     case 2: {
-        // The step as make_unit_roots divides it; 2 * pi to a double's
-        // precision, beside which ten decimals of the difference are exact
-        // enough to read.
-        constexpr double TWO_PI = 6.283185307179586;
+        // The step as make_unit_roots divides it.
         const RealText step(ws.two_pi / n);
         const RealText two_pi(TWO_PI);
         say(out, Text::explain_roots,
@@ -286,19 +286,22 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
         } else {
             say(out, Text::explain_roots_gap, {RealText(ws.two_pi - TWO_PI)});
         }
+        if (ws.fft) {
+            say(out, ws.two_pi == TWO_PI ? Text::explain_fft_closed : Text::explain_fft_gap, {});
+        }
         break;
     }
     case 3:
     case 4:
         explain_forward(ws, part - 2, out);
-        explain_work(n, out);
+        explain_work(n, ws.fft, out);
         break;
     case 5:
         say(out, Text::explain_product, {});
         break;
     case 6:
         say(out, Text::explain_inverse, {});
-        explain_work(n, out);
+        explain_work(n, ws.fft, out);
         break;
     case 7: {
         Convolution convolution;
@@ -306,6 +309,8 @@ void report_explanation(const Workspace& ws, const ReportStyle& style, int part,
         std::array<char, LIST_TEXT_CAPACITY> list;
         say(out, Text::explain_coefficients,
             {list_text(convolution.data(), n, false, list.data())});
+        say(out, ws.two_pi == TWO_PI ? Text::explain_not_whole_closed : Text::explain_not_whole_gap,
+            {});
         break;
     }
     default:
