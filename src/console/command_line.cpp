@@ -6,7 +6,9 @@
 
 #include "console/dialogue.h"
 #include "console/operand_reader.h"
+#include "console/quiet_run.h"
 #include "console/runs.h"
+#include "bignum/big_product.h"
 #include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
@@ -26,6 +28,7 @@ constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 constexpr std::string_view HELP =
     "Aufruf: dftmul [OPTION...]\n"
     "        dftmul [OPTION...] M1 M2\n"
+    "        dftmul -q [--group=K] [--explain] [M1 M2]\n"
     "\n"
     "Multipliziert zwei ganze Zahlen mit höchstens 64 Ziffern über eine diskrete\n"
     "Fourier-Transformation ihrer Dezimalziffern und zeigt jeden Zwischenschritt.\n"
@@ -40,15 +43,24 @@ constexpr std::string_view HELP =
     "                 (eine Dezimalzahl von 0.000001 bis 8)\n"
     "  --json         statt des Protokolls ein JSON-Dokument mit allen Werten;\n"
     "                 ohne M1 und M2 liest es beide ohne Aufforderung\n"
+    "  -q, --quiet    nur das exakte Produkt, für Zahlen mit bis zu 1000000 Ziffern:\n"
+    "                 eine FFT über Gruppen von K Ziffern, vorab als exakt bewiesen\n"
+    "                 und danach mit Resten modulo Primzahlen geprüft; ohne M1 und\n"
+    "                 M2 liest es beide ohne Aufforderung\n"
+    "  --group=K      mit -q: K Ziffern je Gruppe (1 bis 9) statt des größten\n"
+    "                 bewiesenen K; ohne Beweis nur ausgegeben, wenn die Probe stimmt\n"
+    "  --explain      mit -q: vor dem Produkt Zeilen \"# \" mit N, K, Schranke,\n"
+    "                 beobachtetem Fehler, Operationszahlen und Zeiten\n"
     "  --help         diese Hilfe zeigen und beenden\n"
     "  --version      Programmnamen und Version zeigen und beenden\n"
     "  --             beendet die Optionen\n"
     "\n"
     "Exit-Status:\n"
     "  0  der Lauf ist vollständig (oder --help, --version)\n"
-    "  1  die Eingabe endete (mit --json: oder war ungültig), bevor beide Zahlen\n"
-    "     gelesen waren, die Standardeingabe war nicht lesbar oder die\n"
-    "     Standardausgabe nicht schreibbar\n"
+    "  1  die Eingabe endete (mit --json oder -q: oder war ungültig), bevor beide\n"
+    "     Zahlen gelesen waren, die Standardeingabe war nicht lesbar, die\n"
+    "     Standardausgabe nicht schreibbar oder (mit -q) das Produkt nicht als\n"
+    "     exakt erwiesen\n"
     "  2  ein ungültiges Argument\n"
     "\n"
     "Vollständige Anleitung: \"man dftmul\" (auf Deutsch: \"man -L de dftmul\")\n";
@@ -99,10 +111,49 @@ struct CommandLine {
     std::string_view action;
     RunOptions options;
     std::array<Operand, 2> operands;
+    std::array<std::string_view, 2> long_operands;  // with -q: their significant digits
     int operand_count = 0;
 };
 
 constexpr std::string_view TWO_PI_OPTION = "--two-pi";
+constexpr std::string_view GROUP_OPTION = "--group";
+
+// -q decides the limit of the operands, wherever it stands among the
+// options.
+bool asks_quiet(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "-q" || argument == "--quiet") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Checks the options that -q does not combine with, once all are read.
+int check_quiet_options(const RunOptions& options)
+{
+    if (options.quiet && options.two_pi_given) {
+        Message message;
+        message.text("dftmul: --two-pi gilt nicht mit -q: -q rechnet mit 2π auf volle Genauigkeit");
+        return refuse(message);
+    }
+    if (options.quiet && options.json) {
+        Message message;
+        message.text("dftmul: --json gilt nicht mit -q: -q gibt nur das Produkt aus");
+        return refuse(message);
+    }
+    if (!options.quiet && options.group != 0) {
+        Message message;
+        message.text("dftmul: --group gilt nur mit -q");
+        return refuse(message);
+    }
+    return 0;
+}
 
 // Reads every argument into command_line. Returns 0, or REFUSED after the
 // message about the first argument that is refused.
@@ -110,6 +161,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
 {
     bool options_ended = false;
     std::string_view first_operand;
+    command_line.options.quiet = asks_quiet(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         // GNU style: options and operands in any order; after "--" nothing is
@@ -122,18 +174,30 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                     .text(" (höchstens zwei Zahlen)");
                 return refuse(message);
             }
-            OperandWord word;
-            classify_word(argument, word);
-            if (word.status != WordStatus::valid) {
-                Message message;
-                add_refusal(word.status, quote(argument, message.text("dftmul: Argument ")));
-                return refuse(message);
+            const auto index = static_cast<std::size_t>(command_line.operand_count);
+            if (command_line.options.quiet) {
+                const WordStatus status = classify_long_word(
+                    argument, BIG_OPERAND_DIGIT_CAPACITY, command_line.long_operands[index]);
+                if (status != WordStatus::valid) {
+                    Message message;
+                    add_refusal(status, BIG_DIGIT_LIMIT_TEXT,
+                                quote(argument, message.text("dftmul: Argument ")));
+                    return refuse(message);
+                }
+            } else {
+                OperandWord word;
+                classify_word(argument, word);
+                if (word.status != WordStatus::valid) {
+                    Message message;
+                    add_refusal(word.status, quote(argument, message.text("dftmul: Argument ")));
+                    return refuse(message);
+                }
+                command_line.operands[index] = word.value;
             }
             if (command_line.operand_count == 0) {
                 first_operand = argument;
             }
-            command_line.operands[static_cast<std::size_t>(command_line.operand_count++)] =
-                word.value;
+            ++command_line.operand_count;
         } else if (argument == "--") {
             options_ended = true;
         } else if (argument == "--help" || argument == "--version") {
@@ -144,6 +208,23 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.product = true;
         } else if (argument == "--json") {
             command_line.options.json = true;
+        } else if (argument == "-q" || argument == "--quiet") {
+            // Read by asks_quiet already.
+        } else if (argument == "--explain") {
+            command_line.options.explain = true;
+        } else if (argument == GROUP_OPTION ||
+                   (argument.starts_with(GROUP_OPTION) && argument[GROUP_OPTION.size()] == '=')) {
+            std::string_view value = argument;
+            value.remove_prefix(value.size() > GROUP_OPTION.size() ? GROUP_OPTION.size() + 1
+                                                                   : GROUP_OPTION.size());
+            if (value.size() != 1 || value[0] < '0' + BIG_GROUP_MINIMUM ||
+                value[0] > '0' + BIG_GROUP_MAXIMUM) {
+                Message message;
+                quote(value, message.text("dftmul: ungültiger Wert "))
+                    .text(" für --group; erlaubt sind die Ziffernzahlen 1 bis 9");
+                return refuse(message);
+            }
+            command_line.options.group = value[0] - '0';
         } else if (argument == TWO_PI_OPTION) {
             Message message;
             message.text("dftmul: Option \"--two-pi\" braucht einen Wert: --two-pi=WERT");
@@ -156,6 +237,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 Message message;
                 return refuse(add_turn_problem(value, message));
             }
+            command_line.options.two_pi_given = true;
         } else {
             return refuse_option(argument);
         }
@@ -163,10 +245,12 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
     if (command_line.operand_count == 1) {
         Message message;
         quote(first_operand, message.text("dftmul: nur eine Zahl "))
-            .text(" angegeben; nötig sind zwei oder keine (für den Dialog)");
+            .text(command_line.options.quiet
+                      ? " angegeben; nötig sind zwei oder keine (von der Standardeingabe)"
+                      : " angegeben; nötig sind zwei oder keine (für den Dialog)");
         return refuse(message);
     }
-    return 0;
+    return check_quiet_options(command_line.options);
 }
 
 }  // namespace
@@ -192,6 +276,11 @@ int run_program(int argc, const char* const* argv)
     }
     if (command_line.action == "--version") {
         return print(VERSION);
+    }
+    if (command_line.options.quiet) {
+        return run_quiet(command_line.operand_count == 2 ? command_line.long_operands.data()
+                                                         : nullptr,
+                         command_line.options);
     }
     if (command_line.operand_count == 2) {
         return run_with_operands(command_line.operands[0], command_line.operands[1],
