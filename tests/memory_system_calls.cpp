@@ -98,3 +98,7 @@ bool system_is_terminal(int fd)
     const Descriptor* const d = memory_system::find(fd);
     return d != nullptr && d->terminal;
 }
+
+void system_prefer_large_pages(void*, std::size_t)
+{
+}

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 
+#include "system/large_memory.h"
 #include "transform/long_fft.h"
 
 namespace {
@@ -64,22 +64,6 @@ std::uint64_t power_of_ten(int exponent)
         power *= 10;
     }
     return power;
-}
-
-struct FreeMemory {
-    void operator()(void* memory) const
-    {
-        std::free(memory);
-    }
-};
-
-template <typename T>
-using Buffer = std::unique_ptr<T[], FreeMemory>;
-
-template <typename T>
-Buffer<T> allocate(std::size_t count)
-{
-    return Buffer<T>(static_cast<T*>(std::malloc(count * sizeof(T))));
 }
 
 // The group vector of a decimal text, least significant group first, in
@@ -237,12 +221,13 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
 {
     Clock::time_point start = Clock::now();
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    const Buffer<double> memory = allocate<double>(6 * length);
-    const Buffer<std::uint32_t> values = allocate<std::uint32_t>(length + 1);
-    if (memory == nullptr || values == nullptr) {
+    // Six vectors of N doubles: both operands' transforms and the roots;
+    // the product's groups later take the place of the second operand.
+    LargeMemory memory;
+    if (!memory.allocate(6 * length * sizeof(double))) {
         return BigStatus::out_of_memory;
     }
-    double* const xr = memory.get();
+    double* const xr = static_cast<double*>(memory.data());
     double* const xi = xr + length;
     double* const yr = xi + length;
     double* const yi = yr + length;
@@ -265,6 +250,8 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
 
     long_fft_inverse(wr, wi, plan.log2_length, xr, xi);
     report.seconds_inverse = seconds_since(start);
+    // N + 1 group values fit the 2N doubles of the second operand.
+    auto* const values = reinterpret_cast<std::uint32_t*>(yr);
 
     // Rounding to the nearest integer and carrying in base 10^K. Below 2^52
     // the whole part by truncation and the fraction v - trunc(v) are exact.
@@ -308,7 +295,7 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
         values[count++] = static_cast<std::uint32_t>(carry % base);
         carry /= base;
     }
-    product_length = write_decimal(values.get(), count, plan.group, product);
+    product_length = write_decimal(values, count, plan.group, product);
     report.seconds_carry = seconds_since(start);
 
     // The check reads only decimal texts: the operands as given and the

@@ -9,6 +9,9 @@
 #include <poll.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -84,6 +87,21 @@ int system_wait(int fd, bool for_writing)
 bool system_is_terminal(int fd)
 {
     return ::isatty(fd) != 0;
+}
+
+#endif
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+
+void system_prefer_large_pages(void* address, std::size_t size)
+{
+    (void)::madvise(address, size, MADV_HUGEPAGE);
+}
+
+#else
+
+void system_prefer_large_pages(void*, std::size_t)
+{
 }
 
 #endif

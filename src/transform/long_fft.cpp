@@ -16,6 +16,76 @@ constexpr std::size_t CACHED_LENGTH = std::size_t{1} << 13;
 // The double nearest to 2 pi.
 constexpr double TWO_PI_ROUNDED = 6.283185307179586;
 
+// Roots of the first octant are products of a root of a multiple of
+// ROOT_STEP_COUNT steps and one of fewer steps: about 2 sqrt(N/8) correctly
+// rounded cosines and sines (each costs several hundred nanoseconds) instead
+// of N/8.
+constexpr std::size_t ROOT_STEP_COUNT = 512;
+
+// a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
+void two_sum(double a, double b, double& hi, double& lo)
+{
+    hi = a + b;
+    const double b_part = hi - a;
+    const double a_part = hi - b_part;
+    lo = (a - a_part) + (b - b_part);
+}
+
+// a * b as hi + lo, exactly (Dekker's product with Veltkamp's splitting, for
+// |a|, |b| <= 1: no overflow in the splitting).
+void two_product(double a, double b, double& hi, double& lo)
+{
+    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
+    const double ta = SPLITTER * a;
+    const double a_hi = ta - (ta - a);
+    const double a_lo = a - a_hi;
+    const double tb = SPLITTER * b;
+    const double b_hi = tb - (tb - b);
+    const double b_lo = b - b_hi;
+    hi = a * b;
+    lo = ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
+}
+
+// x y - z w rounded to nearest within u |x y - z w| + 2^-100 (|x|, |y|, |z|,
+// |w| <= 1): both products exact, their difference exact as s + r, the
+// small parts (each below 2^-53) added with a relative error of 2u.
+double difference_of_products(double x, double y, double z, double w)
+{
+    double p1 = 0.0;
+    double e1 = 0.0;
+    double p2 = 0.0;
+    double e2 = 0.0;
+    two_product(x, y, p1, e1);
+    two_product(z, w, p2, e2);
+    double sum = 0.0;
+    double rest = 0.0;
+    two_sum(p1, -p2, sum, rest);
+    return sum + (rest + (e1 - e2));
+}
+
+// The roots w_N^j for 0 <= j <= N/8, as the header's error bound assumes.
+void first_octant(std::size_t n, double* re, double* im)
+{
+    // Exact: a power of two divides.
+    const double step = TWO_PI_ROUNDED / static_cast<double>(n);
+    const std::size_t last = n / 8;
+    for (std::size_t b = 0; b <= last && b < ROOT_STEP_COUNT; ++b) {
+        correctly_rounded_cos_sin(step * static_cast<double>(b), re[b], im[b]);
+    }
+    for (std::size_t a = ROOT_STEP_COUNT; a <= last; a += ROOT_STEP_COUNT) {
+        double c = 0.0;
+        double s = 0.0;
+        correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
+        re[a] = c;
+        im[a] = s;
+        for (std::size_t b = 1; b < ROOT_STEP_COUNT && a + b <= last; ++b) {
+            // (c + i s)(re_b + i im_b)
+            re[a + b] = difference_of_products(c, re[b], s, im[b]);
+            im[a + b] = -difference_of_products(-s, re[b], c, im[b]);
+        }
+    }
+}
+
 // One level of decimation in frequency on `blocks` blocks of 2h points:
 // (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
 void forward_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
@@ -102,11 +172,7 @@ void make_long_fft_roots(int log2_length, double* root_re, double* root_im)
     const std::size_t quarter = n / 4;
     double* const top_re = root_re + half;  // w_N^j, j < N/2
     double* const top_im = root_im + half;
-    // Exact: a power of two divides.
-    const double step = TWO_PI_ROUNDED / static_cast<double>(n);
-    for (std::size_t j = 0; 8 * j <= n; ++j) {
-        correctly_rounded_cos_sin(step * static_cast<double>(j), top_re[j], top_im[j]);
-    }
+    first_octant(n, top_re, top_im);
     // The second octant mirrors the first about pi/4: cos(pi/2 - t) = sin t.
     for (std::size_t j = 0; 8 * j < n && j < quarter; ++j) {
         top_re[quarter - j] = top_im[j];

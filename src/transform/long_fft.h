@@ -20,13 +20,18 @@
 // entries; log2_length is 1 to 30.
 void make_long_fft_roots(int log2_length, double* root_re, double* root_im);
 
-// |computed root - exact root| for every root of make_long_fft_roots: the
-// roots of the first octant come from the correctly rounded cosine and sine
-// (error at most 2^-53 in modulus) of the angle (fl(2 pi) / N) * j, which
-// is within u * pi/4 + |2 pi - fl(2 pi)| / 8 < 1.19e-16 of 2 pi j / N
-// (u = 2^-53, j <= N/8); the others are exact reflections of those.
-// 1.11e-16 + 1.19e-16 < 2.3e-16.
-inline constexpr double LONG_FFT_ROOT_ERROR = 2.3e-16;
+// |computed root - exact root| for every root of make_long_fft_roots, with
+// u = 2^-53. A root of the first octant, angle 2 pi j / N with j <= N/8, is
+// made of two correctly rounded ones (each within u in modulus of the exact
+// root of its angle): those of the angles (fl(2 pi) / N) * a L and
+// (fl(2 pi) / N) * b, j = a L + b, b < L, each computed angle rounded once
+// (error at most u times the angle). Their angles add up to within
+// u * pi/4 + |2 pi - fl(2 pi)| / 8 < 1.19e-16 of 2 pi j / N. Their product,
+// computed exactly with error-free products and sums and then rounded once
+// per part (at most u in modulus plus 2^-100), is within
+// u (1 + u) + u + 1.19e-16 + u + 2^-100 < 4.6e-16 of the exact root. Roots
+// of the other octants are exact reflections of those.
+inline constexpr double LONG_FFT_ROOT_ERROR = 4.6e-16;
 
 // Forward transform in place: X[k] = sum_j x[j] exp(-2 pi i j k / N) for
 // natural-order input; the output stands in bit-reversed order of k

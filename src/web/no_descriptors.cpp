@@ -26,3 +26,7 @@ bool system_is_terminal(int)
 {
     return false;
 }
+
+void system_prefer_large_pages(void*, std::size_t)
+{
+}

@@ -1,0 +1,35 @@
+#include "system/large_memory.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "system/system_calls.h"
+
+namespace {
+
+// The size of a large page on x86-64 and (by default) aarch64 Linux.
+constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
+
+}  // namespace
+
+LargeMemory::~LargeMemory()
+{
+    std::free(block_);
+}
+
+bool LargeMemory::allocate(std::size_t size)
+{
+    std::free(block_);
+    aligned_ = nullptr;
+    // Room to move the start to the next boundary; std::aligned_alloc is
+    // missing from the Windows C library.
+    block_ = std::malloc(size + LARGE_PAGE);
+    if (block_ == nullptr) {
+        return false;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(block_);
+    const std::uintptr_t start = (address + LARGE_PAGE - 1) & ~std::uintptr_t{LARGE_PAGE - 1};
+    aligned_ = static_cast<char*>(block_) + (start - address);
+    system_prefer_large_pages(aligned_, size);
+    return true;
+}
