@@ -1,6 +1,7 @@
 /* The yardstick of dftmul -q: reads two decimal numbers from standard input,
    multiplies them with GMP and writes the product in decimal. A benchmark and
-   test oracle only; the program never links GMP. */
+   test oracle only; the program never links GMP. It compiles as C and as
+   C++ (the tests build it with the project's C++ compiler). */
 #include <gmp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,7 +12,7 @@ static char* read_all(size_t* size)
 {
     size_t capacity = 1 << 20;
     size_t used = 0;
-    char* data = malloc(capacity + 1);
+    char* data = (char*)malloc(capacity + 1);
     for (;;) {
         if (data == NULL) {
             exit(1);
@@ -22,7 +23,7 @@ static char* read_all(size_t* size)
             break;
         }
         capacity *= 2;
-        data = realloc(data, capacity + 1);
+        data = (char*)realloc(data, capacity + 1);
     }
     data[used] = '\0';
     *size = used;

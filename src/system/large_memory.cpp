@@ -10,6 +10,10 @@ namespace {
 // The size of a large page on x86-64 and (by default) aarch64 Linux.
 constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
 
+// Below this a large page costs more (clearing 2 MiB at once) than the page
+// faults it saves.
+constexpr std::size_t LARGE_PAGES_FROM = 8 * LARGE_PAGE;
+
 }  // namespace
 
 LargeMemory::~LargeMemory()
@@ -21,6 +25,11 @@ bool LargeMemory::allocate(std::size_t size)
 {
     std::free(block_);
     aligned_ = nullptr;
+    if (size < LARGE_PAGES_FROM) {
+        block_ = std::malloc(size);
+        aligned_ = block_;
+        return block_ != nullptr;
+    }
     // Room to move the start to the next boundary; std::aligned_alloc is
     // missing from the Windows C library.
     block_ = std::malloc(size + LARGE_PAGE);

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-// A block of memory for long vectors: from std::malloc, starting on a 2 MiB
-// boundary and offered to the system for large pages, which saves most of
-// the page faults of first touching tens of MiB. Freed with the object.
+// A block of memory for long vectors: from std::malloc; from 16 MiB on,
+// starting on a 2 MiB boundary and offered to the system for large pages,
+// which saves most of the page faults of first touching tens of MiB. Freed
+// with the object.
 class LargeMemory {
 public:
     LargeMemory() = default;
