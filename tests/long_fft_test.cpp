@@ -26,8 +26,8 @@ TEST(LongFftRoots, WithinTheirStatedError)
         make_long_fft_roots(log2_length, re.data(), im.data());
         for (std::size_t h = 1; h < n; h *= 2) {
             for (std::size_t j = 0; j < h; ++j) {
-                const long double angle = two_pi * static_cast<long double>(j) /
-                                          static_cast<long double>(2 * h);
+                const long double angle =
+                    two_pi * static_cast<long double>(j) / static_cast<long double>(2 * h);
                 const long double dr = re[h + j] - std::cos(angle);
                 const long double di = im[h + j] - std::sin(angle);
                 ASSERT_LE(std::sqrt(dr * dr + di * di), LONG_FFT_ROOT_ERROR)
@@ -99,7 +99,7 @@ TEST(LongFft, ConvolutionWithinTheBound)
 TEST(BigProduct, ResiduesAgreeWithLongDivision)
 {
     std::mt19937_64 rng(7);
-    for (const std::size_t length : {0, 1, 8, 9, 10, 17, 18, 19, 1000}) {
+    for (const std::size_t length : {0U, 1U, 8U, 9U, 10U, 17U, 18U, 19U, 1000U}) {
         std::string digits;
         for (std::size_t i = 0; i < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));
@@ -116,7 +116,7 @@ TEST(BigProduct, ResiduesAgreeWithLongDivision)
 
 TEST(BigProduct, LargestProvedGroupSize)
 {
-    for (const std::size_t digits : {1, 2, 64, 1000, 100000, 333334, 1000000}) {
+    for (const std::size_t digits : {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U}) {
         const BigPlan plan = plan_largest_proved(digits, digits);
         EXPECT_TRUE(plan.proved) << digits;
         if (plan.group < BIG_GROUP_MAXIMUM) {
@@ -138,8 +138,11 @@ TEST(BigProduct, ProductsOfSmallNumbers)
         const char* m2;
         const char* product;
     };
-    const Case cases[] = {{"", "", "0"},       {"", "123", "0"},     {"1", "1", "1"},
-                          {"12", "34", "408"}, {"999", "999", "998001"},
+    const Case cases[] = {{"", "", "0"},
+                          {"", "123", "0"},
+                          {"1", "1", "1"},
+                          {"12", "34", "408"},
+                          {"999", "999", "998001"},
                           {"100000000", "100000000", "10000000000000000"}};
     for (const Case& c : cases) {
         for (int group = BIG_GROUP_MINIMUM; group <= BIG_GROUP_MAXIMUM; ++group) {

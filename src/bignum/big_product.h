@@ -21,12 +21,12 @@ inline constexpr int BIG_GROUP_MAXIMUM = 9;
 
 // The transform length and the proof of one product.
 struct BigPlan {
-    int group = 1;              // K: decimal digits per entry
-    std::int64_t groups1 = 1;   // entries of each operand
+    int group = 1;             // K: decimal digits per entry
+    std::int64_t groups1 = 1;  // entries of each operand
     std::int64_t groups2 = 1;
-    int log2_length = 1;        // N = 2^log2_length >= groups1 + groups2 - 1, N >= 2
-    double bound = 0.0;         // the a-priori bound on |computed - exact| of every coefficient
-    bool proved = false;        // bound < 1/2
+    int log2_length = 1;  // N = 2^log2_length >= groups1 + groups2 - 1, N >= 2
+    double bound = 0.0;   // the a-priori bound on |computed - exact| of every coefficient
+    bool proved = false;  // bound < 1/2
 };
 
 // The bound for operands of digits1 and digits2 digits (at least 1 each)
@@ -41,7 +41,8 @@ enum class BigStatus {
     exact,              // proved by the bound, and the residues agree
     checked,            // not proved, but the residues agree
     out_of_memory,      // no memory for the vectors
-    coefficient_range,  // a computed coefficient is negative or beyond 2^52: not an integer one can trust
+    coefficient_range,  // a computed coefficient is negative or beyond 2^52: not an integer one can
+                        // trust
     residue_mismatch,   // the residues of the product disagree with those of the operands
 };
 
@@ -52,8 +53,8 @@ struct BigReport {
     double seconds_forward = 0.0;  // both forward transforms
     double seconds_pointwise = 0.0;
     double seconds_inverse = 0.0;
-    double seconds_carry = 0.0;    // rounding, carries and decimal digits
-    double seconds_check = 0.0;    // residues
+    double seconds_carry = 0.0;     // rounding, carries and decimal digits
+    double seconds_check = 0.0;     // residues
     double largest_distance = 0.0;  // max over coefficients of |computed - nearest integer|
 };
 

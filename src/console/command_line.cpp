@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "bignum/big_product.h"
 #include "console/dialogue.h"
 #include "console/operand_reader.h"
 #include "console/quiet_run.h"
 #include "console/runs.h"
-#include "bignum/big_product.h"
 #include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
@@ -176,8 +176,8 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             }
             const auto index = static_cast<std::size_t>(command_line.operand_count);
             if (command_line.options.quiet) {
-                const WordStatus status = classify_long_word(
-                    argument, BIG_OPERAND_DIGIT_CAPACITY, command_line.long_operands[index]);
+                const WordStatus status = classify_long_word(argument, BIG_OPERAND_DIGIT_CAPACITY,
+                                                             command_line.long_operands[index]);
                 if (status != WordStatus::valid) {
                     Message message;
                     add_refusal(status, BIG_DIGIT_LIMIT_TEXT,
@@ -278,9 +278,9 @@ int run_program(int argc, const char* const* argv)
         return print(VERSION);
     }
     if (command_line.options.quiet) {
-        return run_quiet(command_line.operand_count == 2 ? command_line.long_operands.data()
-                                                         : nullptr,
-                         command_line.options);
+        return run_quiet(
+            command_line.operand_count == 2 ? command_line.long_operands.data() : nullptr,
+            command_line.options);
     }
     if (command_line.operand_count == 2) {
         return run_with_operands(command_line.operands[0], command_line.operands[1],

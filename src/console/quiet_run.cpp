@@ -63,26 +63,30 @@ private:
 void explain(const BigPlan& plan, const BigReport& report, double seconds_read, ExplainText& out)
 {
     const auto n = static_cast<unsigned long long>(1) << plan.log2_length;
-    out.line("# N = %llu = 2^%d Punkte, K = %d Ziffern je Gruppe (Basis 10^%d), %lld und %lld "
-             "Gruppen\n",
-             n, plan.log2_length, plan.group, plan.group, static_cast<long long>(plan.groups1),
-             static_cast<long long>(plan.groups2));
+    out.line(
+        "# N = %llu = 2^%d Punkte, K = %d Ziffern je Gruppe (Basis 10^%d), %lld und %lld "
+        "Gruppen\n",
+        n, plan.log2_length, plan.group, plan.group, static_cast<long long>(plan.groups1),
+        static_cast<long long>(plan.groups2));
     if (plan.proved) {
-        out.line("# Fehlerschranke (Percival 2003): %.3e < 1/2, jeder Koeffizient rundet "
-                 "bewiesen zur exakten Faltung\n",
-                 plan.bound);
+        out.line(
+            "# Fehlerschranke (Percival 2003): %.3e < 1/2, jeder Koeffizient rundet "
+            "bewiesen zur exakten Faltung\n",
+            plan.bound);
     } else {
-        out.line("# Fehlerschranke (Percival 2003): %.3e, nicht unter 1/2: nicht bewiesen, "
-                 "nur geprüft\n",
-                 plan.bound);
+        out.line(
+            "# Fehlerschranke (Percival 2003): %.3e, nicht unter 1/2: nicht bewiesen, "
+            "nur geprüft\n",
+            plan.bound);
     }
     out.line("# größter beobachteter Abstand von einer ganzen Zahl: %.3e\n",
              report.largest_distance);
     out.line("# Restprobe modulo %d Primzahlen nahe 2^31: bestanden\n",
              static_cast<int>(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]));
-    out.line("# Operationen je Transformation: direkt N*N = %llu Terme, FFT (N/2)*log2 N = %llu "
-             "Schmetterlinge\n",
-             n * n, n / 2 * static_cast<unsigned long long>(plan.log2_length));
+    out.line(
+        "# Operationen je Transformation: direkt N*N = %llu Terme, FFT (N/2)*log2 N = %llu "
+        "Schmetterlinge\n",
+        n * n, n / 2 * static_cast<unsigned long long>(plan.log2_length));
     const double ms = 1000.0;
     out.line("# Zeit Einlesen: %.3f ms\n", seconds_read * ms);
     out.line("# Zeit Gruppieren: %.3f ms\n", report.seconds_group * ms);

@@ -14,8 +14,8 @@ struct RunOptions {
     double two_pi = TWO_PI_APPROX;  // --two-pi=VALUE: the turn of the unit roots
     bool two_pi_given = false;      // --two-pi=VALUE was given
     bool quiet = false;             // -q, --quiet: only the exact product, up to 10^6 digits
-    int group = 0;                  // --group=K: digits per FFT entry with -q; 0: the largest proved
-    bool explain = false;           // --explain: with -q, "# " lines about the computation first
+    int group = 0;         // --group=K: digits per FFT entry with -q; 0: the largest proved
+    bool explain = false;  // --explain: with -q, "# " lines about the computation first
 };
 
 // The transcript's way to standard output.
