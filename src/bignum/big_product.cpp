@@ -3,10 +3,10 @@
 
 #include "bignum/big_product.h"
 
-#include <chrono>
 #include <cstdlib>
 
 #include "system/large_memory.h"
+#include "system/system_calls.h"
 #include "transform/long_fft.h"
 
 namespace {
@@ -27,12 +27,11 @@ constexpr double EVALUATION_CUSHION = 1.0 + 0x1p-40;
 // distance to the nearest integer is computed exactly.
 constexpr double LARGEST_COEFFICIENT = 0x1p52;
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point& start)
+// The seconds from start to now; start becomes now.
+double seconds_since(double& start)
 {
-    const Clock::time_point now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - start).count();
+    const double now = system_seconds();
+    const double seconds = now - start;
     start = now;
     return seconds;
 }
@@ -216,18 +215,17 @@ std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
     return static_cast<std::uint32_t>(r % prime);
 }
 
-BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       char* product, std::size_t& product_length, BigReport& report)
+namespace {
+
+// big_multiply in memory of six vectors of N doubles: both operands'
+// transforms and the roots; the product's groups later take the place of
+// the second operand.
+BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
+                      double* memory, double start, char* product, std::size_t& product_length,
+                      BigReport& report)
 {
-    Clock::time_point start = Clock::now();
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    // Six vectors of N doubles: both operands' transforms and the roots;
-    // the product's groups later take the place of the second operand.
-    LargeMemory memory;
-    if (!memory.allocate(6 * length * sizeof(double))) {
-        return BigStatus::out_of_memory;
-    }
-    double* const xr = static_cast<double*>(memory.data());
+    double* const xr = memory;
     double* const xi = xr + length;
     double* const yr = xi + length;
     double* const yi = yr + length;
@@ -312,4 +310,22 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
         return BigStatus::residue_mismatch;
     }
     return plan.proved ? BigStatus::exact : BigStatus::checked;
+}
+
+}  // namespace
+
+BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
+                       char* product, std::size_t& product_length, BigReport& report)
+{
+    const double start = system_seconds();
+    const std::size_t length = std::size_t{1} << plan.log2_length;
+    void* block = nullptr;
+    auto* const memory = static_cast<double*>(allocate_large(6 * length * sizeof(double), block));
+    if (memory == nullptr) {
+        return BigStatus::out_of_memory;
+    }
+    const BigStatus status =
+        multiply_in(digits1, digits2, plan, memory, start, product, product_length, report);
+    release_large(block);
+    return status;
 }

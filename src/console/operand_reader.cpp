@@ -220,7 +220,7 @@ WordStatus classify_long_word(std::string_view bytes, std::size_t limit,
     if (count > limit) {
         return WordStatus::too_large;
     }
-    significant = bytes.substr(first, count);
+    significant = std::string_view(bytes.data() + first, count);
     return WordStatus::valid;
 }
 

@@ -1,31 +1,20 @@
 #include "console/quiet_run.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 #include "bignum/big_product.h"
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
 #include "system/message.h"
+#include "system/system_calls.h"
 #include "system/system_io.h"
 
 namespace {
 
 static_assert(BIG_OPERAND_DIGIT_CAPACITY == 1000000, "the messages quote the limit");
-
-using Clock = std::chrono::steady_clock;
-
-struct FreeMemory {
-    void operator()(void* memory) const
-    {
-        std::free(memory);
-    }
-};
 
 int no_memory()
 {
@@ -33,20 +22,75 @@ int no_memory()
     return 1;
 }
 
-// The --explain lines, at most a few hundred bytes each.
+// The --explain lines, in a buffer of their own. Numbers are formatted
+// here rather than by snprintf, which the program does not import
+// otherwise: every imported function costs each run its binding.
 class ExplainText {
 public:
-    template <typename... Values>
-    void line(const char* format, Values... values)
+    ExplainText& text(std::string_view part)
     {
-        if (used_ >= CAPACITY) {
-            return;
+        for (const char c : part) {
+            if (used_ < CAPACITY) {
+                text_[used_++] = c;
+            }
         }
-        const int written = std::snprintf(text_ + used_, CAPACITY - used_, format, values...);
-        if (written > 0) {
-            used_ += static_cast<std::size_t>(written);
-            used_ = used_ > CAPACITY ? CAPACITY : used_;
+        return *this;
+    }
+
+    ExplainText& number(std::uint64_t value)
+    {
+        char digits[20];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) {
+            const char digit[1] = {digits[--count]};
+            text(std::string_view(digit, 1));
         }
+        return *this;
+    }
+
+    // value >= 0 with three decimals, rounded.
+    ExplainText& fixed(double value)
+    {
+        const auto thousandths = static_cast<std::uint64_t>(value * 1000.0 + 0.5);
+        number(thousandths / 1000).text(".");
+        const auto fraction = thousandths % 1000;
+        const char digits[3] = {static_cast<char>('0' + fraction / 100),
+                                static_cast<char>('0' + fraction / 10 % 10),
+                                static_cast<char>('0' + fraction % 10)};
+        return text(std::string_view(digits, 3));
+    }
+
+    // value >= 0 as d.ddde+XX or d.ddde-XX, like "%.3e" (to display
+    // precision: the last digit may differ from correct rounding).
+    ExplainText& scientific(double value)
+    {
+        int exponent = 0;
+        if (value > 0.0) {
+            while (value >= 10.0) {
+                value /= 10.0;
+                ++exponent;
+            }
+            while (value < 1.0) {
+                value *= 10.0;
+                --exponent;
+            }
+        }
+        auto thousandths = static_cast<std::uint64_t>(value * 1000.0 + 0.5);
+        if (thousandths >= 10000) {
+            thousandths /= 10;
+            ++exponent;
+        }
+        fixed(static_cast<double>(thousandths) / 1000.0);
+        text(exponent < 0 ? "e-" : "e+");
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) {
+            text("0");
+        }
+        return number(static_cast<std::uint64_t>(magnitude));
     }
 
     std::string_view content() const
@@ -62,40 +106,38 @@ private:
 
 void explain(const BigPlan& plan, const BigReport& report, double seconds_read, ExplainText& out)
 {
-    const auto n = static_cast<unsigned long long>(1) << plan.log2_length;
-    out.line(
-        "# N = %llu = 2^%d Punkte, K = %d Ziffern je Gruppe (Basis 10^%d), %lld und %lld "
-        "Gruppen\n",
-        n, plan.log2_length, plan.group, plan.group, static_cast<long long>(plan.groups1),
-        static_cast<long long>(plan.groups2));
-    if (plan.proved) {
-        out.line(
-            "# Fehlerschranke (Percival 2003): %.3e < 1/2, jeder Koeffizient rundet "
-            "bewiesen zur exakten Faltung\n",
-            plan.bound);
-    } else {
-        out.line(
-            "# Fehlerschranke (Percival 2003): %.3e, nicht unter 1/2: nicht bewiesen, "
-            "nur geprüft\n",
-            plan.bound);
+    const std::uint64_t n = std::uint64_t{1} << plan.log2_length;
+    const auto log2_n = static_cast<std::uint64_t>(plan.log2_length);
+    const auto group = static_cast<std::uint64_t>(plan.group);
+    out.text("# N = ").number(n).text(" = 2^").number(log2_n).text(" Punkte, K = ").number(group);
+    out.text(" Ziffern je Gruppe (Basis 10^").number(group).text("), ");
+    out.number(static_cast<std::uint64_t>(plan.groups1)).text(" und ");
+    out.number(static_cast<std::uint64_t>(plan.groups2)).text(" Gruppen\n");
+    out.text("# Fehlerschranke (Percival 2003): ").scientific(plan.bound);
+    out.text(plan.proved ? " < 1/2, jeder Koeffizient rundet bewiesen zur exakten Faltung\n"
+                         : ", nicht unter 1/2: nicht bewiesen, nur geprüft\n");
+    out.text("# größter beobachteter Abstand von einer ganzen Zahl: ")
+        .scientific(report.largest_distance)
+        .text("\n");
+    out.text("# Restprobe modulo ")
+        .number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0])
+        .text(" Primzahlen nahe 2^31: bestanden\n");
+    out.text("# Operationen je Transformation: direkt N*N = ").number(n * n);
+    out.text(" Terme, FFT (N/2)*log2 N = ").number(n / 2 * log2_n).text(" Schmetterlinge\n");
+    const struct {
+        std::string_view step;
+        double seconds;
+    } times[] = {{"Einlesen", seconds_read},
+                 {"Gruppieren", report.seconds_group},
+                 {"Einheitswurzeln", report.seconds_roots},
+                 {"zwei Vorwärts-FFT", report.seconds_forward},
+                 {"punktweises Produkt", report.seconds_pointwise},
+                 {"inverse FFT", report.seconds_inverse},
+                 {"Runden, Übertrag, Dezimalziffern", report.seconds_carry},
+                 {"Restprobe", report.seconds_check}};
+    for (const auto& time : times) {
+        out.text("# Zeit ").text(time.step).text(": ").fixed(time.seconds * 1000.0).text(" ms\n");
     }
-    out.line("# größter beobachteter Abstand von einer ganzen Zahl: %.3e\n",
-             report.largest_distance);
-    out.line("# Restprobe modulo %d Primzahlen nahe 2^31: bestanden\n",
-             static_cast<int>(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]));
-    out.line(
-        "# Operationen je Transformation: direkt N*N = %llu Terme, FFT (N/2)*log2 N = %llu "
-        "Schmetterlinge\n",
-        n * n, n / 2 * static_cast<unsigned long long>(plan.log2_length));
-    const double ms = 1000.0;
-    out.line("# Zeit Einlesen: %.3f ms\n", seconds_read * ms);
-    out.line("# Zeit Gruppieren: %.3f ms\n", report.seconds_group * ms);
-    out.line("# Zeit Einheitswurzeln: %.3f ms\n", report.seconds_roots * ms);
-    out.line("# Zeit zwei Vorwärts-FFT: %.3f ms\n", report.seconds_forward * ms);
-    out.line("# Zeit punktweises Produkt: %.3f ms\n", report.seconds_pointwise * ms);
-    out.line("# Zeit inverse FFT: %.3f ms\n", report.seconds_inverse * ms);
-    out.line("# Zeit Runden, Übertrag, Dezimalziffern: %.3f ms\n", report.seconds_carry * ms);
-    out.line("# Zeit Restprobe: %.3f ms\n", report.seconds_check * ms);
 }
 
 // The message about a product that is not shown.
@@ -127,37 +169,67 @@ int write_output(std::string_view text)
     return 0;
 }
 
+// Prints the --explain lines, if asked for, and the product with its line
+// end (product has room for it).
+int print_product(const BigPlan& plan, const BigReport& report, double seconds_read,
+                  const RunOptions& options, char* product, std::size_t length)
+{
+    product[length++] = '\n';
+    if (options.explain) {
+        auto* const text = static_cast<ExplainText*>(std::malloc(sizeof(ExplainText)));
+        if (text == nullptr) {
+            return no_memory();
+        }
+        new (text) ExplainText;
+        explain(plan, report, seconds_read, *text);
+        const int status = write_output(text->content());
+        std::free(text);
+        if (status != 0) {
+            return status;
+        }
+    }
+    return write_output(std::string_view(product, length));
+}
+
+// (Memory is freed by hand here and below: RAII would bring the C++
+// runtime's unwinding code into the program, and its cost to every run.)
 int multiply_and_print(std::string_view digits1, std::string_view digits2,
                        const RunOptions& options, double seconds_read)
 {
     const BigPlan plan = options.group != 0
                              ? plan_big_product(digits1.size(), digits2.size(), options.group)
                              : plan_largest_proved(digits1.size(), digits2.size());
-    const std::size_t capacity = big_product_capacity(plan) + 1;
-    const std::unique_ptr<char[], FreeMemory> product(static_cast<char*>(std::malloc(capacity)));
+    auto* const product = static_cast<char*>(std::malloc(big_product_capacity(plan) + 1));
     if (product == nullptr) {
         return no_memory();
     }
     std::size_t length = 0;
     BigReport report;
-    const BigStatus status = big_multiply(digits1, digits2, plan, product.get(), length, report);
-    if (status != BigStatus::exact && status != BigStatus::checked) {
-        return refuse_product(status, plan);
-    }
-    product[length++] = '\n';
-    if (options.explain) {
-        std::unique_ptr<ExplainText, FreeMemory> text(
-            static_cast<ExplainText*>(std::malloc(sizeof(ExplainText))));
-        if (text == nullptr) {
-            return no_memory();
+    const BigStatus status = big_multiply(digits1, digits2, plan, product, length, report);
+    const int result = status == BigStatus::exact || status == BigStatus::checked
+                           ? print_product(plan, report, seconds_read, options, product, length)
+                           : refuse_product(status, plan);
+    std::free(product);
+    return result;
+}
+
+// Reads both words into digits (room for two of the largest) and multiplies.
+int read_and_multiply(InputReader& input, char* digits, const RunOptions& options)
+{
+    const double start = system_seconds();
+    std::string_view words[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        char* const place = digits + i * BIG_OPERAND_DIGIT_CAPACITY;
+        LongWord word;
+        read_long_operand(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
+        if (word.status != WordStatus::valid) {
+            Message message;
+            add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input.error(), message).send();
+            return 1;
         }
-        new (text.get()) ExplainText;
-        explain(plan, report, seconds_read, *text);
-        if (const int result = write_output(text->content()); result != 0) {
-            return result;
-        }
+        words[i] = std::string_view(place, word.length);
     }
-    return write_output(std::string_view(product.get(), length));
+    return multiply_and_print(words[0], words[1], options, system_seconds() - start);
 }
 
 }  // namespace
@@ -167,29 +239,18 @@ int run_quiet(const std::string_view* operands, const RunOptions& options)
     if (operands != nullptr) {
         return multiply_and_print(operands[0], operands[1], options, 0.0);
     }
-    const Clock::time_point start = Clock::now();
-    // Both words at their largest, and a reader of standard input: the
-    // session's reader is not needed, a word lives in memory of its own.
-    const std::unique_ptr<char[], FreeMemory> digits(
-        static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY)));
-    const std::unique_ptr<InputReader, FreeMemory> input(
-        static_cast<InputReader*>(std::malloc(sizeof(InputReader))));
+    // Both words at their largest, and a reader of standard input of its
+    // own: the session's is not needed, as a word lives in this memory.
+    auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
+    auto* const input = static_cast<InputReader*>(std::malloc(sizeof(InputReader)));
+    int status = 1;
     if (digits == nullptr || input == nullptr) {
-        return no_memory();
+        status = no_memory();
+    } else {
+        new (input) InputReader(STANDARD_INPUT);
+        status = read_and_multiply(*input, digits, options);
     }
-    new (input.get()) InputReader(STANDARD_INPUT);
-    std::string_view words[2];
-    for (std::size_t i = 0; i < 2; ++i) {
-        char* const place = digits.get() + i * BIG_OPERAND_DIGIT_CAPACITY;
-        LongWord word;
-        read_long_operand(*input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
-        if (word.status != WordStatus::valid) {
-            Message message;
-            add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input->error(), message).send();
-            return 1;
-        }
-        words[i] = std::string_view(place, word.length);
-    }
-    const double seconds_read = std::chrono::duration<double>(Clock::now() - start).count();
-    return multiply_and_print(words[0], words[1], options, seconds_read);
+    std::free(input);
+    std::free(digits);
+    return status;
 }

@@ -16,29 +16,26 @@ constexpr std::size_t LARGE_PAGES_FROM = 8 * LARGE_PAGE;
 
 }  // namespace
 
-LargeMemory::~LargeMemory()
+void* allocate_large(std::size_t size, void*& block)
 {
-    std::free(block_);
-}
-
-bool LargeMemory::allocate(std::size_t size)
-{
-    std::free(block_);
-    aligned_ = nullptr;
     if (size < LARGE_PAGES_FROM) {
-        block_ = std::malloc(size);
-        aligned_ = block_;
-        return block_ != nullptr;
+        block = std::malloc(size);
+        return block;
     }
     // Room to move the start to the next boundary; std::aligned_alloc is
     // missing from the Windows C library.
-    block_ = std::malloc(size + LARGE_PAGE);
-    if (block_ == nullptr) {
-        return false;
+    block = std::malloc(size + LARGE_PAGE);
+    if (block == nullptr) {
+        return nullptr;
     }
-    const auto address = reinterpret_cast<std::uintptr_t>(block_);
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t start = (address + LARGE_PAGE - 1) & ~std::uintptr_t{LARGE_PAGE - 1};
-    aligned_ = static_cast<char*>(block_) + (start - address);
-    system_prefer_large_pages(aligned_, size);
-    return true;
+    void* const aligned = static_cast<char*>(block) + (start - address);
+    system_prefer_large_pages(aligned, size);
+    return aligned;
+}
+
+void release_large(void* block)
+{
+    std::free(block);
 }

@@ -31,3 +31,8 @@ bool system_is_terminal(int fd);
 // vectors then cost a fraction of the page faults. Only a hint: nothing is
 // reported, and elsewhere it does nothing.
 void system_prefer_large_pages(void* address, std::size_t size);
+
+// A monotonic clock in seconds from an arbitrary start, for the times of
+// steps that --explain reports (clock_gettime(2) CLOCK_MONOTONIC; on
+// Windows the performance counter).
+double system_seconds();

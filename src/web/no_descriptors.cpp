@@ -30,3 +30,8 @@ bool system_is_terminal(int)
 void system_prefer_large_pages(void*, std::size_t)
 {
 }
+
+double system_seconds()
+{
+    return 0.0;
+}
