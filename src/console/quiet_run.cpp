@@ -22,6 +22,13 @@ int no_memory()
     return 1;
 }
 
+// The nearest integer to value >= 0, ties up (for display only).
+std::uint64_t rounded(double value)
+{
+    const auto whole = static_cast<std::uint64_t>(value);
+    return whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
+
 // The --explain lines, in a buffer of their own. Numbers are formatted
 // here rather than by snprintf, which the program does not import
 // otherwise: every imported function costs each run its binding.
@@ -55,7 +62,7 @@ public:
     // value >= 0 with three decimals, rounded.
     ExplainText& fixed(double value)
     {
-        const auto thousandths = static_cast<std::uint64_t>(value * 1000.0 + 0.5);
+        const std::uint64_t thousandths = rounded(value * 1000.0);
         number(thousandths / 1000).text(".");
         const auto fraction = thousandths % 1000;
         const char digits[3] = {static_cast<char>('0' + fraction / 100),
@@ -79,7 +86,7 @@ public:
                 --exponent;
             }
         }
-        auto thousandths = static_cast<std::uint64_t>(value * 1000.0 + 0.5);
+        std::uint64_t thousandths = rounded(value * 1000.0);
         if (thousandths >= 10000) {
             thousandths /= 10;
             ++exponent;
