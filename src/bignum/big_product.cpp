@@ -288,7 +288,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     while (carry != 0) {
         if (count > coefficients) {
             // The exact product has at most groups1 + groups2 groups.
-            return BigStatus::coefficient_range;
+            return BigStatus::too_long;
         }
         values[count++] = static_cast<std::uint32_t>(carry % base);
         carry /= base;

@@ -43,6 +43,7 @@ enum class BigStatus {
     out_of_memory,      // no memory for the vectors
     coefficient_range,  // a computed coefficient is negative or beyond 2^52: not an integer one can
                         // trust
+    too_long,           // the carries give more groups than the operands' product can have
     residue_mismatch,   // the residues of the product disagree with those of the operands
 };
 

@@ -157,6 +157,8 @@ int refuse_product(BigStatus status, const BigPlan& plan)
     message.text("dftmul: kein exaktes Produkt: ");
     message.text(status == BigStatus::coefficient_range
                      ? "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"
+                 : status == BigStatus::too_long
+                     ? "das Produkt hätte mehr Stellen als beide Faktoren zusammen"
                      : "die Reste modulo großer Primzahlen passen nicht zu denen der Faktoren");
     if (!plan.proved) {
         char group[2] = {static_cast<char>('0' + plan.group), '\0'};

@@ -166,12 +166,24 @@ def forced_groups(program, oracle, rng):
                 fail(f"--group={group}: a wrong product")
         elif status != 1 or out or not err.startswith("dftmul: kein exaktes Produkt"):
             fail(f"--group={group}: status {status}, {out[:100]!r}, {err!r}")
-    # Nine digits per group on long operands cannot be exact.
-    m = "9" * 200000
-    status, out, err = dftmul(program, ["-q", "--group=9"], f"{m} {m}".encode())
-    if status != 1 or out or not re.fullmatch(r"dftmul: kein exaktes Produkt: .*--group=9.*\n",
-                                              err):
-        fail(f"--group=9 on 200000 nines: status {status}, {out[:100]!r}, {err!r}")
+    # Group sizes the bound does not prove, on all nines: each way a wrong
+    # convolution is caught (a coefficient beyond 2^52, a product longer
+    # than both factors, residues that disagree), and one that is right.
+    cases = [(200000, 9, "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"),
+             (1000000, 5, "das Produkt hätte mehr Stellen als beide Faktoren zusammen"),
+             (600000, 5, "die Reste modulo großer Primzahlen passen nicht zu denen der Faktoren"),
+             (300000, 5, None)]
+    for digits, group, cause in cases:
+        m = "9" * digits
+        status, out, err = dftmul(program, ["-q", f"--group={group}"], f"{m} {m}".encode())
+        name = f"--group={group} on {digits} nines"
+        if cause is None:
+            if status != 0 or err or out != oracle.product(m, m) + "\n":
+                fail(f"{name}: status {status}, {err!r}, not the product")
+        elif status != 1 or out or err != (f"dftmul: kein exaktes Produkt: {cause} (mit "
+                                           f"--group={group} ist die Fehlerschranke nicht "
+                                           "unter 1/2)\n"):
+            fail(f"{name}: status {status}, {out[:100]!r}, {err!r}")
     # Four digits per group on a million: not proved, but checked.
     m1, m2 = random_number(rng, LIMIT), random_number(rng, LIMIT)
     status, out, err = dftmul(program, ["-q", "--group=4", "--explain"], f"{m1} {m2}".encode())
