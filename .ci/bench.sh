@@ -6,7 +6,10 @@
 #   program accepts operands of 64 digits (before that the check reports
 #   itself skipped);
 # and, for the record, the instructions of the stages at N = 128 without the
-# dialogue (bench/kernel_instructions.sh). Needs valgrind and gcc.
+# dialogue (bench/kernel_instructions.sh); then dftmul -q against GMP
+# (bench/gmp_compare.sh: the same products, at most half GMP's time for a
+# million digits, at most 128 MiB; skipped without libgmp-dev). Needs
+# valgrind and gcc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +26,9 @@ else
 fi
 
 bench/kernel_instructions.sh build-ci/bench 128
+
+status=0
+bench/gmp_compare.sh build-ci/bench/dftmul || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+    exit "$status"
+fi

@@ -98,3 +98,12 @@ bool system_is_terminal(int fd)
     const Descriptor* const d = memory_system::find(fd);
     return d != nullptr && d->terminal;
 }
+
+void system_prefer_large_pages(void*, std::size_t)
+{
+}
+
+double system_seconds()
+{
+    return 0.0;
+}

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "bignum/big_product.h"
 #include "console/dialogue.h"
 #include "console/operand_reader.h"
+#include "console/quiet_run.h"
 #include "console/runs.h"
 #include "report/catalog.h"
 #include "run/turn.h"
@@ -126,10 +128,49 @@ struct CommandLine {
     std::string_view action;
     RunOptions options;
     std::array<Operand, 2> operands;
+    std::array<std::string_view, 2> long_operands;  // with -q: their significant digits
     int operand_count = 0;
 };
 
 constexpr std::string_view TWO_PI_OPTION = "--two-pi";
+constexpr std::string_view GROUP_OPTION = "--group";
+
+// -q decides the limit of the operands, wherever it stands among the
+// options.
+bool asks_quiet(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "-q" || argument == "--quiet") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Checks the options that -q does not combine with, once all are read.
+int check_quiet_options(const RunOptions& options)
+{
+    if (options.quiet && options.two_pi_given) {
+        Message message;
+        message.text(text(Text::msg_quiet_two_pi));
+        return refuse(message);
+    }
+    if (options.quiet && options.json) {
+        Message message;
+        message.text(text(Text::msg_quiet_json));
+        return refuse(message);
+    }
+    if (!options.quiet && options.group != 0) {
+        Message message;
+        message.text(text(Text::msg_group_without_quiet));
+        return refuse(message);
+    }
+    return 0;
+}
 
 // Reads every argument into command_line. Returns 0, or REFUSED after the
 // message about the first argument that is refused.
@@ -137,6 +178,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
 {
     bool options_ended = false;
     std::string_view first_operand;
+    command_line.options.quiet = asks_quiet(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         // GNU style: options and operands in any order; after "--" nothing is
@@ -147,18 +189,30 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 Message message;
                 return refuse(quote_in(Text::msg_extra_argument, argument, message));
             }
-            OperandWord word;
-            classify_word(argument, word);
-            if (word.status != WordStatus::valid) {
-                Message message;
-                add_refusal(word.status, quote_in(Text::msg_argument, argument, message));
-                return refuse(message);
+            const auto index = static_cast<std::size_t>(command_line.operand_count);
+            if (command_line.options.quiet) {
+                const WordStatus status = classify_long_word(argument, BIG_OPERAND_DIGIT_CAPACITY,
+                                                             command_line.long_operands[index]);
+                if (status != WordStatus::valid) {
+                    Message message;
+                    add_refusal(status, BIG_DIGIT_LIMIT_TEXT,
+                                quote_in(Text::msg_argument, argument, message));
+                    return refuse(message);
+                }
+            } else {
+                OperandWord word;
+                classify_word(argument, word);
+                if (word.status != WordStatus::valid) {
+                    Message message;
+                    add_refusal(word.status, quote_in(Text::msg_argument, argument, message));
+                    return refuse(message);
+                }
+                command_line.operands[index] = word.value;
             }
             if (command_line.operand_count == 0) {
                 first_operand = argument;
             }
-            command_line.operands[static_cast<std::size_t>(command_line.operand_count++)] =
-                word.value;
+            ++command_line.operand_count;
         } else if (argument == "--") {
             options_ended = true;
         } else if (argument == "--help" || argument == "--version") {
@@ -175,6 +229,19 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.explain = true;
         } else if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
             // Read before the others (choose_language).
+        } else if (argument == "-q" || argument == "--quiet") {
+            // Read by asks_quiet already.
+        } else if (argument == GROUP_OPTION ||
+                   (argument.starts_with(GROUP_OPTION) && argument[GROUP_OPTION.size()] == '=')) {
+            std::string_view value = argument;
+            value.remove_prefix(value.size() > GROUP_OPTION.size() ? GROUP_OPTION.size() + 1
+                                                                   : GROUP_OPTION.size());
+            if (value.size() != 1 || value[0] < '0' + BIG_GROUP_MINIMUM ||
+                value[0] > '0' + BIG_GROUP_MAXIMUM) {
+                Message message;
+                return refuse(quote_in(Text::msg_bad_group, value, message));
+            }
+            command_line.options.group = value[0] - '0';
         } else if (argument == TWO_PI_OPTION) {
             Message message;
             message.text(text(Text::msg_two_pi_needs_value));
@@ -188,13 +255,16 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 return refuse(add_turn_problem(value, message));
             }
             command_line.options.turn_text = value;
+            command_line.options.two_pi_given = true;
         } else {
             return refuse_option(argument);
         }
     }
     if (command_line.operand_count == 1) {
         Message message;
-        return refuse(quote_in(Text::msg_only_one_number, first_operand, message));
+        return refuse(quote_in(command_line.options.quiet ? Text::msg_only_one_number_quiet
+                                                           : Text::msg_only_one_number,
+                               first_operand, message));
     }
     // The JSON document is for programs and has no place for explanations.
     if (command_line.options.json && command_line.options.explain) {
@@ -202,7 +272,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
         message.text(text(Text::msg_explain_json));
         return refuse(message);
     }
-    return 0;
+    return check_quiet_options(command_line.options);
 }
 
 }  // namespace
@@ -230,6 +300,11 @@ int run_program(int argc, const char* const* argv)
     }
     if (command_line.action == "--version") {
         return print(VERSION_LINES, text(Text::version_licence));
+    }
+    if (command_line.options.quiet) {
+        return run_quiet(
+            command_line.operand_count == 2 ? command_line.long_operands.data() : nullptr,
+            command_line.options);
     }
     if (command_line.operand_count == 2) {
         return run_with_operands(command_line.operands[0], command_line.operands[1],

@@ -61,6 +61,57 @@ private:
     bool too_large_ = false;
 };
 
+// The state of a long word read byte by byte: its significant digits go to
+// the caller's memory, at most limit of them.
+class LongScan {
+public:
+    LongScan(std::size_t limit, char* digits) : limit_(limit), digits_(digits)
+    {
+    }
+
+    void take(char c)
+    {
+        if (c >= '0' && c <= '9') {
+            has_digit_ = true;
+            if (length_ == 0 && c == '0') {
+                // a leading zero
+            } else if (length_ < limit_) {
+                digits_[length_++] = c;
+            } else {
+                too_large_ = true;
+            }
+        } else if (!(c == '+' && position_ == 0)) {
+            digits_only_ = false;
+        }
+        ++position_;
+    }
+
+    WordStatus status() const
+    {
+        if (!digits_only_ || !has_digit_) {
+            return WordStatus::not_a_number;
+        }
+        return too_large_ ? WordStatus::too_large : WordStatus::valid;
+    }
+
+    std::size_t length() const
+    {
+        return length_;
+    }
+
+private:
+    std::size_t limit_;
+    char* digits_;
+    std::size_t length_ = 0;
+    std::size_t position_ = 0;
+    bool digits_only_ = true;
+    bool has_digit_ = false;
+    bool too_large_ = false;
+};
+
+// The message about an input that ends, or fails, before both operands.
+Message& add_end_problem(int read_error, Message& message);
+
 }  // namespace
 
 void read_operand(InputReader& input, OperandWord& word)
@@ -99,9 +150,14 @@ void classify_word(std::string_view bytes, OperandWord& word)
 Message& add_refusal(WordStatus status, Message& message)
 {
     static_assert(OPERAND_DIGIT_CAPACITY == 64, "the message quotes the limit");
+    return add_refusal(status, "64", message);
+}
+
+Message& add_refusal(WordStatus status, std::string_view digit_limit, Message& message)
+{
     return message
         .text(text(status == WordStatus::too_large ? Text::msg_too_large : Text::msg_not_a_number))
-        .text(text(Text::msg_number_rule));
+        .fill(text(Text::msg_number_rule), digit_limit);
 }
 
 Message& add_word_problem(const OperandWord& word, int read_error, Message& message)
@@ -111,6 +167,78 @@ Message& add_word_problem(const OperandWord& word, int read_error, Message& mess
             .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
         return add_refusal(word.status, message);
     }
+    return add_end_problem(read_error, message);
+}
+
+void read_long_operand(InputReader& input, std::size_t limit, char* digits, LongWord& word)
+{
+    word = LongWord{};
+    int c = skip_blanks(input);
+    if (c == InputReader::END) {
+        word.status = WordStatus::end_of_input;
+        return;
+    }
+    LongScan scan(limit, digits);
+    for (; c != InputReader::END && !is_blank(c); c = input.get()) {
+        if (word.shown_length < SHOWN_WORD_CAPACITY) {
+            word.shown[word.shown_length++] = static_cast<char>(c);
+        } else {
+            word.shortened = true;
+        }
+        scan.take(static_cast<char>(c));
+    }
+    word.status = scan.status();
+    word.length = scan.length();
+}
+
+WordStatus classify_long_word(std::string_view bytes, std::size_t limit,
+                              std::string_view& significant)
+{
+    // The digits are those of the word itself: nothing is copied.
+    std::size_t first = 0;
+    std::size_t count = 0;
+    bool digits_only = true;
+    bool has_digit = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            has_digit = true;
+            if (count == 0 && c == '0') {
+                first = i + 1;
+            } else {
+                ++count;
+            }
+        } else if (!(c == '+' && i == 0)) {
+            digits_only = false;
+        } else {
+            first = 1;
+        }
+    }
+    if (!digits_only || !has_digit) {
+        return WordStatus::not_a_number;
+    }
+    if (count > limit) {
+        return WordStatus::too_large;
+    }
+    significant = std::string_view(bytes.data() + first, count);
+    return WordStatus::valid;
+}
+
+Message& add_long_word_problem(const LongWord& word, std::string_view digit_limit, int read_error,
+                               Message& message)
+{
+    if (word.status != WordStatus::end_of_input) {
+        message.text("dftmul: ")
+            .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
+        return add_refusal(word.status, digit_limit, message);
+    }
+    return add_end_problem(read_error, message);
+}
+
+namespace {
+
+Message& add_end_problem(int read_error, Message& message)
+{
     // A failed read (standard input a directory, or closed) is no end of
     // the input the user typed; saying so would mislead.
     if (read_error != 0) {
@@ -118,6 +246,8 @@ Message& add_word_problem(const OperandWord& word, int read_error, Message& mess
     }
     return message.text(text(Text::msg_input_ends));
 }
+
+}  // namespace
 
 void skip_line(InputReader& input)
 {

@@ -44,6 +44,37 @@ void classify_word(std::string_view bytes, OperandWord& word);
 // höchstens 64 Ziffern" (or " ist zu groß; ...").
 Message& add_refusal(WordStatus status, Message& message);
 
+// The same with another limit, given as its decimal text ("1000000").
+Message& add_refusal(WordStatus status, std::string_view digit_limit, Message& message);
+
+// A word of up to millions of digits (dftmul -q), judged by the same rules
+// with a limit of its own: its significant digits are kept in memory of the
+// caller's, no more than the limit.
+struct LongWord {
+    WordStatus status = WordStatus::end_of_input;
+    std::size_t length = 0;  // significant digits stored, when valid (0 for zero)
+    std::array<char, SHOWN_WORD_CAPACITY> shown{};  // the word's first bytes
+    std::size_t shown_length = 0;
+    bool shortened = false;  // the word had more bytes than shown
+};
+
+// Reads the next blank-separated word like read_operand; its significant
+// digits (those after any leading zeros) go to digits, which has room for
+// limit of them. A word with more is too_large; it is read to its end all
+// the same, in bounded memory.
+void read_long_operand(InputReader& input, std::size_t limit, char* digits, LongWord& word);
+
+// Classifies a whole word, such as a command-line argument, by the same
+// rules with the given limit; significant is the word's significant digits
+// when it is valid (empty for zero).
+WordStatus classify_long_word(std::string_view bytes, std::size_t limit,
+                              std::string_view& significant);
+
+// The whole message about a long word that is no operand, as
+// add_word_problem.
+Message& add_long_word_problem(const LongWord& word, std::string_view digit_limit, int read_error,
+                               Message& message);
+
 // Appends the whole message about a word that is no operand, after
 // "dftmul: ": the quoted word and add_refusal's text; for end_of_input, that
 // the input ends before both operands are read or, with read_error (the

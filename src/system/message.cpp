@@ -58,6 +58,12 @@ Message& Message::filled(std::string_view pattern, std::string_view bytes, bool 
     return *this;
 }
 
+Message& Message::fill(std::string_view pattern, std::string_view first)
+{
+    fill_text(pattern, &first, 1, [&](std::string_view piece) { text(piece); });
+    return *this;
+}
+
 Message& Message::cause(int error)
 {
     std::array<char, ERROR_TEXT_CAPACITY> description;

@@ -29,6 +29,9 @@ public:
     Message& filled(std::string_view pattern, std::string_view bytes, bool shortened,
                     std::string_view second = {});
 
+    // Appends a catalog text whose {1} is first, as it stands.
+    Message& fill(std::string_view pattern, std::string_view first);
+
     // Appends ": " and the description of an errno value in the current
     // language.
     Message& cause(int error);

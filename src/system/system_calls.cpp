@@ -5,9 +5,14 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -50,6 +55,15 @@ bool system_is_terminal(int fd)
     return _isatty(fd) != 0;
 }
 
+double system_seconds()
+{
+    LARGE_INTEGER count;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 #else
 
 long system_read(int fd, char* buffer, std::size_t capacity)
@@ -84,6 +98,28 @@ int system_wait(int fd, bool for_writing)
 bool system_is_terminal(int fd)
 {
     return ::isatty(fd) != 0;
+}
+
+double system_seconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+#endif
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+
+void system_prefer_large_pages(void* address, std::size_t size)
+{
+    (void)::madvise(address, size, MADV_HUGEPAGE);
+}
+
+#else
+
+void system_prefer_large_pages(void*, std::size_t)
+{
 }
 
 #endif

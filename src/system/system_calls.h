@@ -25,3 +25,14 @@ long system_write(int fd, const char* data, std::size_t count);
 int system_wait(int fd, bool for_writing);
 
 bool system_is_terminal(int fd);
+
+// Asks the system to back the given range, which starts on a 2 MiB
+// boundary, with large pages (madvise(2) MADV_HUGEPAGE on Linux): long
+// vectors then cost a fraction of the page faults. Only a hint: nothing is
+// reported, and elsewhere it does nothing.
+void system_prefer_large_pages(void* address, std::size_t size);
+
+// A monotonic clock in seconds from an arbitrary start, for the times of
+// steps that --explain reports (clock_gettime(2) CLOCK_MONOTONIC; on
+// Windows the performance counter).
+double system_seconds();

@@ -26,3 +26,12 @@ bool system_is_terminal(int)
 {
     return false;
 }
+
+void system_prefer_large_pages(void*, std::size_t)
+{
+}
+
+double system_seconds()
+{
+    return 0.0;
+}

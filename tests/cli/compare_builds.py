@@ -5,7 +5,9 @@ the same exit status: every golden input (with its arguments), a few inputs
 that are refused or end early, the options and refused arguments, random
 operand pairs of 1 to 10 and of 11 to 64 digits, operands as arguments,
 --product, turns given with --two-pi (and refused ones), --json, --explain
-and --lang, and every run of the long pairs once more with --fft.
+and --lang, every run of the long pairs once more with --fft, and -q
+products of up to a few thousand digits (arguments, standard input, forced
+group sizes and refusals).
 
     compare_builds.py [--pairs N] REFERENCE -- COMMAND...
 
@@ -77,6 +79,7 @@ def runs(pairs):
         for name, arguments, data in long_runs(number, m1, m2):
             yield name, arguments, data
             yield "--fft " + name, ["--fft"] + arguments, data
+    yield from quiet_runs(rng)
 
 
 def long_runs(number, m1, m2):
@@ -96,6 +99,21 @@ def long_runs(number, m1, m2):
     else:
         yield f"--json {m1} {m2}", ["--json", str(m1), str(m2)], b""
         yield f"--json < {m1} {m2}", ["--json"], b"%d %d\n" % (m1, m2)
+
+
+# -q runs, small enough for an emulator: random digits and all nines, as
+# arguments and on standard input, every forced group size, and refusals.
+def quiet_runs(rng):
+    for digits in (1, 2, 17, 64, 65, 300, 2000):
+        m1 = str(rng.randint(1, 9)) + "".join(rng.choice("0123456789") for _ in range(digits - 1))
+        m2 = "9" * digits
+        yield f"-q {digits} digits", ["-q", m1, m2], b""
+        yield f"-q < {digits} digits", ["-q"], (m1 + "\n" + m2 + "\n").encode()
+    for group in range(1, 10):
+        yield f"-q --group={group}", ["-q", f"--group={group}", "9" * 200, "9" * 150], b""
+    for arguments, data in ((["-q", "12x", "3"], b""), (["-q"], b"12 x3\n"), (["-q"], b"7\n"),
+                            (["-q", "--two-pi=3", "1", "2"], b""), (["-q", "--group=0"], b"")):
+        yield " ".join(arguments), arguments, data
 
 
 def run(command, data):

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Exact products of long decimal numbers through a floating-point FFT: the
+// digits grouped K at a time (base 10^K), the cyclic convolution of the two
+// group vectors by long_fft, every coefficient rounded to the nearest
+// integer, the carries in base 10^K. Before the transforms an a-priori
+// bound proves (or fails to prove) that every rounded coefficient is exact;
+// after them the residues of operands and product modulo four primes near
+// 2^31, computed from the decimal digits, must agree. Its memory is its own,
+// taken from the heap for each product.
+
+// The most significant digits an operand may have.
+inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 1000000;
+
+inline constexpr int BIG_GROUP_MINIMUM = 1;
+inline constexpr int BIG_GROUP_MAXIMUM = 9;
+
+// The transform length and the proof of one product.
+struct BigPlan {
+    int group = 1;             // K: decimal digits per entry
+    std::int64_t groups1 = 1;  // entries of each operand
+    std::int64_t groups2 = 1;
+    int log2_length = 1;  // N = 2^log2_length >= groups1 + groups2 - 1, N >= 2
+    double bound = 0.0;   // the a-priori bound on |computed - exact| of every coefficient
+    bool proved = false;  // bound < 1/2
+};
+
+// The bound for operands of digits1 and digits2 digits (at least 1 each)
+// grouped `group` at a time: Percival's theorem, see big_product.cpp.
+BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group);
+
+// The largest group size whose bound is below 1/2 (1 if none is, which
+// does not happen below BIG_OPERAND_DIGIT_CAPACITY).
+BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2);
+
+enum class BigStatus {
+    exact,              // proved by the bound, and the residues agree
+    checked,            // not proved, but the residues agree
+    out_of_memory,      // no memory for the vectors
+    coefficient_range,  // a computed coefficient is negative or beyond 2^52: not an integer one can
+                        // trust
+    too_long,           // the carries give more groups than the operands' product can have
+    residue_mismatch,   // the residues of the product disagree with those of the operands
+};
+
+// What each step took, in seconds, and what the run saw.
+struct BigReport {
+    double seconds_group = 0.0;    // digits to group vectors
+    double seconds_roots = 0.0;    // table of roots
+    double seconds_forward = 0.0;  // both forward transforms
+    double seconds_pointwise = 0.0;
+    double seconds_inverse = 0.0;
+    double seconds_carry = 0.0;     // rounding, carries and decimal digits
+    double seconds_check = 0.0;     // residues
+    double largest_distance = 0.0;  // max over coefficients of |computed - nearest integer|
+};
+
+// The product of two decimal numbers given by their significant digits
+// (most significant first, no leading zero; an empty text is zero) under
+// `plan`. On exact or checked, product holds the product's digits without
+// leading zeros ("0" for zero) and product_length their count; product needs
+// room for big_product_capacity(plan) bytes.
+std::size_t big_product_capacity(const BigPlan& plan);
+BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
+                       char* product, std::size_t& product_length, BigReport& report);
+
+// The residue of a decimal text modulo prime, by Horner's rule on blocks of
+// nine digits (prime below 2^31, so every step fits 64 bits).
+std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime);
+
+// The primes of the check.
+inline constexpr std::uint32_t CHECK_PRIMES[] = {2147483647U, 2147483629U, 2147483587U,
+                                                 2147483579U};

@@ -1,0 +1,281 @@
+#include "console/quiet_run.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+
+#include "bignum/big_product.h"
+#include "console/input_reader.h"
+#include "console/operand_reader.h"
+#include "report/catalog.h"
+#include "system/message.h"
+#include "system/system_calls.h"
+#include "system/system_io.h"
+
+namespace {
+
+static_assert(BIG_OPERAND_DIGIT_CAPACITY == 1000000, "the messages quote the limit");
+
+int no_memory()
+{
+    Message().text(text(Text::msg_no_memory)).cause(ENOMEM).send();
+    return 1;
+}
+
+// The explanation's lines: eight of the times and five others, each well
+// below 200 bytes in every catalog.
+constexpr std::size_t EXPLAIN_CAPACITY = 4096;
+
+// The nearest integer to value >= 0, ties up (for display only).
+std::uint64_t rounded(double value)
+{
+    const auto whole = static_cast<std::uint64_t>(value);
+    return whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
+
+// The --explain lines, in a buffer of their own. Numbers are formatted
+// here rather than by snprintf, which the program does not import
+// otherwise: every imported function costs each run its binding.
+template <std::size_t CAPACITY>
+class ExplainText {
+public:
+    ExplainText& text(std::string_view part)
+    {
+        for (const char c : part) {
+            if (used_ < CAPACITY) {
+                text_[used_++] = c;
+            }
+        }
+        return *this;
+    }
+
+    ExplainText& number(std::uint64_t value)
+    {
+        char digits[20];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) {
+            const char digit[1] = {digits[--count]};
+            text(std::string_view(digit, 1));
+        }
+        return *this;
+    }
+
+    // value >= 0 with three decimals, rounded.
+    ExplainText& fixed(double value)
+    {
+        const std::uint64_t thousandths = rounded(value * 1000.0);
+        number(thousandths / 1000).text(".");
+        const auto fraction = thousandths % 1000;
+        const char digits[3] = {static_cast<char>('0' + fraction / 100),
+                                static_cast<char>('0' + fraction / 10 % 10),
+                                static_cast<char>('0' + fraction % 10)};
+        return text(std::string_view(digits, 3));
+    }
+
+    // value >= 0 as d.ddde+XX or d.ddde-XX, like "%.3e" (to display
+    // precision: the last digit may differ from correct rounding).
+    ExplainText& scientific(double value)
+    {
+        int exponent = 0;
+        if (value > 0.0) {
+            while (value >= 10.0) {
+                value /= 10.0;
+                ++exponent;
+            }
+            while (value < 1.0) {
+                value *= 10.0;
+                --exponent;
+            }
+        }
+        std::uint64_t thousandths = rounded(value * 1000.0);
+        if (thousandths >= 10000) {
+            thousandths /= 10;
+            ++exponent;
+        }
+        fixed(static_cast<double>(thousandths) / 1000.0);
+        text(exponent < 0 ? "e-" : "e+");
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) {
+            text("0");
+        }
+        return number(static_cast<std::uint64_t>(magnitude));
+    }
+
+    std::string_view content() const
+    {
+        return {text_, used_};
+    }
+
+private:
+    char text_[CAPACITY];
+    std::size_t used_ = 0;
+};
+
+// A number's text for a placeholder: up to 24 bytes (a 64-bit integer, or
+// one of ExplainText's formats).
+using Piece = ExplainText<24>;
+
+// Appends the catalog text id with its placeholders {1}, {2}, ... filled.
+template <std::size_t CAPACITY>
+void say(ExplainText<CAPACITY>& out, Text id, std::initializer_list<std::string_view> arguments)
+{
+    fill_text(text(id), arguments.begin(), arguments.size(),
+              [&](std::string_view piece) { out.text(piece); });
+}
+
+void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
+             ExplainText<EXPLAIN_CAPACITY>& out)
+{
+    const std::uint64_t n = std::uint64_t{1} << plan.log2_length;
+    const auto log2_n = static_cast<std::uint64_t>(plan.log2_length);
+    const auto group = static_cast<std::uint64_t>(plan.group);
+    say(out, Text::quiet_size,
+        {Piece().number(n).content(), Piece().number(log2_n).content(),
+         Piece().number(group).content(),
+         Piece().number(static_cast<std::uint64_t>(plan.groups1)).content(),
+         Piece().number(static_cast<std::uint64_t>(plan.groups2)).content()});
+    say(out, plan.proved ? Text::quiet_bound_proved : Text::quiet_bound_unproved,
+        {Piece().scientific(plan.bound).content()});
+    say(out, Text::quiet_distance, {Piece().scientific(report.largest_distance).content()});
+    say(out, Text::quiet_check,
+        {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});
+    say(out, Text::quiet_work,
+        {Piece().number(n * n).content(), Piece().number(n / 2 * log2_n).content()});
+    const struct {
+        Text step;
+        double seconds;
+    } times[] = {{Text::quiet_step_read, seconds_read},
+                 {Text::quiet_step_group, report.seconds_group},
+                 {Text::quiet_step_roots, report.seconds_roots},
+                 {Text::quiet_step_forward, report.seconds_forward},
+                 {Text::quiet_step_pointwise, report.seconds_pointwise},
+                 {Text::quiet_step_inverse, report.seconds_inverse},
+                 {Text::quiet_step_carry, report.seconds_carry},
+                 {Text::quiet_step_check, report.seconds_check}};
+    for (const auto& time : times) {
+        say(out, Text::quiet_time,
+            {text(time.step), Piece().fixed(time.seconds * 1000.0).content()});
+    }
+}
+
+// The message about a product that is not shown.
+int refuse_product(BigStatus status, const BigPlan& plan)
+{
+    if (status == BigStatus::out_of_memory) {
+        return no_memory();
+    }
+    Message message;
+    message.text(text(Text::msg_no_exact_product));
+    message.text(text(status == BigStatus::coefficient_range ? Text::msg_cause_coefficient_range
+                      : status == BigStatus::too_long        ? Text::msg_cause_too_long
+                                                             : Text::msg_cause_residues));
+    if (!plan.proved) {
+        const char group[1] = {static_cast<char>('0' + plan.group)};
+        message.fill(text(Text::msg_group_unproved), std::string_view(group, 1));
+    }
+    message.send();
+    return 1;
+}
+
+int write_output(std::string_view text)
+{
+    const int error = write_all(STANDARD_OUTPUT, text.data(), text.size());
+    if (error != 0) {
+        Message().text(text(Text::msg_write_failed)).cause(error).send();
+        return 1;
+    }
+    return 0;
+}
+
+// Prints the --explain lines, if asked for, and the product with its line
+// end (product has room for it).
+int print_product(const BigPlan& plan, const BigReport& report, double seconds_read,
+                  const RunOptions& options, char* product, std::size_t length)
+{
+    product[length++] = '\n';
+    if (options.explain) {
+        auto* const lines = static_cast<ExplainText<EXPLAIN_CAPACITY>*>(
+            std::malloc(sizeof(ExplainText<EXPLAIN_CAPACITY>)));
+        if (lines == nullptr) {
+            return no_memory();
+        }
+        new (lines) ExplainText<EXPLAIN_CAPACITY>;
+        explain(plan, report, seconds_read, *lines);
+        const int status = write_output(lines->content());
+        std::free(lines);
+        if (status != 0) {
+            return status;
+        }
+    }
+    return write_output(std::string_view(product, length));
+}
+
+// (Memory is freed by hand here and below: RAII would bring the C++
+// runtime's unwinding code into the program, and its cost to every run.)
+int multiply_and_print(std::string_view digits1, std::string_view digits2,
+                       const RunOptions& options, double seconds_read)
+{
+    const BigPlan plan = options.group != 0
+                             ? plan_big_product(digits1.size(), digits2.size(), options.group)
+                             : plan_largest_proved(digits1.size(), digits2.size());
+    auto* const product = static_cast<char*>(std::malloc(big_product_capacity(plan) + 1));
+    if (product == nullptr) {
+        return no_memory();
+    }
+    std::size_t length = 0;
+    BigReport report;
+    const BigStatus status = big_multiply(digits1, digits2, plan, product, length, report);
+    const int result = status == BigStatus::exact || status == BigStatus::checked
+                           ? print_product(plan, report, seconds_read, options, product, length)
+                           : refuse_product(status, plan);
+    std::free(product);
+    return result;
+}
+
+// Reads both words into digits (room for two of the largest) and multiplies.
+int read_and_multiply(InputReader& input, char* digits, const RunOptions& options)
+{
+    const double start = system_seconds();
+    std::string_view words[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        char* const place = digits + i * BIG_OPERAND_DIGIT_CAPACITY;
+        LongWord word;
+        read_long_operand(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
+        if (word.status != WordStatus::valid) {
+            Message message;
+            add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input.error(), message).send();
+            return 1;
+        }
+        words[i] = std::string_view(place, word.length);
+    }
+    return multiply_and_print(words[0], words[1], options, system_seconds() - start);
+}
+
+}  // namespace
+
+int run_quiet(const std::string_view* operands, const RunOptions& options)
+{
+    if (operands != nullptr) {
+        return multiply_and_print(operands[0], operands[1], options, 0.0);
+    }
+    // Both words at their largest, and a reader of standard input of its
+    // own: the session's is not needed, as a word lives in this memory.
+    auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
+    auto* const input = static_cast<InputReader*>(std::malloc(sizeof(InputReader)));
+    int status = 1;
+    if (digits == nullptr || input == nullptr) {
+        status = no_memory();
+    } else {
+        new (input) InputReader(STANDARD_INPUT);
+        status = read_and_multiply(*input, digits, options);
+    }
+    std::free(input);
+    std::free(digits);
+    return status;
+}

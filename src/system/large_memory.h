@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory for long vectors: from std::malloc; from 16 MiB on, starting on a
+// 2 MiB boundary and offered to the system for large pages, which saves
+// most of the page faults of first touching tens of MiB.
+//
+// Returns the usable start of size bytes, or nullptr when there is no
+// memory; block receives what release_large must free. (Plain functions
+// rather than an object with a destructor: the program has no unwinding
+// code, and needs none.)
+void* allocate_large(std::size_t size, void*& block);
+void release_large(void* block);

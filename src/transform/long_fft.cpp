@@ -1,0 +1,208 @@
+#include "transform/exact_arithmetic.h"
+// (first: the floating-point rules cover this whole file)
+
+#include "transform/long_fft.h"
+
+#include <cstddef>
+
+#include "transform/unit_root.h"
+
+namespace {
+
+// A sub-transform of at most this many points (16 bytes each) stays in the
+// second-level cache while the recursion finishes all its levels.
+constexpr std::size_t CACHED_LENGTH = std::size_t{1} << 13;
+
+// The double nearest to 2 pi.
+constexpr double TWO_PI_ROUNDED = 6.283185307179586;
+
+// Roots of the first octant are products of a root of a multiple of
+// ROOT_STEP_COUNT steps and one of fewer steps: about 2 sqrt(N/8) correctly
+// rounded cosines and sines (each costs several hundred nanoseconds) instead
+// of N/8.
+constexpr std::size_t ROOT_STEP_COUNT = 512;
+
+// a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
+void two_sum(double a, double b, double& hi, double& lo)
+{
+    hi = a + b;
+    const double b_part = hi - a;
+    const double a_part = hi - b_part;
+    lo = (a - a_part) + (b - b_part);
+}
+
+// a * b as hi + lo, exactly (Dekker's product with Veltkamp's splitting, for
+// |a|, |b| <= 1: no overflow in the splitting).
+void two_product(double a, double b, double& hi, double& lo)
+{
+    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
+    const double ta = SPLITTER * a;
+    const double a_hi = ta - (ta - a);
+    const double a_lo = a - a_hi;
+    const double tb = SPLITTER * b;
+    const double b_hi = tb - (tb - b);
+    const double b_lo = b - b_hi;
+    hi = a * b;
+    lo = ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
+}
+
+// x y - z w rounded to nearest within u |x y - z w| + 2^-100 (|x|, |y|, |z|,
+// |w| <= 1): both products exact, their difference exact as s + r, the
+// small parts (each below 2^-53) added with a relative error of 2u.
+double difference_of_products(double x, double y, double z, double w)
+{
+    double p1 = 0.0;
+    double e1 = 0.0;
+    double p2 = 0.0;
+    double e2 = 0.0;
+    two_product(x, y, p1, e1);
+    two_product(z, w, p2, e2);
+    double sum = 0.0;
+    double rest = 0.0;
+    two_sum(p1, -p2, sum, rest);
+    return sum + (rest + (e1 - e2));
+}
+
+// The roots w_N^j for 0 <= j <= N/8, as the header's error bound assumes.
+void first_octant(std::size_t n, double* re, double* im)
+{
+    // Exact: a power of two divides.
+    const double step = TWO_PI_ROUNDED / static_cast<double>(n);
+    const std::size_t last = n / 8;
+    for (std::size_t b = 0; b <= last && b < ROOT_STEP_COUNT; ++b) {
+        correctly_rounded_cos_sin(step * static_cast<double>(b), re[b], im[b]);
+    }
+    for (std::size_t a = ROOT_STEP_COUNT; a <= last; a += ROOT_STEP_COUNT) {
+        double c = 0.0;
+        double s = 0.0;
+        correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
+        re[a] = c;
+        im[a] = s;
+        for (std::size_t b = 1; b < ROOT_STEP_COUNT && a + b <= last; ++b) {
+            // (c + i s)(re_b + i im_b)
+            re[a + b] = difference_of_products(c, re[b], s, im[b]);
+            im[a + b] = -difference_of_products(-s, re[b], c, im[b]);
+        }
+    }
+}
+
+// One level of decimation in frequency on `blocks` blocks of 2h points:
+// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
+void forward_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const ar = re + 2 * h * b;
+        double* const ai = im + 2 * h * b;
+        double* const cr = ar + h;
+        double* const ci = ai + h;
+        for (std::size_t j = 0; j < h; ++j) {
+            const double dr = ar[j] - cr[j];
+            const double di = ai[j] - ci[j];
+            ar[j] = ar[j] + cr[j];
+            ai[j] = ai[j] + ci[j];
+            // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
+            cr[j] = dr * wr[j] + di * wi[j];
+            ci[j] = di * wr[j] - dr * wi[j];
+        }
+    }
+}
+
+// One level of decimation in time on `blocks` blocks of 2h points:
+// (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j).
+void inverse_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const ar = re + 2 * h * b;
+        double* const ai = im + 2 * h * b;
+        double* const br = ar + h;
+        double* const bi = ai + h;
+        for (std::size_t j = 0; j < h; ++j) {
+            // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
+            const double tr = br[j] * wr[j] - bi[j] * wi[j];
+            const double ti = br[j] * wi[j] + bi[j] * wr[j];
+            br[j] = ar[j] - tr;
+            bi[j] = ai[j] - ti;
+            ar[j] = ar[j] + tr;
+            ai[j] = ai[j] + ti;
+        }
+    }
+}
+
+// Depth first: the top level over the whole range, then each half to the
+// end, so that a half that fits the cache is finished there; below
+// CACHED_LENGTH level by level over all blocks.
+void forward_range(const double* root_re, const double* root_im, std::size_t length, double* re,
+                   double* im)
+{
+    if (length <= CACHED_LENGTH) {
+        for (std::size_t h = length / 2; h >= 1; h /= 2) {
+            forward_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
+        }
+        return;
+    }
+    const std::size_t h = length / 2;
+    forward_level(root_re + h, root_im + h, h, 1, re, im);
+    forward_range(root_re, root_im, h, re, im);
+    forward_range(root_re, root_im, h, re + h, im + h);
+}
+
+void inverse_range(const double* root_re, const double* root_im, std::size_t length, double* re,
+                   double* im)
+{
+    if (length <= CACHED_LENGTH) {
+        for (std::size_t h = 1; h < length; h *= 2) {
+            inverse_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
+        }
+        return;
+    }
+    const std::size_t h = length / 2;
+    inverse_range(root_re, root_im, h, re, im);
+    inverse_range(root_re, root_im, h, re + h, im + h);
+    inverse_level(root_re + h, root_im + h, h, 1, re, im);
+}
+
+}  // namespace
+
+void make_long_fft_roots(int log2_length, double* root_re, double* root_im)
+{
+    const std::size_t n = std::size_t{1} << log2_length;
+    const std::size_t half = n / 2;
+    const std::size_t quarter = n / 4;
+    double* const top_re = root_re + half;  // w_N^j, j < N/2
+    double* const top_im = root_im + half;
+    first_octant(n, top_re, top_im);
+    // The second octant mirrors the first about pi/4: cos(pi/2 - t) = sin t.
+    for (std::size_t j = 0; 8 * j < n && j < quarter; ++j) {
+        top_re[quarter - j] = top_im[j];
+        top_im[quarter - j] = top_re[j];
+    }
+    // The second quadrant: cos(pi/2 + t) = -sin t, sin(pi/2 + t) = cos t.
+    for (std::size_t j = 1; j < quarter; ++j) {
+        top_re[quarter + j] = -top_im[j];
+        top_im[quarter + j] = top_re[j];
+    }
+    // Lower levels: w_{2h}^j = w_N^{j N / (2h)}.
+    for (std::size_t h = half / 2; h >= 1; h /= 2) {
+        const std::size_t stride = half / h;
+        for (std::size_t j = 0; j < h; ++j) {
+            root_re[h + j] = top_re[j * stride];
+            root_im[h + j] = top_im[j * stride];
+        }
+    }
+    root_re[0] = 1.0;
+    root_im[0] = 0.0;
+}
+
+void long_fft_forward(const double* root_re, const double* root_im, int log2_length, double* re,
+                      double* im)
+{
+    forward_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+}
+
+void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
+                      double* im)
+{
+    inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+}

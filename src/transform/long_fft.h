@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+// A radix-2 complex FFT of length N = 2^log2_length for long vectors, in
+// split form: the real parts in one array, the imaginary parts in another.
+//
+// Every butterfly is the textbook one and rounds as follows, whatever order
+// the butterflies run in and whether the compiler packs them into SIMD
+// lanes: one complex addition or subtraction (each part rounded once) and
+// one complex product by a table root, (a + ib)(c + id) = (ac - bd) +
+// i(ad + bc) with each of the four products and both sums rounded once. An
+// output of a transform passes through log2_length butterflies, each doing
+// one of each. The error bound of src/bignum/ rests on exactly this count.
+
+// The roots of every level: for h = 1, 2, 4, ..., N/2, entries [h, 2h) of
+// root_re and root_im hold the cosine and sine of 2 pi j / (2h), j = 0 to
+// h - 1 (entry 0 is unused and set to 1). Each root is within
+// LONG_FFT_ROOT_ERROR of the exact exp(2 pi i j / (2h)). Both arrays have N
+// entries; log2_length is 1 to 30.
+void make_long_fft_roots(int log2_length, double* root_re, double* root_im);
+
+// |computed root - exact root| for every root of make_long_fft_roots, with
+// u = 2^-53. A root of the first octant, angle 2 pi j / N with j <= N/8, is
+// made of two correctly rounded ones (each within u in modulus of the exact
+// root of its angle): those of the angles (fl(2 pi) / N) * a L and
+// (fl(2 pi) / N) * b, j = a L + b, b < L, each computed angle rounded once
+// (error at most u times the angle). Their angles add up to within
+// u * pi/4 + |2 pi - fl(2 pi)| / 8 < 1.19e-16 of 2 pi j / N. Their product,
+// computed exactly with error-free products and sums and then rounded once
+// per part (at most u in modulus plus 2^-100), is within
+// u (1 + u) + u + 1.19e-16 + u + 2^-100 < 4.6e-16 of the exact root. Roots
+// of the other octants are exact reflections of those.
+inline constexpr double LONG_FFT_ROOT_ERROR = 4.6e-16;
+
+// Forward transform in place: X[k] = sum_j x[j] exp(-2 pi i j k / N) for
+// natural-order input; the output stands in bit-reversed order of k
+// (decimation in frequency), which a pointwise product does not mind.
+void long_fft_forward(const double* root_re, const double* root_im, int log2_length, double* re,
+                      double* im);
+
+// Inverse transform in place, without the division by N: x[j] = sum_k X[k]
+// exp(+2 pi i j k / N) for input in bit-reversed order of k (as the forward
+// transform leaves it); the output stands in natural order (decimation in
+// time).
+void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
+                      double* im);

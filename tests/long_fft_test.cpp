@@ -1,0 +1,168 @@
+// The long FFT and the big-number mode against independent arithmetic: the
+// roots against long double cosines and sines, the convolution against the
+// schoolbook one in integers (within the a-priori bound), the residues
+// against digit-by-digit division, and the choice of the group size.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bignum/big_product.h"
+#include "transform/long_fft.h"
+
+namespace {
+
+TEST(LongFftRoots, WithinTheirStatedError)
+{
+    const long double two_pi = 6.283185307179586476925286766559L;
+    for (int log2_length = 1; log2_length <= 16; ++log2_length) {
+        const std::size_t n = std::size_t{1} << log2_length;
+        std::vector<double> re(n);
+        std::vector<double> im(n);
+        make_long_fft_roots(log2_length, re.data(), im.data());
+        for (std::size_t h = 1; h < n; h *= 2) {
+            for (std::size_t j = 0; j < h; ++j) {
+                const long double angle =
+                    two_pi * static_cast<long double>(j) / static_cast<long double>(2 * h);
+                const long double dr = re[h + j] - std::cos(angle);
+                const long double di = im[h + j] - std::sin(angle);
+                ASSERT_LE(std::sqrt(dr * dr + di * di), LONG_FFT_ROOT_ERROR)
+                    << "N = " << n << ", level " << h << ", j = " << j;
+            }
+        }
+    }
+}
+
+// The cyclic convolution by the transforms, as big_multiply computes it.
+std::vector<double> fft_convolution(const std::vector<double>& x, const std::vector<double>& y,
+                                    int log2_length)
+{
+    const std::size_t n = x.size();
+    std::vector<double> wr(n), wi(n), xr = x, xi(n), yr = y, yi(n);
+    make_long_fft_roots(log2_length, wr.data(), wi.data());
+    long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
+    long_fft_forward(wr.data(), wi.data(), log2_length, yr.data(), yi.data());
+    for (std::size_t k = 0; k < n; ++k) {
+        const double r = xr[k] * yr[k] - xi[k] * yi[k];
+        const double i = xr[k] * yi[k] + xi[k] * yr[k];
+        xr[k] = r / static_cast<double>(n);
+        xi[k] = i / static_cast<double>(n);
+    }
+    long_fft_inverse(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
+    return xr;
+}
+
+TEST(LongFft, ConvolutionWithinTheBound)
+{
+    std::mt19937_64 rng(19);
+    for (int log2_length = 1; log2_length <= 12; ++log2_length) {
+        for (const int group : {1, 3, 5}) {
+            const std::size_t n = std::size_t{1} << log2_length;
+            const std::size_t half = n / 2;
+            const auto largest = static_cast<std::uint64_t>(std::pow(10.0, group)) - 1;
+            std::vector<double> x(n), y(n);
+            std::vector<std::uint64_t> xs(half), ys(half);
+            for (std::size_t j = 0; j < half; ++j) {
+                // All nines in one of the three runs: the largest coefficients.
+                xs[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
+                ys[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
+                x[j] = static_cast<double>(xs[j]);
+                y[j] = static_cast<double>(ys[j]);
+            }
+            const std::vector<double> z = fft_convolution(x, y, log2_length);
+            const BigPlan plan = plan_big_product(half * static_cast<std::size_t>(group),
+                                                  half * static_cast<std::size_t>(group), group);
+            ASSERT_EQ(plan.log2_length, log2_length == 1 ? 1 : log2_length);
+            double largest_distance = 0.0;
+            for (std::size_t k = 0; k < n; ++k) {
+                std::uint64_t exact = 0;
+                for (std::size_t j = 0; j <= k && j < half; ++j) {
+                    if (k - j < half) {
+                        exact += xs[j] * ys[k - j];
+                    }
+                }
+                largest_distance =
+                    std::max(largest_distance, std::abs(z[k] - static_cast<double>(exact)));
+            }
+            EXPECT_LE(largest_distance, plan.bound) << "N = " << n << ", K = " << group;
+            if (plan.proved) {
+                EXPECT_LT(largest_distance, 0.5);
+            }
+        }
+    }
+}
+
+TEST(BigProduct, ResiduesAgreeWithLongDivision)
+{
+    std::mt19937_64 rng(7);
+    for (const std::size_t length : {0U, 1U, 8U, 9U, 10U, 17U, 18U, 19U, 1000U}) {
+        std::string digits;
+        for (std::size_t i = 0; i < length; ++i) {
+            digits.push_back(static_cast<char>('0' + rng() % 10));
+        }
+        for (const std::uint32_t prime : CHECK_PRIMES) {
+            std::uint64_t r = 0;
+            for (const char c : digits) {
+                r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % prime;
+            }
+            EXPECT_EQ(decimal_residue(digits, prime), r) << digits;
+        }
+    }
+}
+
+TEST(BigProduct, LargestProvedGroupSize)
+{
+    for (const std::size_t digits : {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U}) {
+        const BigPlan plan = plan_largest_proved(digits, digits);
+        EXPECT_TRUE(plan.proved) << digits;
+        if (plan.group < BIG_GROUP_MAXIMUM) {
+            EXPECT_FALSE(plan_big_product(digits, digits, plan.group + 1).proved) << digits;
+        }
+        EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
+        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{1} << plan.log2_length);
+    }
+    // The figures quoted in the manual: a million digits each, K = 3.
+    const BigPlan million = plan_largest_proved(1000000, 1000000);
+    EXPECT_EQ(million.group, 3);
+    EXPECT_EQ(million.log2_length, 20);
+}
+
+TEST(BigProduct, ProductsOfSmallNumbers)
+{
+    struct Case {
+        const char* m1;
+        const char* m2;
+        const char* product;
+    };
+    const Case cases[] = {{"", "", "0"},
+                          {"", "123", "0"},
+                          {"1", "1", "1"},
+                          {"12", "34", "408"},
+                          {"999", "999", "998001"},
+                          {"100000000", "100000000", "10000000000000000"}};
+    for (const Case& c : cases) {
+        for (int group = BIG_GROUP_MINIMUM; group <= BIG_GROUP_MAXIMUM; ++group) {
+            const std::string_view m1 = c.m1;
+            const std::string_view m2 = c.m2;
+            const BigPlan plan = plan_big_product(m1.size(), m2.size(), group);
+            std::string product(big_product_capacity(plan), '?');
+            std::size_t length = 0;
+            BigReport report;
+            const BigStatus status = big_multiply(m1, m2, plan, product.data(), length, report);
+            if (status != BigStatus::exact && status != BigStatus::checked) {
+                // Only a size the bound does not prove may fail (10^16 as
+                // one coefficient of K = 9 is beyond a double's integers).
+                EXPECT_FALSE(plan.proved) << c.m1 << " x " << c.m2 << ", K = " << group;
+                continue;
+            }
+            EXPECT_EQ(status == BigStatus::exact, plan.proved);
+            EXPECT_EQ(product.substr(0, length), c.product) << c.m1 << " x " << c.m2;
+        }
+    }
+}
+
+}  // namespace
