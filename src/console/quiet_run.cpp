@@ -183,9 +183,9 @@ int refuse_product(BigStatus status, const BigPlan& plan)
     return 1;
 }
 
-int write_output(std::string_view text)
+int write_output(std::string_view bytes)
 {
-    const int error = write_all(STANDARD_OUTPUT, text.data(), text.size());
+    const int error = write_all(STANDARD_OUTPUT, bytes.data(), bytes.size());
     if (error != 0) {
         Message().text(text(Text::msg_write_failed)).cause(error).send();
         return 1;
