@@ -8,6 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "transform/own_turn_roots.h"
 #include "transform/unit_root.h"
 
 namespace {
@@ -242,6 +243,10 @@ void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summa
 
 void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVector& sines)
 {
+    // The program's own turn: the same values, written down once.
+    if (two_pi == TWO_PI_APPROX && copy_own_turn_roots(n, cosines, sines)) {
+        return;
+    }
     const double step = two_pi / static_cast<double>(n);
     double theta = 0.0;
     for (std::int32_t k = 0; k < n; ++k) {
