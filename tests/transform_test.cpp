@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ios>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,10 +75,11 @@ TEST(UnitRoots, AnglesAreARunningSumOfStepsOfTheTurn)
                 double cosine = 0.0;
                 double sine = 0.0;
                 correctly_rounded_cos_sin(theta, cosine, sine);
+                // (The message gives the entry of the written table.)
                 EXPECT_EQ(double_bits(roots.cosines[k]), double_bits(cosine))
-                    << turn << " " << n << " " << k;
+                    << turn << " " << n << " " << k << ": " << std::hexfloat << cosine;
                 EXPECT_EQ(double_bits(roots.sines[k]), double_bits(sine))
-                    << turn << " " << n << " " << k;
+                    << turn << " " << n << " " << k << ": " << std::hexfloat << sine;
                 theta = theta + step;
             }
             // Within the contract of the cosine and sine.
