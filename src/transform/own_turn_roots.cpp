@@ -1,3 +1,7 @@
+// First: its rules cover every function below (a kernel source, though it
+// only copies).
+#include "transform/exact_arithmetic.h"
+
 #include "transform/own_turn_roots.h"
 
 #include <array>
