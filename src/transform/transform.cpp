@@ -30,13 +30,24 @@ using Lanes = double __attribute__((vector_size(16)));
 // aligned.
 void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& sines, double* table)
 {
+    // Entry n - m holds the values of entry m with the lanes swapped, so one
+    // pass over m <= n/2 writes both (entries 0 and n/2 are their own
+    // mirrors, and written twice with the same values).
     const std::int32_t mask = n - 1;  // n is a power of two
-    for (std::int32_t m = 0; m < n; ++m) {
+    for (std::int32_t m = 0; m <= n / 2; ++m) {
         const std::size_t mirror = at((n - m) & mask);
-        table[at(4 * m)] = cosines[at(m)];
-        table[at(4 * m + 1)] = cosines[mirror];
-        table[at(4 * m + 2)] = sines[at(m)];
-        table[at(4 * m + 3)] = sines[mirror];
+        const double cosine = cosines[at(m)];
+        const double sine = sines[at(m)];
+        const double mirror_cosine = cosines[mirror];
+        const double mirror_sine = sines[mirror];
+        table[at(4 * m)] = cosine;
+        table[at(4 * m + 1)] = mirror_cosine;
+        table[at(4 * m + 2)] = sine;
+        table[at(4 * m + 3)] = mirror_sine;
+        table[4 * mirror] = mirror_cosine;
+        table[4 * mirror + 1] = cosine;
+        table[4 * mirror + 2] = mirror_sine;
+        table[4 * mirror + 3] = sine;
     }
 }
 
