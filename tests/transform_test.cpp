@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ios>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "digits/digits.h"
 #include "test_support.h"
+#include "transform/double_bits.h"
 #include "transform/transform.h"
 #include "transform/unit_root.h"
 
@@ -60,9 +62,11 @@ TEST(UnitRoots, FallShortOfAFullTurnByTheApproximateAngle)
 TEST(UnitRoots, AnglesAreARunningSumOfStepsOfTheTurn)
 {
     // theta_k is k additions of turn / n, each rounded, not k * step; the
-    // turn is the program's, a better one, the largest allowed and a tiny one.
+    // turn is the program's (whose roots are a written table, checked here
+    // bit for bit for every n), a better one, the largest allowed and a tiny
+    // one.
     for (const double turn : {TWO_PI_APPROX, 6.283185307179586, TWO_PI_LIMIT, 1e-300}) {
-        for (const std::int32_t n : {4, 32, 128}) {
+        for (const std::int32_t n : {4, 8, 16, 32, 64, 128}) {
             UnitRootTable roots{};
             make_unit_roots(n, turn, roots.cosines, roots.sines);
             const double step = turn / static_cast<double>(n);
@@ -71,8 +75,11 @@ TEST(UnitRoots, AnglesAreARunningSumOfStepsOfTheTurn)
                 double cosine = 0.0;
                 double sine = 0.0;
                 correctly_rounded_cos_sin(theta, cosine, sine);
-                EXPECT_EQ(roots.cosines[k], cosine) << turn << " " << n << " " << k;
-                EXPECT_EQ(roots.sines[k], sine) << turn << " " << n << " " << k;
+                // (The message gives the entry of the written table.)
+                EXPECT_EQ(double_bits(roots.cosines[k]), double_bits(cosine))
+                    << turn << " " << n << " " << k << ": " << std::hexfloat << cosine;
+                EXPECT_EQ(double_bits(roots.sines[k]), double_bits(sine))
+                    << turn << " " << n << " " << k << ": " << std::hexfloat << sine;
                 theta = theta + step;
             }
             // Within the contract of the cosine and sine.

@@ -158,8 +158,19 @@ std::uint64_t small_decimals(std::uint64_t significand, std::int32_t shift)
 // Whole part and ten decimals of a value below 2^53 in magnitude.
 struct FixedPoint {
     std::uint64_t whole;
-    std::uint64_t decimals;  // below 10^10, or exactly 10^10 before the carry
+    std::uint64_t decimals;  // below 10^10
 };
+
+// Whole part and decimals of at most 10^10, which carry into the whole part
+// (rounding up from .99999999995 or more). Only rounding up reaches 10^10,
+// so only those paths pay for the check.
+FixedPoint carried(std::uint64_t whole, std::uint64_t decimals)
+{
+    if (decimals == TEN_DECIMALS) {
+        return {whole + 1, 0};
+    }
+    return {whole, decimals};
+}
 
 // The decimals rounded to nearest, ties to even, as the C library rounds the
 // exact binary value, from exact integers. Every finite value below 2^53 in
@@ -180,12 +191,12 @@ FixedPoint exact_fixed_point(std::uint64_t bits)
         return {significand, 0};
     }
     if (shift < 64) {
-        return {significand >> shift, fraction_decimals(significand << (64 - shift))};
+        return carried(significand >> shift, fraction_decimals(significand << (64 - shift)));
     }
     if (shift == 64) {
-        return {0, fraction_decimals(significand)};
+        return carried(0, fraction_decimals(significand));
     }
-    return {0, small_decimals(significand, shift)};
+    return {0, small_decimals(significand, shift)};  // at most about 2^21.3
 }
 
 // The same in double arithmetic, which takes a fraction of the integer work
@@ -210,7 +221,8 @@ bool quick_fixed_point(double magnitude, FixedPoint& fixed)
         return true;
     }
     if (beyond_half > TIE_MARGIN) {
-        fixed = {static_cast<std::uint64_t>(whole), static_cast<std::uint64_t>(truncated) + 1};
+        fixed =
+            carried(static_cast<std::uint64_t>(whole), static_cast<std::uint64_t>(truncated) + 1);
         return true;
     }
     return false;
@@ -219,11 +231,6 @@ bool quick_fixed_point(double magnitude, FixedPoint& fixed)
 // Writes sign, whole part, point and ten decimals; returns the length.
 std::size_t put_fixed_point(bool negative, FixedPoint fixed, char* text)
 {
-    // Rounding up from .99999999995 or more carries into the whole part.
-    if (fixed.decimals == TEN_DECIMALS) {
-        fixed.decimals = 0;
-        ++fixed.whole;
-    }
     // ('-' is '+' + 2.)
     text[0] = static_cast<char>('+' + 2 * static_cast<int>(negative));
     char* const out = put_whole(fixed.whole, text + 1);

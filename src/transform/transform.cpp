@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
+#include "transform/own_turn_roots.h"
 #include "transform/unit_root.h"
 
 namespace {
@@ -30,13 +30,24 @@ using Lanes = double __attribute__((vector_size(16)));
 // aligned.
 void mirror_roots(std::int32_t n, const RealVector& cosines, const RealVector& sines, double* table)
 {
+    // Entry n - m holds the values of entry m with the lanes swapped, so one
+    // pass over m <= n/2 writes both (entries 0 and n/2 are their own
+    // mirrors, and written twice with the same values).
     const std::int32_t mask = n - 1;  // n is a power of two
-    for (std::int32_t m = 0; m < n; ++m) {
+    for (std::int32_t m = 0; m <= n / 2; ++m) {
         const std::size_t mirror = at((n - m) & mask);
-        table[at(4 * m)] = cosines[at(m)];
-        table[at(4 * m + 1)] = cosines[mirror];
-        table[at(4 * m + 2)] = sines[at(m)];
-        table[at(4 * m + 3)] = sines[mirror];
+        const double cosine = cosines[at(m)];
+        const double sine = sines[at(m)];
+        const double mirror_cosine = cosines[mirror];
+        const double mirror_sine = sines[mirror];
+        table[at(4 * m)] = cosine;
+        table[at(4 * m + 1)] = mirror_cosine;
+        table[at(4 * m + 2)] = sine;
+        table[at(4 * m + 3)] = mirror_sine;
+        table[4 * mirror] = mirror_cosine;
+        table[4 * mirror + 1] = cosine;
+        table[4 * mirror + 2] = mirror_sine;
+        table[4 * mirror + 3] = sine;
     }
 }
 
@@ -50,144 +61,105 @@ Lanes lanes_at(const double* table, std::size_t place)
     return lanes;
 }
 
-// Output pairs (k, n - k) whose sums one pass of the forward transform
-// keeps in registers (two per pair, twelve of the sixteen two-lane
-// registers of x86-64): each summand's row and the loop are then shared by
-// twelve outputs.
-constexpr std::int32_t PAIRS_PER_PASS = 6;
+// The summands of the forward transform: summand j of every sum is an entry
+// of the row of digit j (digit times the mirrored roots), read as it is.
+struct DigitSummands {
+    const std::array<const double*, VECTOR_CAPACITY>& rows;
 
-// Every pass covers COUNT output pairs k (and their mirrors n - k) and
-// keeps 4 * (j*k mod n), the place of their roots in a mirrored table, by
-// adding 4k. For k = n/2 both lanes are the same output and hold the same
-// sum.
-template <std::int32_t COUNT>
-struct Pass {
-    std::int32_t n;
-    std::size_t mask;  // 4n - 1, n a power of two
-    std::array<std::int32_t, COUNT> outputs;
-    std::array<Lanes, COUNT> cos_sum{};  // +0.0, as the plain sum starts
-    std::array<Lanes, COUNT> sin_sum{};
-    std::array<std::size_t, COUNT> place{};
+    struct Term {
+        const double* row;
 
-    Pass(std::int32_t size, const std::array<std::int32_t, COUNT>& pairs)
-        : n(size), mask(at(4 * size - 1)), outputs(pairs)
-    {
-    }
-
-    // Output pairs first, first + 1, ...
-    Pass(std::int32_t size, std::int32_t first) : n(size), mask(at(4 * size - 1)), outputs{}
-    {
-        for (std::int32_t p = 0; p < COUNT; ++p) {
-            outputs[at(p)] = first + p;
+        Lanes cosines(std::size_t place) const
+        {
+            return lanes_at(row, place);
         }
-    }
-
-    void advance()
-    {
-        for (std::int32_t p = 0; p < COUNT; ++p) {
-            place[at(p)] = (place[at(p)] + at(4 * outputs[at(p)])) & mask;
+        Lanes sines(std::size_t place) const
+        {
+            return lanes_at(row, place + 2);
         }
-    }
-
-    void store(RealVector& cos_sums, RealVector& sin_sums) const
+    };
+    Term term(std::int32_t j) const
     {
-        for (std::int32_t p = 0; p < COUNT; ++p) {
-            const std::int32_t k = outputs[at(p)];
-            cos_sums[at(k)] = cos_sum[at(p)][0];
-            sin_sums[at(k)] = sin_sum[at(p)][0];
-            cos_sums[at(n - k)] = cos_sum[at(p)][1];
-            sin_sums[at(n - k)] = sin_sum[at(p)][1];
-        }
+        return {rows[at(j)]};
     }
 };
 
-// Runs pass<COUNT>(first) for the output pairs 1 .. n/2, PAIRS_PER_PASS at a
-// time, then four at a time, and the rest one by one.
-template <typename Run>
-void for_each_pass(std::int32_t n, Run run)
-{
-    const std::int32_t last = n / 2;
-    std::int32_t first = 1;
-    for (; first + PAIRS_PER_PASS - 1 <= last; first += PAIRS_PER_PASS) {
-        run(std::integral_constant<std::int32_t, PAIRS_PER_PASS>{}, first);
-    }
-    for (; first + 3 <= last; first += 4) {
-        run(std::integral_constant<std::int32_t, 4>{}, first);
-    }
-    for (; first <= last; ++first) {
-        run(std::integral_constant<std::int32_t, 1>{}, first);
-    }
-}
-
-// sums[k] = row_j[place] + sums[k] for j ascending, rows[j] the row of digit j.
-template <std::int32_t COUNT>
-void digit_pass(std::int32_t n, std::int32_t first, std::int32_t terms,
-                const std::array<const double*, VECTOR_CAPACITY>& rows, RealVector& re,
-                RealVector& im)
-{
-    Pass<COUNT> pass(n, first);
-    for (std::int32_t j = 0; j < terms; ++j) {
-        const double* row = rows[at(j)];
-        for (std::int32_t p = 0; p < COUNT; ++p) {
-            const std::size_t place = pass.place[at(p)];
-            pass.cos_sum[at(p)] = lanes_at(row, place) + pass.cos_sum[at(p)];
-            pass.sin_sum[at(p)] = lanes_at(row, place + 2) + pass.sin_sum[at(p)];
-        }
-        pass.advance();
-    }
-    pass.store(re, im);
-}
-
-// The summands of the inverse transform: the mirrored roots and the weights
-// of summand j, each in both lanes (entries 2j and 2j + 1).
+// The summands of the inverse transform: summand j is weight j times a
+// mirrored root; the weights of summand j are in both lanes of entries 2j
+// and 2j + 1.
 struct WeightedSummands {
     const double* roots;
     const double* cos_weights;
     const double* sin_weights;
 
-    Lanes cos_weight(std::int32_t j) const
+    struct Term {
+        const double* roots;
+        Lanes cos_weight;
+        Lanes sin_weight;
+
+        Lanes cosines(std::size_t place) const
+        {
+            return cos_weight * lanes_at(roots, place);
+        }
+        Lanes sines(std::size_t place) const
+        {
+            return sin_weight * lanes_at(roots, place + 2);
+        }
+    };
+    Term term(std::int32_t j) const
     {
-        return lanes_at(cos_weights, at(2 * j));
-    }
-    Lanes sin_weight(std::int32_t j) const
-    {
-        return lanes_at(sin_weights, at(2 * j));
+        return {roots, lanes_at(cos_weights, at(2 * j)), lanes_at(sin_weights, at(2 * j))};
     }
 };
 
-//   cos_sums[k] = cos_weights[j] * cosines[j*k mod n] + cos_sums[k]
-//   sin_sums[k] = sin_weights[j] * sines[j*k mod n] + sin_sums[k]
-// for j = 0 .. n - 1, ascending.
-template <std::int32_t COUNT>
-void weighted_pass(std::int32_t n, const std::array<std::int32_t, COUNT>& pairs,
-                   const WeightedSummands& summands, RealVector& cos_sums, RealVector& sin_sums)
+// Every pass keeps 4 * (j*k mod n), the place of the roots of output k and
+// its mirror n - k in a mirrored table, by adding 4k (and a mask) per summand.
+//
+//   cos_sums[k] = term_j(cosine of root j*k mod n) + cos_sums[k]
+//   sin_sums[k] = term_j(sine of root j*k mod n) + sin_sums[k]
+//
+// for j = 0 .. terms - 1, ascending, every sum from +0.0.
+
+// COUNT output pairs (k, n - k), given by k. For k = n/2 both lanes are the
+// same output and hold the same sum.
+template <std::int32_t COUNT, typename Summands>
+void pair_pass(std::int32_t n, const std::array<std::int32_t, COUNT>& outputs, std::int32_t terms,
+               const Summands& summands, RealVector& cos_sums, RealVector& sin_sums)
 {
-    Pass<COUNT> pass(n, pairs);
-    const double* roots = summands.roots;
-    for (std::int32_t j = 0; j < n; ++j) {
-        const Lanes cos_weight = summands.cos_weight(j);
-        const Lanes sin_weight = summands.sin_weight(j);
-        for (std::int32_t p = 0; p < COUNT; ++p) {
-            const std::size_t place = pass.place[at(p)];
-            pass.cos_sum[at(p)] = cos_weight * lanes_at(roots, place) + pass.cos_sum[at(p)];
-            pass.sin_sum[at(p)] = sin_weight * lanes_at(roots, place + 2) + pass.sin_sum[at(p)];
+    std::array<Lanes, COUNT> cos_sum{};  // +0.0, as the plain sum starts
+    std::array<Lanes, COUNT> sin_sum{};
+    std::array<std::size_t, COUNT> place{};
+    const std::size_t mask = at(4 * n - 1);  // n is a power of two
+    for (std::int32_t j = 0; j < terms; ++j) {
+        const auto term = summands.term(j);
+        for (std::size_t p = 0; p < at(COUNT); ++p) {
+            cos_sum[p] = term.cosines(place[p]) + cos_sum[p];
+            sin_sum[p] = term.sines(place[p]) + sin_sum[p];
+            place[p] = (place[p] + at(4 * outputs[p])) & mask;
         }
-        pass.advance();
     }
-    pass.store(cos_sums, sin_sums);
+    for (std::size_t p = 0; p < at(COUNT); ++p) {
+        const std::int32_t k = outputs[p];
+        cos_sums[at(k)] = cos_sum[p][0];
+        sin_sums[at(k)] = sin_sum[p][0];
+        cos_sums[at(n - k)] = cos_sum[p][1];
+        sin_sums[at(n - k)] = sin_sum[p][1];
+    }
 }
 
 // Outputs k and n/2 + k take the same root at every even summand j (j*n/2 is
-// a multiple of n) and roots n/2 apart at every odd one. So the inverse
-// transform runs outputs in fours, k, n - k, n/2 + k and n/2 - k for
-// 1 <= k < n/4: at even j one product per lane pair serves both pairs, at
-// odd j the second pair's roots are the mirrored entry of m + n/2, whose
-// place differs from that of m in one bit. Each sum still adds its own
-// products one by one, j ascending.
+// a multiple of n) and roots n/2 apart at every odd one. So most outputs run
+// in fours, k, n - k, n/2 + k and n/2 - k for 1 <= k < n/4: at even j one
+// term per lane pair (one place, one product) serves both pairs, at odd j
+// the second pair's roots are the mirrored entry of m + n/2, whose place
+// differs from that of m in one bit. Each sum still adds its own terms one
+// by one, j ascending. Two fours per pass keep their eight two-lane sums and
+// the terms in registers (x86-64 has sixteen); three would spill.
 constexpr std::int32_t QUADS_PER_PASS = 2;
 
-template <std::int32_t QUADS>
-void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summands,
+// The fours of k = first .. first + QUADS - 1.
+template <std::int32_t QUADS, typename Summands>
+void quad_pass(std::int32_t n, std::int32_t first, std::int32_t terms, const Summands& summands,
                RealVector& cos_sums, RealVector& sin_sums)
 {
     std::array<Lanes, QUADS> cos_low{};  // outputs k and n - k, +0.0 to start
@@ -197,51 +169,74 @@ void quad_pass(std::int32_t n, std::int32_t first, const WeightedSummands& summa
     std::array<std::size_t, QUADS> place{};  // 4 * (j*k mod n)
     const std::size_t mask = at(4 * n - 1);
     const std::size_t half = at(2 * n);  // 4 * n/2
-    const double* roots = summands.roots;
-    for (std::int32_t j = 0; j < n; j += 2) {
-        const Lanes even_cos_weight = summands.cos_weight(j);
-        const Lanes even_sin_weight = summands.sin_weight(j);
-        for (std::int32_t q = 0; q < QUADS; ++q) {
-            const std::size_t slot = at(q);
-            const Lanes cos_term = even_cos_weight * lanes_at(roots, place[slot]);
-            const Lanes sin_term = even_sin_weight * lanes_at(roots, place[slot] + 2);
-            cos_low[slot] = cos_term + cos_low[slot];
-            cos_high[slot] = cos_term + cos_high[slot];
-            sin_low[slot] = sin_term + sin_low[slot];
-            sin_high[slot] = sin_term + sin_high[slot];
-            place[slot] = (place[slot] + at(4 * (first + q))) & mask;
+    // One even summand: the same term for both pairs.
+    const auto add_even = [&](std::int32_t j) {
+        const auto term = summands.term(j);
+        for (std::size_t q = 0; q < at(QUADS); ++q) {
+            const Lanes cos_term = term.cosines(place[q]);
+            const Lanes sin_term = term.sines(place[q]);
+            cos_low[q] = cos_term + cos_low[q];
+            cos_high[q] = cos_term + cos_high[q];
+            sin_low[q] = sin_term + sin_low[q];
+            sin_high[q] = sin_term + sin_high[q];
+            place[q] = (place[q] + at(4 * (first + static_cast<std::int32_t>(q)))) & mask;
         }
-        const Lanes odd_cos_weight = summands.cos_weight(j + 1);
-        const Lanes odd_sin_weight = summands.sin_weight(j + 1);
-        for (std::int32_t q = 0; q < QUADS; ++q) {
-            const std::size_t slot = at(q);
-            const std::size_t low = place[slot];
+    };
+    std::int32_t j = 0;
+    for (; j + 1 < terms; j += 2) {
+        add_even(j);
+        const auto term = summands.term(j + 1);
+        for (std::size_t q = 0; q < at(QUADS); ++q) {
+            const std::size_t low = place[q];
             const std::size_t high = low ^ half;
-            cos_low[slot] = odd_cos_weight * lanes_at(roots, low) + cos_low[slot];
-            cos_high[slot] = odd_cos_weight * lanes_at(roots, high) + cos_high[slot];
-            sin_low[slot] = odd_sin_weight * lanes_at(roots, low + 2) + sin_low[slot];
-            sin_high[slot] = odd_sin_weight * lanes_at(roots, high + 2) + sin_high[slot];
-            place[slot] = (place[slot] + at(4 * (first + q))) & mask;
+            cos_low[q] = term.cosines(low) + cos_low[q];
+            cos_high[q] = term.cosines(high) + cos_high[q];
+            sin_low[q] = term.sines(low) + sin_low[q];
+            sin_high[q] = term.sines(high) + sin_high[q];
+            place[q] = (place[q] + at(4 * (first + static_cast<std::int32_t>(q)))) & mask;
         }
     }
-    for (std::int32_t q = 0; q < QUADS; ++q) {
-        const std::int32_t k = first + q;
-        const std::size_t slot = at(q);
-        cos_sums[at(k)] = cos_low[slot][0];
-        sin_sums[at(k)] = sin_low[slot][0];
-        cos_sums[at(n - k)] = cos_low[slot][1];
-        sin_sums[at(n - k)] = sin_low[slot][1];
-        cos_sums[at(n / 2 + k)] = cos_high[slot][0];
-        sin_sums[at(n / 2 + k)] = sin_high[slot][0];
-        cos_sums[at(n / 2 - k)] = cos_high[slot][1];
-        sin_sums[at(n / 2 - k)] = sin_high[slot][1];
+    if (j < terms) {
+        add_even(j);  // an odd count of terms: the last is even
     }
+    for (std::size_t q = 0; q < at(QUADS); ++q) {
+        const std::int32_t k = first + static_cast<std::int32_t>(q);
+        cos_sums[at(k)] = cos_low[q][0];
+        sin_sums[at(k)] = sin_low[q][0];
+        cos_sums[at(n - k)] = cos_low[q][1];
+        sin_sums[at(n - k)] = sin_low[q][1];
+        cos_sums[at(n / 2 + k)] = cos_high[q][0];
+        sin_sums[at(n / 2 + k)] = sin_high[q][0];
+        cos_sums[at(n / 2 - k)] = cos_high[q][1];
+        sin_sums[at(n / 2 - k)] = sin_high[q][1];
+    }
+}
+
+// Outputs 1 .. n - 1: the fours, then what they leave, n/4 with 3n/4 and
+// n/2.
+template <typename Summands>
+void direct_sums(std::int32_t n, std::int32_t terms, const Summands& summands, RealVector& cos_sums,
+                 RealVector& sin_sums)
+{
+    const std::int32_t quarter = n / 4;
+    std::int32_t first = 1;
+    for (; first + QUADS_PER_PASS - 1 < quarter; first += QUADS_PER_PASS) {
+        quad_pass<QUADS_PER_PASS>(n, first, terms, summands, cos_sums, sin_sums);
+    }
+    for (; first < quarter; ++first) {
+        quad_pass<1>(n, first, terms, summands, cos_sums, sin_sums);
+    }
+    pair_pass<2>(n, {quarter, n / 2}, terms, summands, cos_sums, sin_sums);
 }
 
 }  // namespace
 
 void make_unit_roots(std::int32_t n, double two_pi, RealVector& cosines, RealVector& sines)
 {
+    // The program's own turn: the same values, written down once.
+    if (two_pi == TWO_PI_APPROX && copy_own_turn_roots(n, cosines, sines)) {
+        return;
+    }
     const double step = two_pi / static_cast<double>(n);
     double theta = 0.0;
     for (std::int32_t k = 0; k < n; ++k) {
@@ -290,9 +285,7 @@ void forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t l
         }
         rows[at(j)] = row_of_digit[digit];
     }
-    for_each_pass(n, [&](auto count, std::int32_t first) {
-        digit_pass<decltype(count)::value>(n, first, terms, rows, spectrum_re, spectrum_im);
-    });
+    direct_sums(n, terms, DigitSummands{rows}, spectrum_re, spectrum_im);
 }
 
 void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& a_im,
@@ -323,16 +316,7 @@ void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVect
     mirror_roots(n, cosines, sines, scratch.mirrored.data());
     const WeightedSummands summands{scratch.mirrored.data(), scratch.cos_weights.data(),
                                     scratch.sin_weights.data()};
-    const std::int32_t quarter = n / 4;
-    std::int32_t first = 1;
-    for (; first + QUADS_PER_PASS - 1 < quarter; first += QUADS_PER_PASS) {
-        quad_pass<QUADS_PER_PASS>(n, first, summands, cos_part, sin_part);
-    }
-    for (; first < quarter; ++first) {
-        quad_pass<1>(n, first, summands, cos_part, sin_part);
-    }
-    // What the fours leave: n/4 with 3n/4, and n/2.
-    weighted_pass<2>(n, {quarter, n / 2}, summands, cos_part, sin_part);
+    direct_sums(n, n, summands, cos_part, sin_part);
 
     // The coefficients come from the undivided sums; the parts are divided
     // only afterwards, for the report.
