@@ -263,7 +263,7 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
     if (command_line.operand_count == 1) {
         Message message;
         return refuse(quote_in(command_line.options.quiet ? Text::msg_only_one_number_quiet
-                                                           : Text::msg_only_one_number,
+                                                          : Text::msg_only_one_number,
                                first_operand, message));
     }
     // The JSON document is for programs and has no place for explanations.

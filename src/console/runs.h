@@ -18,9 +18,9 @@ struct RunOptions {
     double two_pi = TWO_PI_APPROX;  // --two-pi=VALUE: the turn of the unit roots
     bool fft = false;               // --fft: the transforms by the FFT, not the direct sums
     std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
-    bool two_pi_given = false;      // --two-pi=VALUE was given
-    bool quiet = false;             // -q, --quiet: only the exact product, up to 10^6 digits
-    int group = 0;  // --group=K: digits per FFT entry with -q; 0: the largest proved
+    bool two_pi_given = false;                       // --two-pi=VALUE was given
+    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^6 digits
+    int group = 0;       // --group=K: digits per FFT entry with -q; 0: the largest proved
 };
 
 // How options writes a run's report.
