@@ -20,6 +20,8 @@ echo "clang-format: ${#sources[@]} files formatted"
 rm -rf build-ci/lint
 CXX=clang++ cmake -S . -B build-ci/lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DDFTMUL_FUZZ=ON -DDFTMUL_BENCHMARKS=ON >/dev/null
+# The catalogs' header is made at build time; the sources include it.
+cmake --build build-ci/lint --target dftmul_catalog >/dev/null
 # Only findings are shown: left out are the command line run-clang-tidy
 # prints for every file and clang's count of the warnings it found, and did
 # not show, in code that is not the project's (library headers). Any finding

@@ -227,10 +227,10 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.fft = true;
         } else if (argument == "--explain") {
             command_line.options.explain = true;
-        } else if (argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') {
-            // Read before the others (choose_language).
-        } else if (argument == "-q" || argument == "--quiet") {
-            // Read by asks_quiet already.
+        } else if ((argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') ||
+                   argument == "-q" || argument == "--quiet") {
+            // Read before the others: --lang by choose_language, -q by
+            // asks_quiet.
         } else if (argument == GROUP_OPTION ||
                    (argument.starts_with(GROUP_OPTION) && argument[GROUP_OPTION.size()] == '=')) {
             std::string_view value = argument;
