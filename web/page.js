@@ -760,9 +760,7 @@
       // Beside each picture, what its stage computes, with this run's
       // numbers: the console's explanation of it.
       for (const [id, parts] of Object.entries(EXPLANATIONS)) {
-        const node = $(id);
-        node.classList.add('stage');
-        node.textContent = parts.map((part) => result.explanations[part]).join('\n');
+        this.showExplanation($(id), parts.map((part) => result.explanations[part]));
       }
       const turnText = result.turnText;
       $('roots-caption').textContent = t('rootsCaption', {turn: turnText, gap: roots.gapText});
@@ -774,6 +772,28 @@
       $('turns-explanation').textContent = t('turnsExplanation', {n});
       $('carries-explanation').textContent = t('carriesExplanation', {n});
       this.drawStep(width('step-plane'));
+    }
+
+    // The console's explanation lines of some parts, one node per line, so
+    // that the text is the console's (its lines joined by newlines) while
+    // the page flows the lines into paragraphs: a part, and a digit vector,
+    // starts a line of its own.
+    showExplanation(node, parts) {
+      const nodes = [];
+      for (const part of parts) {
+        part.split('\n').forEach((line, i) => {
+          if (nodes.length > 0) {
+            nodes.push('\n');
+          }
+          const span = document.createElement('span');
+          span.textContent = line;
+          if (i === 0 || /^\w+ = \[/.test(line)) {
+            span.className = 'starts';
+          }
+          nodes.push(span);
+        });
+      }
+      node.replaceChildren(...nodes);
     }
 
     // The FFT's data flow for this N, and both operation counts.
