@@ -351,9 +351,10 @@ PageTiming* dftmul_page_timing_new(std::int32_t log2_length)
         return nullptr;
     }
     make_long_fft_roots(log2_length, memory, memory + n);
-    // Digits 0 to 9 in the real parts, as a product's operand holds them.
+    // Digits 1 to 9 in the real parts, as a product's operand holds them
+    // (entry 0, which dftmul_page_timing_run returns, is 1).
     for (std::size_t j = 0; j < n; ++j) {
-        memory[2 * n + j] = static_cast<double>(j % 10);
+        memory[2 * n + j] = static_cast<double>(j % 9 + 1);
         memory[3 * n + j] = 0.0;
     }
     return new PageTiming{log2_length, memory};

@@ -156,6 +156,7 @@ void dftmul_page_timing_delete(PageTiming* timing);
 
 // One forward and one inverse transform of the vectors, in place: the
 // transforms of one multiplication's FFT, without the pointwise product.
-// Returns the first real entry, so that no compiler drops the work.
+// Returns the first real entry (the digit 1 it started as, up to rounding),
+// so that no compiler drops the work.
 double dftmul_page_timing_run(PageTiming* timing);
 }
