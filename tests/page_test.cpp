@@ -405,4 +405,22 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);
 }
 
+// The work the page times is a forward and an inverse transform: each run
+// returns the digits it started from (up to rounding, the division by N
+// exact), so none of it is skipped or wrong, at the smallest and a large N.
+TEST(Page, TimingEntryRunsTheLongFftBothWays)
+{
+    EXPECT_EQ(dftmul_page_timing_new(1), nullptr);
+    EXPECT_EQ(dftmul_page_timing_new(21), nullptr);
+    for (const std::int32_t log2_length : {2, 16}) {
+        PageTiming* const timing = dftmul_page_timing_new(log2_length);
+        ASSERT_NE(timing, nullptr);
+        // Entry 0 holds the digit 1, and comes back as it after each run.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            EXPECT_NEAR(dftmul_page_timing_run(timing), 1.0, 1e-9) << log2_length;
+        }
+        dftmul_page_timing_delete(timing);
+    }
+}
+
 }  // namespace

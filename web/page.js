@@ -12,8 +12,30 @@
   // PageOutcome, PageFeature and PageCarryOutcome of src/web/page.h.
   const OUTCOME = {m1Empty: 1, m1Refused: 2, m2Empty: 4, m2Refused: 8, turnEmpty: 16,
     turnRefused: 32};
-  const FEATURE = {turn: 1, product: 2};
+  const FEATURE = {turn: 1, product: 2, fft: 4};
+  // PageOption of src/web/page.h: the options of a run.
+  const OPTION = {product: 1, fft: 2};
   const CARRY = {complete: 0, negative: 1, unroundable: 2};
+
+  // The parts of a run's explanation (EXPLAINED_PARTS of src/report/transcript.h)
+  // and where the page shows each: the digits, N and the padded vectors
+  // beside the roots, the inverse and the coefficients beside the
+  // coefficients.
+  const EXPLAINED_PARTS = 8;
+  const EXPLANATIONS = {'roots-explanation': [0, 1, 2], 'spectrum1-explanation': [3],
+    'spectrum2-explanation': [4], 'spectrum-product-explanation': [5],
+    'coefficients-explanation': [6, 7]};
+
+  // The sizes of the chart of operation counts, N = 2^2 to 2^20, and the
+  // largest N a transcript has (64-digit operands).
+  const COUNT_LOG2 = {from: 2, to: 20, runs: 7};
+  // The timing of one size: the median of MEASUREMENTS batches of calls,
+  // each at least BATCH_MS long.
+  const MEASUREMENTS = 5;
+  const BATCH_MS = 4;
+  // The butterflies are drawn up to this N; beyond, 16 stages of lines
+  // would not be read.
+  const BUTTERFLIES_MAX = 32;
 
   // The longest field text the address carries (see writeAddress).
   const ADDRESS_FIELD_LIMIT = 10000;
@@ -39,7 +61,7 @@
     // --two-pi=VALUE. Returns the outcome and the texts of the run, or null
     // with messages for the fields that did not fit into the module's memory
     // (the module's memory grows as needed, up to its limit).
-    call(run, fields, product) {
+    call(run, fields, options) {
       const m = this.module;
       const at = [];
       const sizes = [];
@@ -63,16 +85,17 @@
       let outcome = null;
       if (Object.keys(tooLong).length === 0) {
         outcome = m._dftmul_page_run(run, at[0], sizes[0], at[1], sizes[1], at[2], sizes[2],
-          product ? 1 : 0);
+          options);
       }
       at.forEach((where) => where !== 0 && m._free(where));
       return {outcome, tooLong};
     }
 
-    compute(field1, field2, turnField, product) {
+    compute(field1, field2, turnField, product, fft) {
       const m = this.module;
       const fields = {m1: field1, m2: field2, 'two-pi': turnField};
-      const {outcome, tooLong} = this.call(this.run, fields, product);
+      const options = (product ? OPTION.product : 0) | (fft ? OPTION.fft : 0);
+      const {outcome, tooLong} = this.call(this.run, fields, options);
       if (outcome === null) {
         return {outcome: -1, messages: tooLong};
       }
@@ -104,15 +127,92 @@
       });
       const turn = m._dftmul_page_turn(this.run);
       const carried = this.carried();
-      // The same operands under 2 pi: only their coefficients are kept.
+      const explanations = [];
+      for (let part = 0; part < EXPLAINED_PARTS; ++part) {
+        explanations.push(this.explain(part));
+      }
+      // The same operands under 2 pi, by the same method: only their
+      // coefficients are kept.
       let exactTurn = null;
-      if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN}, false)
-        .outcome === 0) {
+      if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN},
+        fft ? OPTION.fft : 0).outcome === 0) {
         const first = m._dftmul_page_vector(this.reference, VECTORS.indexOf('coefficients')) / 8;
         exactTurn = m.HEAPF64.slice(first, first + n);
       }
-      return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, carried,
-        exactTurn, messages: {}};
+      return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, fft,
+        carried, explanations, exactTurn, messages: {}};
+    }
+
+    // The console's --explain lines of one part of the last run, without
+    // their leading "# ", one line each.
+    explain(part) {
+      const m = this.module;
+      const size = m._dftmul_page_explain(this.run, part);
+      const text = this.string(m._dftmul_page_explanation(this.run), size);
+      return text.split('\n').filter((line) => line !== '')
+        .map((line) => line.replace(/^# ?/, '')).join('\n');
+    }
+
+    // The language of every text the core writes; false for one it lacks.
+    setLanguage(name) {
+      const bytes = this.encoder.encode(name);
+      const where = this.module._malloc(bytes.length + 1);
+      if (where === 0) {
+        return false;
+      }
+      this.module.HEAPU8.set(bytes, where);
+      const done = this.module._dftmul_page_set_language(where, bytes.length) !== 0;
+      this.module._free(where);
+      return done;
+    }
+
+    // Milliseconds per call of work(), the median of MEASUREMENTS batches,
+    // each repeated until it lasts BATCH_MS (the browser's clock may be as
+    // coarse as 0.1 ms).
+    static time(work) {
+      work();
+      const medians = [];
+      for (let batch = 0; batch < MEASUREMENTS; ++batch) {
+        let calls = 0;
+        const started = performance.now();
+        let elapsed = 0;
+        do {
+          work();
+          ++calls;
+          elapsed = performance.now() - started;
+        } while (elapsed < BATCH_MS);
+        medians.push(elapsed / calls);
+      }
+      medians.sort((a, b) => a - b);
+      return medians[medians.length >> 1];
+    }
+
+    // A whole run of the page (every stage and the transcript) on two
+    // operands of n/2 nines, direct or by the FFT: milliseconds.
+    timeRun(n, fft) {
+      const nines = '9'.repeat(n / 2);
+      const fields = {m1: nines, m2: nines, 'two-pi': String(this.defaultTurn)};
+      const run = this.module._dftmul_page_new();
+      try {
+        return Core.time(() => this.call(run, fields, fft ? OPTION.fft : 0));
+      } finally {
+        this.module._dftmul_page_delete(run);
+      }
+    }
+
+    // The core's long FFT on 2^log2 points, forward and back: milliseconds,
+    // or null where the memory could not be had.
+    timeLongFft(log2) {
+      const m = this.module;
+      const timing = m._dftmul_page_timing_new(log2);
+      if (timing === 0) {
+        return null;
+      }
+      try {
+        return Core.time(() => m._dftmul_page_timing_run(timing));
+      } finally {
+        m._dftmul_page_timing_delete(timing);
+      }
     }
 
     string(at, size) {
@@ -149,33 +249,27 @@
     }
   }
 
-  // The transcript's lines and where each block's entries start, found by the
-  // headers the core writes.
-  function transcriptLines(text, n) {
+  // The transcript's lines and where each block's entries start (the line
+  // after its heading), found by the empty lines between the blocks, in any
+  // language: the lengths, the roots, both spectra, their product, the
+  // inverse, the coefficients and, if there, the product block.
+  function transcriptLines(text) {
     const all = text.split('\n');
-    const find = (test, from) => {
-      for (let i = from; i < all.length; ++i) {
-        if (test(all[i])) {
-          return i + 1;
-        }
+    const starts = [0];
+    all.forEach((line, i) => {
+      if (line === '' && i + 1 < all.length) {
+        starts.push(i + 1);
       }
-      throw new Error(`dftmul: Block fehlt in der Ausgabe ab Zeile ${from}`);
-    };
-    const roots = find((line) => line === `${n}.Einheitswurzel:`, 0);
-    const spectrum1 = find((line) => line.startsWith('DFT des Vektors '), roots + n);
-    const spectrum2 = find((line) => line.startsWith('DFT des Vektors '), spectrum1 + n);
-    const product = find((line) => line.startsWith('DFT Multiplikation mit den Vektoren '),
-      spectrum2 + n);
-    const inverse = find((line) => line === 'Inverse DFT', product + n);
-    const coefficients = find((line) => line === 'Ergebnis Polynom', inverse + n);
-    // The product block's first step, if the block is there.
-    const heading = all.indexOf(PRODUCT_HEADING, coefficients + n);
-    const block = heading < 0 ? -1 : heading + 1;
+    });
+    if (starts.length < 7) {
+      throw new Error('dftmul: block missing in the transcript');
+    }
+    const [roots, spectrum1, spectrum2, product, inverse, coefficients] = starts.slice(1, 7)
+      .map((first) => first + 1);
+    const block = starts.length > 7 ? starts[7] + 1 : -1;
     return {all, roots, spectrum1, spectrum2, product, inverse, coefficients, block,
       text: (index) => all[index]};
   }
-
-  const PRODUCT_HEADING = 'Produkt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)';
 
   // sum_{i+j=k} a_i b_j, schoolbook, exact (at most 64 * 81 per entry).
   function convolution(a, b, n) {
@@ -254,9 +348,10 @@
       svg.addEventListener('keydown', (event) => this.key(event));
     }
 
+    // The mark a node belongs to: itself, or the group it is drawn in.
     indexOf(node) {
-      return node && node.dataset && node.dataset.index !== undefined
-        ? Number(node.dataset.index) : -1;
+      const marked = node && node.closest ? node.closest('[data-index]') : null;
+      return marked ? Number(marked.dataset.index) : -1;
     }
 
     set(marks) {
@@ -338,7 +433,13 @@
   class Page {
     constructor(core) {
       this.core = core;
-      this.fields = {m1: $('m1'), m2: $('m2'), turn: $('two-pi'), product: $('product')};
+      this.fields = {m1: $('m1'), m2: $('m2'), turn: $('two-pi'), product: $('product'),
+        fft: $('fft')};
+      // The language chosen by the switch or the address (null: the default,
+      // German, and no lang= in the address).
+      this.language = null;
+      // The measured times of the chart of counts, once measured.
+      this.times = null;
       this.transcript = $('transcript');
       this.text = '';
       this.lineStarts = [];
@@ -348,7 +449,7 @@
       this.step = {sum: 'spectrum1', k: 1, shown: 0};
       const choices = {spectrum1: 'spectrum1', spectrum2: 'spectrum2', coefficients: 'inverse'};
       for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'coefficients',
-        'turns', 'carries']) {
+        'turns', 'butterflies', 'counts', 'carries']) {
         const svg = $(id);
         const chosen = choices[id] ? (index) => this.chooseStep(choices[id], index) : null;
         this.pictures[id] = new Navigation(svg, document.querySelector(`output[for="${id}"]`),
@@ -360,6 +461,12 @@
         field.addEventListener('input', (event) => this.update(event));
       }
       this.fields.product.addEventListener('change', (event) => this.update(event));
+      this.fields.fft.addEventListener('change', (event) => this.update(event));
+      $('lang').addEventListener('change', (event) => {
+        this.useLanguage($('lang').value);
+        this.update(event);
+      });
+      $('counts-measure').addEventListener('click', () => this.measure());
       // A suggested turn goes into the field as if typed there.
       for (const button of document.querySelectorAll('button[data-turn]')) {
         button.addEventListener('click', (event) => {
@@ -405,14 +512,68 @@
         this.fields.product.disabled = true;
         this.note('product', Texts.t('noProduct'));
       }
+      if ((this.core.features & FEATURE.fft) === 0) {
+        this.fields.fft.disabled = true;
+        this.note('fft', Texts.t('noFft'));
+      }
     }
 
-    // A run given in the address (?m1=..&m2=..&two-pi=..&product=1&lang=..)
-    // fills the controls. lang and fft are kept for the address as given.
+    // Every text in the language named, the page's and the core's (the
+    // transcript and messages of the next run); an unknown name is ignored.
+    useLanguage(name) {
+      if (!Texts.languages.includes(name) || !this.core.setLanguage(name)) {
+        return;
+      }
+      Texts.use(name);
+      this.language = name;
+      $('lang').value = name;
+      document.documentElement.lang = name;
+      Texts.fill(document);
+      document.title = Texts.t('title');
+      if ($('counts-status').textContent !== '') {
+        $('counts-status').textContent = Texts.t('countsMeasured', {runs: MEASUREMENTS});
+      }
+    }
+
+    // Times the page's runs (N up to 128) and the core's long FFT (N up to
+    // 2^20), one size after another, so that the page stays responsive, and
+    // draws them into the chart of counts.
+    async measure() {
+      const button = $('counts-measure');
+      button.disabled = true;
+      $('counts-status').textContent = Texts.t('countsMeasuring');
+      const times = {direct: {}, fft: {}, long: {}};
+      const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+      for (let log2 = COUNT_LOG2.from; log2 <= COUNT_LOG2.to; ++log2) {
+        const n = 2 ** log2;
+        await pause();
+        if (log2 <= COUNT_LOG2.runs) {
+          times.direct[n] = this.core.timeRun(n, false);
+          if ((this.core.features & FEATURE.fft) !== 0) {
+            times.fft[n] = this.core.timeRun(n, true);
+          }
+        }
+        const long = this.core.timeLongFft(log2);
+        if (long !== null) {
+          times.long[n] = long;
+        }
+      }
+      this.times = times;
+      $('counts-status').textContent = Texts.t('countsMeasured', {runs: MEASUREMENTS});
+      button.disabled = false;
+      this.drawCounts();
+    }
+
+    // A run given in the address
+    // (?m1=..&m2=..&two-pi=..&product=1&fft=1&lang=..) fills the controls.
     readAddress() {
       const given = new URLSearchParams(window.location.search);
-      this.language = given.get('lang');
-      this.fft = given.get('fft');
+      if (given.has('lang')) {
+        this.useLanguage(given.get('lang'));
+      }
+      if (given.has('fft') && !this.fields.fft.disabled) {
+        this.fields.fft.checked = given.get('fft') === '1';
+      }
       if (given.has('m1')) {
         this.fields.m1.value = given.get('m1');
       }
@@ -445,8 +606,8 @@
       if (this.language !== null) {
         address.set('lang', this.language);
       }
-      if (this.fft !== null) {
-        address.set('fft', this.fft);
+      if (this.fields.fft.checked) {
+        address.set('fft', '1');
       }
       const search = `?${address}`;
       if (search !== window.location.search) {
@@ -480,8 +641,10 @@
       const turn = this.fields.turn.disabled ? String(this.core.defaultTurn)
         : this.fields.turn.value;
       const product = this.fields.product.checked && !this.fields.product.disabled;
+      const fft = this.fields.fft.checked && !this.fields.fft.disabled;
       this.writeAddress();
-      const result = this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product);
+      const result = this.core.compute(this.fields.m1.value, this.fields.m2.value, turn, product,
+        fft);
       const outcome = result.outcome;
 
       // Every field's message is this input's: one for each refused field,
@@ -505,7 +668,7 @@
         return;
       }
       this.result = result;
-      this.lines = transcriptLines(result.text, result.n);
+      this.lines = transcriptLines(result.text);
       this.exact = convolution(result.digits[0], result.digits[1], result.n);
       this.wrong = this.wronglyRounded(result, this.exact);
       this.step.k = Math.min(this.step.k, result.n - 1);
@@ -594,24 +757,90 @@
       this.pictures.carries.set(carries.marks);
       this.drawCheck();
 
-      // Beside each picture, what it computes, with this run's numbers.
-      const padded = (digits) => [...digits, ...new Array(n - digits.length).fill(0)].join(', ');
+      // Beside each picture, what its stage computes, with this run's
+      // numbers: the console's explanation of it.
+      for (const [id, parts] of Object.entries(EXPLANATIONS)) {
+        this.showExplanation($(id), parts.map((part) => result.explanations[part]));
+      }
       const turnText = result.turnText;
       $('roots-caption').textContent = t('rootsCaption', {turn: turnText, gap: roots.gapText});
-      $('roots-explanation').textContent = t('rootsExplanation', {n,
-        length: Math.max(result.digits[0].length, result.digits[1].length), turn: turnText,
-        step: Pictures.point(String(Number((result.turn / n).toPrecision(10))))});
-      $('spectrum1-explanation').textContent = t('spectrum1Explanation', {n,
-        digits: padded(result.digits[0]), work: n * n});
-      $('spectrum2-explanation').textContent = t('spectrum2Explanation', {n,
-        digits: padded(result.digits[1])});
-      $('spectrum-product-explanation').textContent = t('spectrumProductExplanation', {n});
-      $('coefficients-explanation').textContent = t('coefficientsExplanation', {n,
-        turn: turnText, wrong: this.wrong.filter((wrong) => wrong).length});
+      $('coefficients-wrong').textContent = t('coefficientsWrong', {n, turn: turnText,
+        wrong: this.wrong.filter((wrong) => wrong).length});
+      this.drawButterflies(scrollWidth);
+      this.drawCounts(scrollWidth);
       $('turns-caption').textContent = t('turnsCaption', {turn: turnText});
       $('turns-explanation').textContent = t('turnsExplanation', {n});
       $('carries-explanation').textContent = t('carriesExplanation', {n});
       this.drawStep(width('step-plane'));
+    }
+
+    // The console's explanation lines of some parts, one node per line, so
+    // that the text is the console's (its lines joined by newlines) while
+    // the page flows the lines into paragraphs: a part, and a digit vector,
+    // starts a line of its own.
+    showExplanation(node, parts) {
+      const nodes = [];
+      for (const part of parts) {
+        part.split('\n').forEach((line, i) => {
+          if (nodes.length > 0) {
+            nodes.push('\n');
+          }
+          const span = document.createElement('span');
+          span.textContent = line;
+          if (i === 0 || /^\w+ = \[/.test(line)) {
+            span.className = 'starts';
+          }
+          nodes.push(span);
+        });
+      }
+      node.replaceChildren(...nodes);
+    }
+
+    // The FFT's data flow for this N, and both operation counts.
+    drawButterflies(width) {
+      const t = Texts.t;
+      const n = this.result.n;
+      const log2 = Math.round(Math.log2(n));
+      $('counts-line').textContent = t('countsLine', {direct: n * n,
+        butterflies: (n / 2) * log2});
+      const v = this.result.v;
+      const value = (x) => Pictures.point(x.toFixed(10));
+      const drawn = Pictures.drawButterflies($('butterflies'), width,
+        n <= BUTTERFLIES_MAX ? n : 0,
+        (stage, low, high, m) => t('butterflyMark', {stage, low, high, m,
+          cos: value(v.rootCos[m]), sin: value(v.rootSin[m])}),
+        (stage) => t('butterflyStage', {stage}));
+      this.pictures.butterflies.set(drawn.marks);
+      $('butterflies-caption').textContent = n <= BUTTERFLIES_MAX ? t('butterfliesCaption')
+        : t('butterfliesTooLarge', {n});
+    }
+
+    // The counts of both methods as N grows, and the times measured so far.
+    drawCounts(width) {
+      const t = Texts.t;
+      const times = this.times ?? {direct: {}, fft: {}, long: {}};
+      const time = (ms) => (ms === undefined ? t('countsNotMeasured')
+        : `${Pictures.shortNumber(ms)} ms`);
+      const drawn = Pictures.drawCounts($('counts'),
+        width ?? $('counts').parentElement.parentElement.clientWidth,
+        {from: COUNT_LOG2.from, to: COUNT_LOG2.to}, times,
+        {direct: t('countsDirect'), fft: t('countsFft'), timeDirect: t('countsTimeDirect'),
+          timeFft: t('countsTimeFft'), timeLong: t('countsTimeLong'),
+          countAxis: t('countsCountAxis'), timeAxis: t('countsTimeAxis')},
+        (n) => {
+          const log2 = Math.round(Math.log2(n));
+          const lines = [t('countsMark', {n, direct: n * n, butterflies: (n / 2) * log2})];
+          if (log2 <= COUNT_LOG2.runs) {
+            lines.push(t('countsTimeMark', {n, what: t('countsTimeDirect'),
+              time: time(times.direct[n])}));
+            lines.push(t('countsTimeMark', {n, what: t('countsTimeFft'),
+              time: time(times.fft[n])}));
+          }
+          lines.push(t('countsTimeMark', {n, what: t('countsTimeLong'),
+            time: time(times.long[n])}));
+          return {text: lines.join('\n'), line: -1};
+        });
+      this.pictures.counts.set(drawn.marks);
     }
 
     // The coefficients' deviations under the turn in use and under 2 pi.
@@ -759,6 +988,7 @@
       Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
         shown, target);
       const operand = sum === 'spectrum1' ? 'm1' : 'm2';
+      $('step-fft').textContent = result.fft ? t('stepFft') : '';
       $('step-explanation').textContent = sum === 'inverse'
         ? t('stepInverseExplanation', {k, n})
         : t('stepForwardExplanation', {k, n, terms, operand});

@@ -54,8 +54,8 @@ const Pictures = (() => {
   // Number text with the language's decimal point, e.g. 5,307 · 10⁻⁶.
   const SUPERSCRIPT = {'-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶',
     7: '⁷', 8: '⁸', 9: '⁹'};
-  function power(exponent) {
-    return '10' + String(exponent).replace(/./g, (c) => SUPERSCRIPT[c]);
+  function power(exponent, base = 10) {
+    return String(base) + String(exponent).replace(/./g, (c) => SUPERSCRIPT[c]);
   }
   function scientific(value, digits) {
     if (value === 0) {
@@ -556,6 +556,163 @@ const Pictures = (() => {
     element('circle', {class: 'running', cx: x(re), cy: y(im), r: 3.5}, svg);
   }
 
+  // index with its log2(n) low bits reversed: where the FFT reads entry
+  // index from (src/transform/fft.cpp).
+  function bitReversed(index, n) {
+    let reversed = 0;
+    for (let bit = 1; bit < n; bit *= 2) {
+      reversed = reversed * 2 + ((index & bit) !== 0 ? 1 : 0);
+    }
+    return reversed;
+  }
+
+  // The FFT's data flow for n entries (nothing for n = 0): log2 n stages
+  // left to right, as src/transform/fft.cpp runs them. In the stage of
+  // half-size h, the butterfly of rows low and high = low + h takes root
+  // exponent (low mod h) * n / (2h); each butterfly is one mark, a group of
+  // class `butterfly` labelled with its root. describe(stage, low, high, m)
+  // gives its text, stageLabel(stage) a column's heading (stages from 1).
+  function drawButterflies(svg, width, n, describe, stageLabel) {
+    if (n === 0) {
+      start(svg, 0, 0);
+      return {marks: []};
+    }
+    const stages = Math.round(Math.log2(n));
+    const row = 22;
+    const left = 44;
+    const column = Math.max(84, Math.min(140, Math.floor((width - left - 48) / stages)));
+    const top = 26;
+    const total = left + stages * column + 48;
+    const height = top + n * row + 6;
+    start(svg, total, height);
+    const x = (c) => left + c * column;
+    const y = (r) => top + r * row + row / 2;
+    for (let s = 0; s < stages; ++s) {
+      element('text', {class: 'small', x: x(s) + column / 2, y: 14, 'text-anchor': 'middle'},
+        svg, stageLabel(s + 1));
+    }
+    for (let r = 0; r < n; ++r) {
+      element('text', {class: 'small', x: left - 8, y: y(r) + 4, 'text-anchor': 'end'}, svg,
+        `[${bitReversed(r, n)}]`);
+      element('text', {class: 'small', x: x(stages) + 8, y: y(r) + 4}, svg, `[${r}]`);
+      for (let c = 0; c <= stages; ++c) {
+        element('circle', {class: 'node', cx: x(c), cy: y(r), r: 2}, svg);
+      }
+    }
+    const marks = [];
+    for (let s = 0, half = 1; s < stages; ++s, half *= 2) {
+      const stride = n / (2 * half);
+      for (let block = 0; block < n; block += 2 * half) {
+        for (let position = 0; position < half; ++position) {
+          const low = block + position;
+          const high = low + half;
+          const m = position * stride;
+          const group = element('g', {class: 'butterfly'}, svg);
+          element('rect', {class: 'hit', x: x(s) + 2, y: y(high) - row / 2 + 1,
+            width: column - 4, height: row - 2}, group);
+          for (const [from, to] of [[low, low], [high, high], [low, high], [high, low]]) {
+            element('line', {x1: x(s), y1: y(from), x2: x(s + 1), y2: y(to)}, group);
+          }
+          element('text', {class: 'root-label', x: x(s + 1) - 6, y: y(high) + 13,
+            'text-anchor': 'end'}, group, `w${m}`);
+          const text = describe(s + 1, low, high, m);
+          marks.push({node: mark(group, marks.length, text), text, line: -1});
+        }
+      }
+    }
+    return {marks};
+  }
+
+  // Two logarithmic charts over N = 2^range.from to 2^range.to: above, the
+  // counts N * N and (N/2) log2 N; below, the milliseconds measured (times:
+  // {direct, fft, long}, each by N, a size missing where not measured).
+  // describe(N) gives a column's text.
+  function drawCounts(svg, width, range, times, labels, describe) {
+    const sizes = [];
+    for (let log2 = range.from; log2 <= range.to; ++log2) {
+      sizes.push(2 ** log2);
+    }
+    const left = 58;
+    const column = Math.max(22, Math.min(44, Math.floor((width - left - 12) / sizes.length)));
+    const right = left + column * sizes.length;
+    const legend = 36;
+    const panel = 150;
+    const between = 36;
+    const countTop = legend + 8;
+    const timeTop = countTop + panel + between;
+    const height = timeTop + panel + 26;
+    start(svg, Math.max(right + 12, Math.min(width, 340)), height);
+    const xAt = (i) => left + i * column + column / 2;
+    const log2Of = (n) => Math.round(Math.log2(n));
+    // Counts from 10^0 to 10^13 (2^40 is about 1.1 * 10^12); times from
+    // 10^-4 ms to 10^4 ms.
+    const scale = (top, low, high) => (value) => top +
+      ((high - Math.min(high, Math.max(low, Math.log10(value)))) / (high - low)) * panel;
+    const countY = scale(countTop, 0, 13);
+    const timeY = scale(timeTop, -4, 4);
+    const axis = (top, low, high, every, at, unit) => {
+      element('line', {class: 'axis', x1: left, y1: top, x2: left, y2: top + panel}, svg);
+      element('line', {class: 'axis', x1: left, y1: top + panel, x2: right, y2: top + panel},
+        svg);
+      for (let exponent = low; exponent <= high; exponent += every) {
+        const where = at(10 ** exponent);
+        element('line', {class: 'axis', x1: left - 4, y1: where, x2: left, y2: where}, svg);
+        element('text', {class: 'small', x: left - 6, y: where + 4, 'text-anchor': 'end'}, svg,
+          power(exponent) + unit);
+      }
+    };
+    axis(countTop, 0, 12, 3, countY, '');
+    axis(timeTop, -4, 4, 2, timeY, ' ms');
+    element('text', {class: 'small', x: 4, y: countTop - 6}, svg, labels.countAxis);
+    element('text', {class: 'small', x: 4, y: timeTop - 6}, svg, labels.timeAxis);
+    // Legend: the two counted lines, then the three measured kinds of dot.
+    const entries = [['line', 'count-direct', labels.direct], ['line', 'count-fft', labels.fft],
+      ['dot', 'time-direct', labels.timeDirect], ['dot', 'time-fft', labels.timeFft],
+      ['dot', 'time-long', labels.timeLong]];
+    let lx = left;
+    let ly = 12;
+    for (const [kind, cls, text] of entries) {
+      const room = 24 + 6.2 * text.length;
+      if (lx + room > Math.max(right, 330) && lx > left) {
+        lx = left;
+        ly += 16;
+      }
+      if (kind === 'line') {
+        element('line', {class: cls, x1: lx, y1: ly - 4, x2: lx + 14, y2: ly - 4}, svg);
+      } else {
+        element('circle', {class: cls, cx: lx + 7, cy: ly - 4, r: 3.5}, svg);
+      }
+      element('text', {class: 'small', x: lx + 18, y: ly}, svg, text);
+      lx += room + 10;
+    }
+    const line = (cls, value) => element('polyline', {class: cls, points: sizes.map((n, i) =>
+      `${round(xAt(i))},${round(countY(value(n)))}`).join(' ')}, svg);
+    line('count-direct', (n) => n * n);
+    line('count-fft', (n) => (n / 2) * log2Of(n));
+    const marks = [];
+    sizes.forEach((n, i) => {
+      const x0 = left + i * column;
+      if (i % 2 === 0) {
+        element('text', {class: 'small', x: xAt(i), y: timeTop + panel + 16,
+          'text-anchor': 'middle'}, svg, power(log2Of(n), 2));
+      }
+      for (const [cls, kind, offset] of [['time-direct', 'direct', -0.25],
+        ['time-fft', 'fft', 0], ['time-long', 'long', 0.25]]) {
+        const ms = times[kind][n];
+        if (ms !== undefined) {
+          element('circle', {class: cls, cx: xAt(i) + offset * column, cy: timeY(ms), r: 3.5},
+            svg);
+        }
+      }
+      const node = element('rect', {class: 'mark', x: x0, y: countTop, width: column,
+        height: timeTop + panel - countTop}, svg);
+      const {text, line: at} = describe(n);
+      marks.push({node: mark(node, i, text), text, line: at});
+    });
+    return {marks};
+  }
+
   return {drawRoots, drawComplexPlane, drawCoefficients, drawCarries, drawTurns, drawStep,
+    drawButterflies, drawCounts,
     scientific, shortNumber, point};
 })();

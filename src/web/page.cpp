@@ -1,5 +1,6 @@
 #include "web/page.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "run/turn.h"
 #include "run/workspace.h"
 #include "system/message.h"
+#include "transform/long_fft.h"
 
 struct PageRun {
     Workspace ws;
@@ -23,7 +25,19 @@ struct PageRun {
     std::string explanation;  // the last part dftmul_page_explain wrote
 };
 
+struct PageTiming {
+    int log2_length;
+    // Four arrays of 2^log2_length doubles in one block: the roots' real and
+    // imaginary parts, then the vector's.
+    double* memory;
+};
+
 namespace {
+
+// The sizes the timing entry takes: N = 4 is the transcript's smallest, and
+// 2^20 points (32 MiB) the largest the page's chart shows.
+constexpr std::int32_t TIMING_LOG2_MIN = 2;
+constexpr std::int32_t TIMING_LOG2_MAX = 20;
 
 // What this core can compute: any turn --two-pi takes, the product block and
 // the FFT.
@@ -323,5 +337,49 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
 const char* dftmul_page_explanation(const PageRun* run)
 {
     return run->explanation.data();
+}
+
+PageTiming* dftmul_page_timing_new(std::int32_t log2_length)
+{
+    if (log2_length < TIMING_LOG2_MIN || log2_length > TIMING_LOG2_MAX) {
+        return nullptr;
+    }
+    const std::size_t n = std::size_t{1} << log2_length;
+    // malloc, not new: a page without the memory gets nullptr, not an abort.
+    auto* memory = static_cast<double*>(std::malloc(4 * n * sizeof(double)));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    make_long_fft_roots(log2_length, memory, memory + n);
+    // Digits 1 to 9 in the real parts, as a product's operand holds them
+    // (entry 0, which dftmul_page_timing_run returns, is 1).
+    for (std::size_t j = 0; j < n; ++j) {
+        memory[2 * n + j] = static_cast<double>(j % 9 + 1);
+        memory[3 * n + j] = 0.0;
+    }
+    return new PageTiming{log2_length, memory};
+}
+
+void dftmul_page_timing_delete(PageTiming* timing)
+{
+    if (timing != nullptr) {
+        std::free(timing->memory);
+        delete timing;
+    }
+}
+
+double dftmul_page_timing_run(PageTiming* timing)
+{
+    const std::size_t n = std::size_t{1} << timing->log2_length;
+    double* const memory = timing->memory;
+    long_fft_forward(memory, memory + n, timing->log2_length, memory + 2 * n, memory + 3 * n);
+    long_fft_inverse(memory, memory + n, timing->log2_length, memory + 2 * n, memory + 3 * n);
+    // Back to the digits (n is a power of two, the division exact), so that
+    // repeated runs time the same numbers, not ones growing to infinity.
+    const double size = static_cast<double>(n);
+    for (std::size_t j = 0; j < 2 * n; ++j) {
+        memory[2 * n + j] = memory[2 * n + j] / size;
+    }
+    return memory[2 * n];
 }
 }

@@ -16,6 +16,7 @@
 // dftmul_page_run.
 
 struct PageRun;
+struct PageTiming;
 
 // What dftmul_page_run did: 0 when it ran the stages, otherwise a sum of the
 // flags below, and the text holds one message line per refused field, in
@@ -144,4 +145,18 @@ std::int32_t dftmul_page_set_language(const char* name, std::size_t size);
 // NUL-terminated), valid until the next call.
 std::size_t dftmul_page_explain(PageRun* run, std::int32_t part);
 const char* dftmul_page_explanation(const PageRun* run);
+
+// The work the page times for its chart of operation counts: the long FFT
+// of src/transform/long_fft.h on 2^log2_length points (roots made and
+// vectors filled once by dftmul_page_timing_new), so that the page can time
+// sizes far beyond a transcript's. Returns nullptr for log2_length outside
+// 2 to 20 or when the memory (32 bytes a point) cannot be had.
+PageTiming* dftmul_page_timing_new(std::int32_t log2_length);
+void dftmul_page_timing_delete(PageTiming* timing);
+
+// One forward and one inverse transform of the vectors, in place: the
+// transforms of one multiplication's FFT, without the pointwise product.
+// Returns the first real entry (the digit 1 it started as, up to rounding),
+// so that no compiler drops the work.
+double dftmul_page_timing_run(PageTiming* timing);
 }

@@ -51,10 +51,12 @@ function native(args, input) {
 const CLOSING_PROMPT = 'Taste und Return drücken';
 const DEFAULT_TURN = '6.28318';
 
-// dftmul [--two-pi=TURN] [--product] -- M1 M2: the transcript from the first
-// "laenge ist:" line, without prompts.
-function nativeTranscript(m1, m2, {turn = DEFAULT_TURN, product = false} = {}) {
-  const args = [`--two-pi=${turn}`, ...(product ? ['--product'] : []), '--', m1, m2];
+// dftmul [--two-pi=TURN] [--product] [--fft] [--lang=L] -- M1 M2: the
+// transcript from the first "laenge ist:" line, without prompts.
+function nativeTranscript(m1, m2, {turn = DEFAULT_TURN, product = false, fft = false,
+  lang = null, explain = false} = {}) {
+  const args = [`--two-pi=${turn}`, ...(product ? ['--product'] : []), ...(fft ? ['--fft'] : []),
+    ...(lang ? [`--lang=${lang}`] : []), ...(explain ? ['--explain'] : []), '--', m1, m2];
   const run = native(args);
   assert.equal(run.status, 0, `dftmul ${args.join(' ')}: ${run.stderr}`);
   return run.stdout;
@@ -63,8 +65,8 @@ function nativeTranscript(m1, m2, {turn = DEFAULT_TURN, product = false} = {}) {
 // The product block's steps, one line each, and the page's check line made
 // of its last two lines ("Produkt: P" and "Probe (Schulmethode): A * B = Q,
 // stimmt"), from the native program's block.
-function nativeProduct(m1, m2, turn) {
-  const lines = nativeTranscript(m1, m2, {turn, product: true}).split('\n');
+function nativeProduct(m1, m2, turn, fft = false) {
+  const lines = nativeTranscript(m1, m2, {turn, product: true, fft}).split('\n');
   const heading = lines.indexOf('Produkt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)');
   const result = lines.findIndex((line) => line.startsWith('Produkt: '));
   assert.ok(heading > 0 && result > heading);
@@ -228,9 +230,10 @@ after(async () => {
 
 // Sets the controls as a user would (one input or change event each) and
 // returns what the page shows.
-async function show(m1, m2, {turn = DEFAULT_TURN, product = false} = {}) {
+async function show(m1, m2, {turn = DEFAULT_TURN, product = false, fft = false} = {}) {
   await page.fill('#two-pi', turn);
   await page.setChecked('#product', product);
+  await page.setChecked('#fft', fft);
   await page.fill('#m1', m1);
   await page.fill('#m2', m2);
   return page.evaluate(() => ({
@@ -261,7 +264,7 @@ async function expectRun(m1, m2, expected, what, options = {}) {
   assert.equal(shown.transcript, expected, what);
   assert.equal(shown.roots, transformSize(expected), `${what}: roots drawn`);
   assert.equal(shown.message1 + shown.message2 + shown.messageTurn, '', what);
-  const block = nativeProduct(m1, m2, options.turn);
+  const block = nativeProduct(m1, m2, options.turn, options.fft);
   assert.equal(shown.check, block.check, `${what}: check`);
   if (options.product) {
     assert.deepEqual(shown.carries, block.steps, `${what}: carries`);
@@ -275,11 +278,10 @@ async function expectRun(m1, m2, expected, what, options = {}) {
 test('the transcript of every golden is the golden output without prompts', async () => {
   const goldens = goldenCases();
   assert.ok(goldens.some((golden) => golden.product && golden.turn !== DEFAULT_TURN));
-  // The page has no FFT switch yet: its core's --fft runs are checked
-  // against those goldens by tests/page_test.cpp.
-  for (const golden of goldenCases().filter((golden) => !golden.fft)) {
+  assert.ok(goldens.some((golden) => golden.fft));
+  for (const golden of goldens) {
     await expectRun(golden.m1, golden.m2, golden.expected, golden.name,
-      {turn: golden.turn, product: golden.product});
+      {turn: golden.turn, product: golden.product, fft: golden.fft});
   }
 });
 
@@ -386,8 +388,11 @@ test('a refused word shows the console\'s message and no transcript', async () =
 
 test('the page works by keyboard alone', async () => {
   await show('12', '34');
-  // Focus navigation starts at the heading, before the fields.
+  // Focus navigation starts at the heading, before the language switch and
+  // the fields.
   await page.click('h1');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'lang');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'm1');
   await page.keyboard.press('Control+A');
@@ -639,9 +644,7 @@ test('the step button builds a spectrum entry and a coefficient term by term', a
       .filter((text) => /^w\d+$/.test(text)).sort(),
     document.querySelectorAll('svg#spectrum1 .point-number').length,
     document.getElementById('spectrum1-explanation').textContent]),
-  [['w0', 'w1', 'w2', 'w3'], 4, 'Die Ziffern von m1, die niedrigste zuerst, auf N = 4 ' +
-    'aufgefüllt: [2, 1, 0, 0]. Jeder der 4 Einträge ist eine Summe von 4 Summanden: ' +
-    '4 × 4 = 16 für die ganze Transformation.']);
+  [['w0', 'w1', 'w2', 'w3'], 4, nativeExplanations('12', '34')[3]]);
   const state = () => tab.evaluate(() => ({
     arrows: document.querySelectorAll('svg#step-plane line.term').length,
     line: document.getElementById('step-line').textContent,
@@ -700,6 +703,139 @@ test('printed, the page holds the whole transcript', async () => {
     rmSync(folder, {recursive: true, force: true});
     await tab.close();
   }
+});
+
+// ---- Languages, explanations, the FFT ------------------------------------------
+
+// The console's --explain lines of each part (0 to 7, the runs of "# " lines
+// in order), without "# ", one string per part.
+function nativeExplanations(m1, m2, options = {}) {
+  const parts = [];
+  let last = false;
+  for (const line of nativeTranscript(m1, m2, {...options, explain: true}).split('\n')) {
+    const explained = line.startsWith('# ');
+    if (explained && !last) {
+      parts.push([]);
+    }
+    if (explained) {
+      parts.at(-1).push(line.slice(2));
+    }
+    last = explained;
+  }
+  assert.equal(parts.length, 8);
+  return parts.map((lines) => lines.join('\n'));
+}
+
+// Where the page shows each part of the explanation.
+const EXPLAINED = {'roots-explanation': [0, 1, 2], 'spectrum1-explanation': [3],
+  'spectrum2-explanation': [4], 'spectrum-product-explanation': [5],
+  'coefficients-explanation': [6, 7]};
+
+const GERMAN = /[äöüßÄÖÜ]|\b(und|der|die|das|des|ist|mit|nicht|Stelle|Schritt|Ziffer|Umdrehung|Koeffizient|Eintrag|Summe|gerundet|falsch|stimmt|Probe|Produkt|Vektors|Wurzel|laenge)\b/;
+
+// Beside each picture, the console's explanation of its stage, with this
+// run's N, vectors and turn, in the language and with the method in use.
+test('each stage\'s explanation is the console\'s --explain text', async () => {
+  for (const [m1, m2, options] of [['12', '34', {}],
+    [PI, E, {turn: '6.28', fft: true}], ['4294967295', '7', {lang: 'en', fft: true}],
+    ['99', '98', {lang: 'en', turn: '6.283185307179586'}]]) {
+    const query = new URLSearchParams({m1, m2, 'two-pi': options.turn ?? DEFAULT_TURN,
+      ...(options.fft ? {fft: '1'} : {}), ...(options.lang ? {lang: options.lang} : {})});
+    const tab = await openFile(`?${query}`);
+    const parts = nativeExplanations(m1, m2, options);
+    const shown = await tab.evaluate((ids) => ids.map((id) =>
+      document.getElementById(id).textContent), Object.keys(EXPLAINED));
+    assert.deepEqual(shown, Object.values(EXPLAINED).map((indexes) =>
+      indexes.map((part) => parts[part]).join('\n')), `${query}`);
+    await tab.close();
+  }
+});
+
+// In English: the transcript and messages as dftmul --lang=en gives them,
+// every text of the page English, the step button named "Step"; the switch
+// goes back to German.
+test('in English, the page and its transcript have no German', async () => {
+  const tab = await openFile('?m1=12&m2=34&product=1&lang=en');
+  const english = nativeTranscript('12', '34', {product: true, lang: 'en'});
+  assert.equal(await tab.textContent('#transcript'), english);
+  assert.equal(await tab.evaluate(() => document.documentElement.lang), 'en');
+  await tab.getByRole('button', {name: 'Step', exact: true}).click();
+  assert.match(await tab.textContent('#step-line'), /^j = 0: digit /);
+  await tab.fill('#m1', '12x');
+  const refusal = native(['--lang=en'], '12x\n').stderr.split('\n')[0];
+  assert.equal(await tab.textContent('#m1-message'), refusal);
+  await tab.fill('#m1', '12');
+  // Every text a reader sees or hears, but the German switch's own name.
+  const texts = await tab.evaluate(() => {
+    const all = [document.title, document.body.innerText.replace('Deutsch', '')];
+    for (const node of document.querySelectorAll('[aria-label], [title]')) {
+      all.push(node.getAttribute('aria-label') ?? '', node.getAttribute('title') ?? '');
+    }
+    for (const node of document.querySelectorAll('svg title, svg text')) {
+      all.push(node.textContent);
+    }
+    return all;
+  });
+  assert.deepEqual(texts.filter((text) => GERMAN.test(text)), []);
+
+  await tab.selectOption('#lang', 'de');
+  assert.equal(await tab.textContent('#transcript'), nativeTranscript('12', '34',
+    {product: true}));
+  assert.equal(await tab.getByRole('button', {name: 'Schritt', exact: true}).count(), 1);
+  assert.equal(new URL(tab.url()).searchParams.get('lang'), 'de');
+  await tab.close();
+});
+
+// The FFT switch and fft=1 in the address give dftmul --fft's transcript;
+// for N <= 32 one butterfly per (N/2) log2 N is drawn, each with its root,
+// and both operation counts are stated.
+test('the FFT switch, the butterflies and the operation counts', async () => {
+  const shown = await show('4294967295', '4294967295', {turn: '6.28', fft: true});
+  assert.equal(shown.transcript, nativeTranscript('4294967295', '4294967295',
+    {turn: '6.28', fft: true}));
+  assert.equal(new URL(page.url()).searchParams.get('fft'), '1');
+  const tab = await openFile('?m1=1234&m2=5678&fft=1&product=1');
+  assert.equal(await tab.textContent('#transcript'), nativeTranscript('1234', '5678',
+    {fft: true, product: true}));
+  await tab.close();
+
+  const butterflies = () => page.evaluate(() => ({
+    roots: [...document.querySelectorAll('svg#butterflies .butterfly')]
+      .map((node) => node.querySelector('.root-label').textContent),
+    counts: document.getElementById('counts-line').textContent,
+  }));
+  for (const [m1, n] of [['1234', 8], ['4294967295', 32]]) {
+    await show(m1, m1, {fft: true});
+    const log2 = Math.log2(n);
+    const drawn = await butterflies();
+    assert.equal(drawn.roots.length, (n / 2) * log2, `N = ${n}`);
+    // The last stage: the roots w0 to w(N/2 - 1), as the FFT takes them.
+    assert.deepEqual(drawn.roots.slice(-n / 2),
+      Array.from({length: n / 2}, (_, m) => `w${m}`), `N = ${n}`);
+    for (const count of [n * n, (n / 2) * log2]) {
+      assert.ok(drawn.counts.includes(`= ${count} `), `${drawn.counts}: ${count}`);
+    }
+  }
+  await show('9'.repeat(20), '9', {fft: true});
+  assert.equal((await butterflies()).roots.length, 0, 'N = 64: not drawn');
+  assert.match((await butterflies()).counts, /= 4096 .*= 192 /);
+});
+
+// The chart of counts up to 2^20 with the times measured in this browser:
+// runs of the page up to N = 128 both ways, the core's long FFT up to 2^20.
+test('the chart of counts shows the measured times', async () => {
+  await show('12', '34');
+  await page.click('#counts-measure');
+  await page.waitForFunction(() => !document.getElementById('counts-measure').disabled,
+    null, {timeout: 120000});
+  const chart = await page.evaluate(() => ({
+    columns: document.querySelectorAll('svg#counts .mark').length,
+    dots: ['time-direct', 'time-fft', 'time-long'].map((name) =>
+      document.querySelectorAll(`svg#counts circle.${name}`).length - 1),
+    last: document.querySelector('svg#counts .mark:last-of-type').getAttribute('aria-label'),
+  }));
+  assert.deepEqual([chart.columns, chart.dots], [19, [6, 6, 19]]);
+  assert.match(chart.last, /^N = 1048576: 1099511627776 .* 10485760 .*\n.*: \d.* ms/s);
 });
 
 test('no console error, no failed or outside request', () => {
