@@ -26,7 +26,7 @@ struct RunOptions {
 // How options writes a run's report.
 inline ReportStyle report_style(const RunOptions& options)
 {
-    return {options.explain, options.turn_text};
+    return {options.explain, options.turn_text, options.two_pi_given};
 }
 
 // The transcript's way to standard output.

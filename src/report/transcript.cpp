@@ -236,8 +236,7 @@ void report_all(const Workspace& ws, const ReportStyle* style, TextOutput& out)
 
 std::string_view turn_origin(const ReportStyle& style)
 {
-    return text(style.turn.data() == DEFAULT_TURN_TEXT.data() ? Text::turn_default
-                                                              : Text::turn_given);
+    return text(style.turn_given ? Text::turn_given : Text::turn_default);
 }
 
 void report_stages(const Workspace& ws, TextOutput& out)

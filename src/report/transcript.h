@@ -15,12 +15,16 @@ struct ReportStyle {
     // numbers; without them the transcript is the plain one, byte for byte.
     bool explain = false;
     // The full turn as given (--two-pi=VALUE, the page's field), named by the
-    // explanations and the product block's; DEFAULT_TURN_TEXT itself when
-    // none was given.
+    // explanations and the product block's; DEFAULT_TURN_TEXT when none was
+    // given.
     std::string_view turn = DEFAULT_TURN_TEXT;
+    // Whether turn was given (then the texts call it "as given") or is the
+    // default. A flag, not the address of DEFAULT_TURN_TEXT's characters:
+    // a string literal need not have one address in every translation unit.
+    bool turn_given = false;
 };
 
-// "as given", or "the default" when style.turn is DEFAULT_TURN_TEXT itself.
+// "as given", or "the default" when no turn was given.
 std::string_view turn_origin(const ReportStyle& style);
 
 // Appends the report block of every stage to out, in stage order: the

@@ -188,7 +188,7 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
     carry_product(ws);
     StringSink sink(run->text);
     TextOutput out(sink);
-    const ReportStyle style{false, run->turn};
+    const ReportStyle style{false, run->turn, true};
     report_transcript(ws, style, out);
     if ((options & PAGE_OPTION_PRODUCT) != 0) {
         report_product(ws, style, out);
@@ -329,7 +329,7 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
     }
     StringSink sink(run->explanation);
     TextOutput out(sink);
-    report_explanation(run->ws, ReportStyle{true, run->turn}, part, out);
+    report_explanation(run->ws, ReportStyle{true, run->turn, true}, part, out);
     out.flush();
     return run->explanation.size();
 }
