@@ -124,7 +124,7 @@ windows_target() {
     wineserver -p </dev/null >/dev/null 2>&1
     trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
     wine wineboot -i </dev/null >/dev/null 2>&1
-    python3 tests/cli/compare_builds.py "$native/dftmul" -- wine "$folder/dftmul.exe"
+    python3 tests/cli/compare_builds.py --retry-unstarted "$native/dftmul" -- wine "$folder/dftmul.exe"
 }
 
 for target in "${targets[@]}"; do

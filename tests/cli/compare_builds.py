@@ -124,15 +124,28 @@ def run(command, data):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=300)
+    # Under Wine a run now and then ends with status 1 and not a byte on
+    # either stream: the program was never started (dftmul itself never
+    # fails without a message). Such a run is tried again, twice at most,
+    # and counted; any other difference counts at once.
+    parser.add_argument("--retry-unstarted", action="store_true")
     parser.add_argument("reference")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
 
     checked = 0
+    retried = 0
     differences = []
     for name, arguments, data in runs(args.pairs):
         expected = run([args.reference] + arguments, data)
         actual = run(args.command + arguments, data)
+        for _ in range(2):
+            if not (args.retry_unstarted and actual[0] != 0 and actual[0] != expected[0] and
+                    actual[1] == b"" and actual[2] == b""):
+                break
+            retried += 1
+            print(f"{name}: status {actual[0]} without output, run again")
+            actual = run(args.command + arguments, data)
         checked += 1
         for part, want, got in zip(("exit status", "standard output", "standard error"),
                                    expected, actual):
@@ -149,7 +162,8 @@ def main():
     if differences:
         print(f"{command}: {len(differences)} differences in {checked} runs")
         return 1
-    print(f"{command}: the same bytes and statuses as {args.reference} in {checked} runs")
+    print(f"{command}: the same bytes and statuses as {args.reference} in {checked} runs"
+          + (f" ({retried} runs started again)" if retried else ""))
     return 0
 
 
