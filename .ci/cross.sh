@@ -121,7 +121,7 @@ windows_target() {
     # would otherwise hold the pipes of the first run open, and every run would
     # wait seconds for a server.
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # (one may run already)
     trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
     wine wineboot -i </dev/null >/dev/null 2>&1
     python3 tests/cli/compare_builds.py --retry-unstarted "$native/dftmul" -- wine "$folder/dftmul.exe"
