@@ -2,6 +2,7 @@
 #include "transform/exact_arithmetic.h"
 
 #include "transform/fft.h"
+#include "transform/transform.h"
 
 #include <cstddef>
 
@@ -83,16 +84,5 @@ void fft_inverse_transform(std::int32_t n, const RealVector& cosines, const Real
         discarded[at(bit_reversed(j, n))] = y_im[at(j)];
     }
     butterflies(n, cosines, sines, -1.0, sin_part, discarded);
-
-    // As in the direct transform: the coefficients from the undivided parts,
-    // the parts divided only afterwards, for the report (n is a power of
-    // two, so the divisions are exact unless the result is subnormal).
-    const double size = static_cast<double>(n);
-    for (std::int32_t k = 0; k < n; ++k) {
-        coefficients[at(k)] = (cos_part[at(k)] + sin_part[at(k)]) / size;
-    }
-    for (std::int32_t k = 0; k < n; ++k) {
-        cos_part[at(k)] = cos_part[at(k)] / size;
-        sin_part[at(k)] = sin_part[at(k)] / size;
-    }
+    finish_inverse_transform(n, cos_part, sin_part, coefficients);
 }

@@ -317,9 +317,15 @@ void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVect
     const WeightedSummands summands{scratch.mirrored.data(), scratch.cos_weights.data(),
                                     scratch.sin_weights.data()};
     direct_sums(n, n, summands, cos_part, sin_part);
+    finish_inverse_transform(n, cos_part, sin_part, coefficients);
+}
 
+void finish_inverse_transform(std::int32_t n, RealVector& cos_part, RealVector& sin_part,
+                              RealVector& coefficients)
+{
     // The coefficients come from the undivided sums; the parts are divided
-    // only afterwards, for the report.
+    // only afterwards, for the report (n is a power of two, so the divisions
+    // are exact unless the result is subnormal).
     const double size = static_cast<double>(n);
     for (std::int32_t k = 0; k < n; ++k) {
         coefficients[at(k)] = (cos_part[at(k)] + sin_part[at(k)]) / size;

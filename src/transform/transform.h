@@ -91,3 +91,9 @@ void multiply_spectra(std::int32_t n, const RealVector& a_re, const RealVector& 
 void inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
                        const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
                        RealVector& sin_part, RealVector& coefficients, TransformScratch& scratch);
+
+// The inverse transform's last step, for the direct sums and the FFT alike:
+// coefficients[k] = (cos_part[k] + sin_part[k]) / n from the undivided sums,
+// then cos_part[k] /= n and sin_part[k] /= n for the report.
+void finish_inverse_transform(std::int32_t n, RealVector& cos_part, RealVector& sin_part,
+                              RealVector& coefficients);
