@@ -128,7 +128,8 @@ TEST_F(Program, AReadErrorAfterTheOperandsIsReportedAfterTheWholeTranscript)
         {"after blank lines at the closing prompt",
          {data("12 34\n"), data("\n \n"), failure(EIO)},
          "Ein-/Ausgabefehler"},
-        {"ending the second operand", {data("12 34"), failure(ETIMEDOUT)}, "Zeitüberschreitung"},
+        {"after the second operand's line end", {data("12 34\n"), failure(ETIMEDOUT)},
+         "Zeitüberschreitung"},
     };
     for (const auto& c : cases) {
         memory_system::reset();
@@ -146,11 +147,18 @@ TEST_F(Program, AReadErrorAtAPromptIsReportedThere)
     EXPECT_EQ(first.out, P1);
     EXPECT_EQ(first.err, read_fails("ist ein Verzeichnis"));
 
-    memory_system::reset();
-    const Outcome second = run({data("12\n"), failure(EIO)});
-    EXPECT_EQ(second.status, 1);
-    EXPECT_EQ(second.out, P1 + P2);
-    EXPECT_EQ(second.err, read_fails("Ein-/Ausgabefehler"));
+    // A read that fails inside a word leaves it unknown: "34" may have
+    // been the start of "3456".
+    for (const std::vector<Step>& input :
+         {std::vector<Step>{data("12\n"), failure(EIO)},
+          std::vector<Step>{data("12 34"), failure(EIO)},
+          std::vector<Step>{data("12 3"), data("4"), failure(EIO)}}) {
+        memory_system::reset();
+        const Outcome second = run(input);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, P1 + P2);
+        EXPECT_EQ(second.err, read_fails("Ein-/Ausgabefehler"));
+    }
 }
 
 TEST_F(Program, ANonBlockingInputIsWaitedFor)

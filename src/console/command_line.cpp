@@ -25,9 +25,6 @@ namespace {
 
 constexpr int REFUSED = 2;
 
-// An argument is quoted up to this many bytes.
-constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
-
 // In the form of GNU programs: name and version, copyright, then the
 // licence and the warranty in the run's language (version_licence).
 constexpr std::string_view VERSION_LINES = "dftmul " DFTMUL_VERSION
@@ -276,6 +273,14 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
 }
 
 }  // namespace
+
+int refuse_extra_word(const InputRest& rest)
+{
+    Message message;
+    message.filled(text(Text::msg_extra_argument),
+                   std::string_view(rest.shown.data(), rest.shown_length), rest.shortened);
+    return refuse(message);
+}
 
 Message& add_turn_problem(std::string_view value, Message& message)
 {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/operand_reader.h"
 #include "system/message.h"
 
 // The program: its command-line arguments, then the run they ask for.
@@ -19,6 +20,11 @@
 // operand or more than two are refused before anything is read, with a
 // message on standard error and status 2.
 int run_program(int argc, const char* const* argv);
+
+// Refuses a word that standard input holds after both operands as a third
+// argument is refused: the same message, naming it, on standard error.
+// Returns the status of a refusal, 2.
+int refuse_extra_word(const InputRest& rest);
 
 // Appends the whole message about a turn that parse_turn refuses, after
 // "dftmul: ": the quoted value and the range of turns allowed. The console

@@ -161,6 +161,7 @@ bool ask_operand(std::string_view prompt, InputReader& input, Screen& screen, Te
             operand = word.value;
             return true;
         case WordStatus::end_of_input:
+        case WordStatus::read_failed:
             report_word_problem(screen, input, word);
             return false;
         case WordStatus::not_a_number:

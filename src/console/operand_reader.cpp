@@ -109,6 +109,20 @@ private:
     bool too_large_ = false;
 };
 
+// What a word is when the input ended at c: a read that failed leaves it
+// unknown, whatever was read of it (a connection reset inside "456789" must
+// not leave "45" as the operand).
+WordStatus after_word(const InputReader& input, int c, WordStatus status)
+{
+    return c == InputReader::END && input.error() != 0 ? WordStatus::read_failed : status;
+}
+
+// Whether a word that was read whole is no operand.
+bool is_refused_word(WordStatus status)
+{
+    return status == WordStatus::not_a_number || status == WordStatus::too_large;
+}
+
 // The message about an input that ends, or fails, before both operands.
 Message& add_end_problem(int read_error, Message& message);
 
@@ -119,7 +133,7 @@ void read_operand(InputReader& input, OperandWord& word)
     word = OperandWord{};
     int c = skip_blanks(input);
     if (c == InputReader::END) {
-        word.status = WordStatus::end_of_input;
+        word.status = after_word(input, c, WordStatus::end_of_input);
         word.line_ended = true;
         return;
     }
@@ -134,7 +148,7 @@ void read_operand(InputReader& input, OperandWord& word)
         scan.take(static_cast<char>(c), word.value);
     }
     word.line_ended = c == InputReader::END || is_line_end(c);
-    word.status = scan.status();
+    word.status = after_word(input, c, scan.status());
 }
 
 void classify_word(std::string_view bytes, OperandWord& word)
@@ -162,7 +176,7 @@ Message& add_refusal(WordStatus status, std::string_view digit_limit, Message& m
 
 Message& add_word_problem(const OperandWord& word, int read_error, Message& message)
 {
-    if (word.status != WordStatus::end_of_input) {
+    if (is_refused_word(word.status)) {
         message.text("dftmul: ")
             .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
         return add_refusal(word.status, message);
@@ -175,7 +189,8 @@ void read_long_operand(InputReader& input, std::size_t limit, char* digits, Long
     word = LongWord{};
     int c = skip_blanks(input);
     if (c == InputReader::END) {
-        word.status = WordStatus::end_of_input;
+        word.status = after_word(input, c, WordStatus::end_of_input);
+        word.line_ended = true;
         return;
     }
     LongScan scan(limit, digits);
@@ -187,7 +202,8 @@ void read_long_operand(InputReader& input, std::size_t limit, char* digits, Long
         }
         scan.take(static_cast<char>(c));
     }
-    word.status = scan.status();
+    word.line_ended = c == InputReader::END || is_line_end(c);
+    word.status = after_word(input, c, scan.status());
     word.length = scan.length();
 }
 
@@ -227,7 +243,7 @@ WordStatus classify_long_word(std::string_view bytes, std::size_t limit,
 Message& add_long_word_problem(const LongWord& word, std::string_view digit_limit, int read_error,
                                Message& message)
 {
-    if (word.status != WordStatus::end_of_input) {
+    if (is_refused_word(word.status)) {
         message.text("dftmul: ")
             .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
         return add_refusal(word.status, digit_limit, message);
@@ -248,6 +264,31 @@ Message& add_end_problem(int read_error, Message& message)
 }
 
 }  // namespace
+
+void read_rest(InputReader& input, bool stop_at_line_end, InputRest& rest)
+{
+    rest = InputRest{};
+    int c = input.get();
+    while (is_blank(c) && !(stop_at_line_end && is_line_end(c))) {
+        c = input.get();
+    }
+    if (c == InputReader::END) {
+        rest.kind = input.error() != 0 ? InputRest::read_failed : InputRest::ended;
+        return;
+    }
+    if (is_blank(c)) {
+        return;
+    }
+    rest.kind = InputRest::extra_word;
+    // One byte past the shown ones tells whether the word is longer.
+    for (; c != InputReader::END && !is_blank(c); c = input.get()) {
+        if (rest.shown_length == SHOWN_ARGUMENT_CAPACITY) {
+            rest.shortened = true;
+            return;
+        }
+        rest.shown[rest.shown_length++] = static_cast<char>(c);
+    }
+}
 
 void skip_line(InputReader& input)
 {

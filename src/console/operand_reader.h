@@ -13,11 +13,17 @@
 // so an arbitrarily long word costs no memory.
 inline constexpr std::size_t SHOWN_WORD_CAPACITY = 32;
 
+// How much of a command-line argument a message quotes, and of a word that
+// stands where an argument would be refused (a third word after both
+// operands).
+inline constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
+
 enum class WordStatus {
     valid,         // decimal digits, optionally after one "+", at most 64 significant ones
     not_a_number,  // anything else ("-5", "1.5", "0x10", "12abc", "+")
     too_large,     // decimal digits, more than 64 of them significant
-    end_of_input,  // no word before the input ended (or a read failed)
+    end_of_input,  // no word before the input ended
+    read_failed,   // a read failed before the word ended: what it would have been is unknown
 };
 
 struct OperandWord {
@@ -55,7 +61,8 @@ struct LongWord {
     std::size_t length = 0;  // significant digits stored, when valid (0 for zero)
     std::array<char, SHOWN_WORD_CAPACITY> shown{};  // the word's first bytes
     std::size_t shown_length = 0;
-    bool shortened = false;  // the word had more bytes than shown
+    bool shortened = false;   // the word had more bytes than shown
+    bool line_ended = false;  // as OperandWord's
 };
 
 // Reads the next blank-separated word like read_operand; its significant
@@ -77,9 +84,29 @@ Message& add_long_word_problem(const LongWord& word, std::string_view digit_limi
 
 // Appends the whole message about a word that is no operand, after
 // "dftmul: ": the quoted word and add_refusal's text; for end_of_input, that
-// the input ends before both operands are read or, with read_error (the
-// input's errno) not 0, that it could not be read and why.
+// the input ends before both operands are read; for read_failed, that it
+// could not be read and why (read_error, the input's errno).
 Message& add_word_problem(const OperandWord& word, int read_error, Message& message);
+
+// What follows the operands on an input that holds two of them and nothing
+// more (dftmul -q, --json from standard input).
+struct InputRest {
+    enum Kind {
+        ended,        // blanks and line ends at most, then the end of the input
+        read_failed,  // a read failed first
+        extra_word,   // a word: shown holds its first bytes
+    };
+    Kind kind = ended;
+    std::array<char, SHOWN_ARGUMENT_CAPACITY> shown{};
+    std::size_t shown_length = 0;
+    bool shortened = false;  // the word had more bytes than shown
+};
+
+// Reads blanks and line ends up to the end of the input or the next word,
+// and of a word only its first bytes (it is refused, whatever follows).
+// With stop_at_line_end (a terminal, where nobody should need the
+// end-of-file key to get an answer) a line end ends the input as well.
+void read_rest(InputReader& input, bool stop_at_line_end, InputRest& rest);
 
 // Drops the rest of the current input line, its line end (LF or CR)
 // included.

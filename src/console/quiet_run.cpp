@@ -243,6 +243,7 @@ int read_and_multiply(InputReader& input, char* digits, const RunOptions& option
 {
     const double start = system_seconds();
     std::string_view words[2];
+    bool line_ended = false;
     for (std::size_t i = 0; i < 2; ++i) {
         char* const place = digits + i * BIG_OPERAND_DIGIT_CAPACITY;
         LongWord word;
@@ -253,6 +254,10 @@ int read_and_multiply(InputReader& input, char* digits, const RunOptions& option
             return 1;
         }
         words[i] = std::string_view(place, word.length);
+        line_ended = word.line_ended;
+    }
+    if (const int status = finish_input(input, line_ended); status != 0) {
+        return status;
     }
     return multiply_and_print(words[0], words[1], options, system_seconds() - start);
 }

@@ -15,6 +15,8 @@
 // be read, a product that cannot be shown exact (the forced group size of
 // --group fails the bound and the residue check) or a failing standard
 // output: a message on standard error, nothing on standard output, status 1.
+// A third word on standard input is refused like a third argument, status 2
+// (finish_input).
 int run_quiet(const std::string_view* operands, const RunOptions& options);
 
 // The limit of -q's operands, as the messages quote it.

@@ -6,6 +6,7 @@
 #include <new>
 #include <type_traits>
 
+#include "console/command_line.h"
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
 #include "report/catalog.h"
@@ -81,6 +82,26 @@ int StandardOutput::write(const char* data, std::size_t count)
     return write_all(STANDARD_OUTPUT, data, count);
 }
 
+int finish_input(InputReader& input, bool line_ended)
+{
+    const bool terminal = is_terminal(STANDARD_INPUT);
+    if (terminal && line_ended) {
+        return 0;
+    }
+    InputRest rest;
+    read_rest(input, terminal, rest);
+    switch (rest.kind) {
+    case InputRest::ended:
+        return 0;
+    case InputRest::read_failed:
+        Message().text(text(Text::msg_read_failed)).cause(input.error()).send();
+        return 1;
+    case InputRest::extra_word:
+        break;
+    }
+    return refuse_extra_word(rest);
+}
+
 int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& options)
 {
     return with_session([&](Session& session) {
@@ -101,6 +122,9 @@ int run_json_from_input(const RunOptions& options)
                 message.send();
                 return 1;
             }
+        }
+        if (const int status = finish_input(session.input, words[1].line_ended); status != 0) {
+            return status;
         }
         report_run(words[0].value, words[1].value, options, session.ws, session.out);
         return finish(session.out);

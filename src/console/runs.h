@@ -69,6 +69,13 @@ int with_session(Run run)
     return status;
 }
 
+// After both operands read from input (the last one ended its line if
+// line_ended): the rest of the input must be blanks and line ends. Returns
+// 0; or 1 when a read fails, 2 for a third word, after the message.
+// On a terminal the line that holds the second operand ends the input, so
+// that nobody needs the end-of-file key for an answer.
+int finish_input(InputReader& input, bool line_ended);
+
 // dftmul M1 M2: reads nothing, prints the transcript's lines from the first
 // "laenge ist" line through the last coefficient (and the product block with
 // --product), or the JSON document with --json. Returns 0, or 1 when
@@ -79,5 +86,5 @@ int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& op
 // input, without prompts and without the closing read, then prints the JSON
 // document. A refused word, an input that ends first or cannot be read, or a
 // failing standard output: a message on standard error, nothing more on
-// standard output, status 1.
+// standard output, status 1; a third word is refused (finish_input).
 int run_json_from_input(const RunOptions& options);
