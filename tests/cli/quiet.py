@@ -93,6 +93,9 @@ def products(program, oracle, rng):
                       b"\xef\xbb\xbf \t" + m1.encode() + b"\r\n\n  " + m2.encode())
     check_product(program, oracle, "arguments after --", "12", "34", ["-q", "--", "+12", "034"],
                   b"")
+    check_product(program, oracle, "--quiet", "12345", "67", ["--quiet", "12345", "67"], b"")
+    check_product(program, oracle, "blanks after the operands", "12345", "67", ["--quiet"],
+                  b"12345 67 \t\r\n\n \v\f")
     # A word of leading zeros is not counted against the limit.
     check_product(program, oracle, "leading zeros beyond the limit", "5", "9" * LIMIT, ["-q"],
                   b"0" * (LIMIT + 10) + b"5 " + b"9" * LIMIT)
@@ -193,6 +196,11 @@ def forced_groups(program, oracle, rng):
         fail(f"--group=4 on a million digits: status {status}, {err!r}, {numbers}")
 
 
+HELP = '; Hilfe mit "dftmul --help"'
+AT_MOST_TWO = "(höchstens zwei Zahlen)"
+GROUP = 'dftmul: ungültiger Wert "{}" für --group; erlaubt sind die Ziffernzahlen 1 bis 9' + HELP
+
+
 def refusals(program):
     limit = "erlaubt sind ganze Zahlen mit höchstens 1000000 Ziffern"
     too_long = b"1" * (LIMIT + 1)
@@ -200,13 +208,28 @@ def refusals(program):
         (["-q", "12x", "3"], b"", 2, f'dftmul: Argument "12x" ist keine gültige Zahl; {limit}; '
                                      'Hilfe mit "dftmul --help"'),
         (["-q", "-5", "3"], b"", 2, 'dftmul: unbekannte Option "-5"; Hilfe mit "dftmul --help"'),
-        (["-q", "7"], b"", 2, None),
-        (["-q", "--two-pi=6.283185307179586", "1", "2"], b"", 2, None),
-        (["-q", "--json", "1", "2"], b"", 2, None),
-        (["--group=3", "1", "2"], b"", 2, None),
-        (["-q", "--group=0", "1", "2"], b"", 2, None),
-        (["-q", "--group=10", "1", "2"], b"", 2, None),
-        (["-q", "--group", "1", "2"], b"", 2, None),
+        (["-q", "7"], b"", 2, 'dftmul: nur eine Zahl "7" angegeben; nötig sind zwei oder keine '
+                              f'(von der Standardeingabe){HELP}'),
+        (["-q", "1", "2", "3"], b"", 2, f'dftmul: überzähliges Argument "3" {AT_MOST_TWO}{HELP}'),
+        (["-q", "--two-pi=6.283185307179586", "1", "2"], b"", 2,
+         f"dftmul: --two-pi gilt nicht mit -q: -q rechnet mit 2π auf volle Genauigkeit{HELP}"),
+        (["-q", "--two-pi", "1", "2"], b"", 2,
+         f'dftmul: Option "--two-pi" braucht einen Wert: --two-pi=WERT{HELP}'),
+        (["-q", "--json", "1", "2"], b"", 2,
+         f"dftmul: --json gilt nicht mit -q: -q gibt nur das Produkt aus{HELP}"),
+        (["--group=3", "1", "2"], b"", 2, f"dftmul: --group gilt nur mit -q{HELP}"),
+        (["-q", "--group=0", "1", "2"], b"", 2, GROUP.format("0")),
+        (["-q", "--group=10", "1", "2"], b"", 2, GROUP.format("10")),
+        (["-q", "--group", "1", "2"], b"", 2, GROUP.format("")),
+        (["--lang=en", "-q", "--group", "1", "2"], b"", 2,
+         'dftmul: invalid value "" for --group; allowed are the digit counts 1 to 9; '
+         'help with "dftmul --help"'),
+        # A third word on standard input is a third argument.
+        (["-q"], b"12 34 56\n", 2, f'dftmul: überzähliges Argument "56" {AT_MOST_TWO}{HELP}'),
+        (["--quiet"], b"12\n34\n\nabc", 2,
+         f'dftmul: überzähliges Argument "abc" {AT_MOST_TWO}{HELP}'),
+        (["-q"], b"12 34 " + b"7" * 65, 2,
+         f'dftmul: überzähliges Argument "{"7" * 64}..." {AT_MOST_TWO}{HELP}'),
         (["-q"], b"12 3x\n", 1, f'dftmul: "3x" ist keine gültige Zahl; {limit}'),
         (["-q"], b"+ 3\n", 1, f'dftmul: "+" ist keine gültige Zahl; {limit}'),
         (["-q"], too_long + b" 3\n", 1, f'dftmul: "{"1" * 32}..." ist zu groß; {limit}'),
