@@ -1,0 +1,160 @@
+// -q's arithmetic against MPFR: the roots of the long FFT against correctly
+// rounded ones, and the error bound of each plan against the theorem it
+// rests on, evaluated with directed rounding.
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bignum/big_product.h"
+#include "transform/long_fft.h"
+
+namespace {
+
+// Numbers of 256 bits, cleared when they go.
+class Real {
+public:
+    Real()
+    {
+        mpfr_init2(value_, 256);
+    }
+    ~Real()
+    {
+        mpfr_clear(value_);
+    }
+    Real(const Real&) = delete;
+    Real& operator=(const Real&) = delete;
+    mpfr_ptr get()
+    {
+        return value_;
+    }
+
+private:
+    mpfr_t value_;
+};
+
+// The roots of the top level of every length up to 2^16 (the lower levels'
+// are checked against long double in long_fft_test.cpp). The tolerance is
+// far below the stated error on purpose: correct roots come within 1.51 u
+// of the exact ones up to 2^16 (1.84 u up to 2^20), while roots multiplied
+// together without their error-free correction terms reach 2.03 u at 2^14,
+// which the stated error, a worst case, would still let pass.
+TEST(LongFftRootsAgainstMpfr, TheTopLevelIsWithinTwiceTheUnitRoundoff)
+{
+    constexpr double u = 0x1p-53;
+    constexpr double TOLERANCE = 1.9 * u;
+    static_assert(TOLERANCE < LONG_FFT_ROOT_ERROR);
+    Real pi, angle, c, s, distance;
+    mpfr_const_pi(pi.get(), MPFR_RNDN);
+    for (int log2_length = 1; log2_length <= 16; ++log2_length) {
+        const std::size_t n = std::size_t{1} << log2_length;
+        std::vector<double> re(n);
+        std::vector<double> im(n);
+        make_long_fft_roots(log2_length, re.data(), im.data());
+        const std::size_t h = n / 2;
+        double worst = 0.0;
+        for (std::size_t j = 0; j < h; ++j) {
+            // pi j / h, the angle of 2 pi j / N.
+            mpfr_mul_ui(angle.get(), pi.get(), j, MPFR_RNDN);
+            mpfr_div_ui(angle.get(), angle.get(), h, MPFR_RNDN);
+            mpfr_sin_cos(s.get(), c.get(), angle.get(), MPFR_RNDN);
+            mpfr_d_sub(c.get(), re[h + j], c.get(), MPFR_RNDN);
+            mpfr_d_sub(s.get(), im[h + j], s.get(), MPFR_RNDN);
+            mpfr_hypot(distance.get(), c.get(), s.get(), MPFR_RNDU);
+            worst = std::fmax(worst, mpfr_get_d(distance.get(), MPFR_RNDU));
+        }
+        EXPECT_LE(worst, TOLERANCE) << "N = 2^" << log2_length << ": " << worst / u << " u";
+    }
+}
+
+// The theorem's bound for a p-digit and a q-digit operand in groups of k:
+// (10^k - 1)^2 sqrt(g1 g2) ((1+u)^3n (1+u sqrt 5)^(3n+1) (1+beta)^3n - 1),
+// with g the groups and N = 2^n >= g1 + g2 - 1, rounded in direction.
+double theorem_bound(std::uint64_t p, std::uint64_t q, int k, mpfr_rnd_t direction,
+                     int& log2_length)
+{
+    const std::uint64_t g1 =
+        (p + static_cast<std::uint64_t>(k) - 1) / static_cast<std::uint64_t>(k);
+    const std::uint64_t g2 =
+        (q + static_cast<std::uint64_t>(k) - 1) / static_cast<std::uint64_t>(k);
+    log2_length = 1;
+    while ((std::uint64_t{1} << log2_length) < g1 + g2 - 1) {
+        ++log2_length;
+    }
+    const auto three_n = static_cast<unsigned long>(3 * log2_length);
+    Real factor, term, result;
+    // (1 + u)^3n
+    mpfr_set_ui(factor.get(), 1, direction);
+    mpfr_set_d(term.get(), 0x1p-53, direction);
+    mpfr_add_ui(term.get(), term.get(), 1, direction);
+    mpfr_pow_ui(term.get(), term.get(), three_n, direction);
+    mpfr_mul(factor.get(), factor.get(), term.get(), direction);
+    // (1 + u sqrt 5)^(3n+1)
+    mpfr_sqrt_ui(term.get(), 5, direction);
+    mpfr_mul_d(term.get(), term.get(), 0x1p-53, direction);
+    mpfr_add_ui(term.get(), term.get(), 1, direction);
+    mpfr_pow_ui(term.get(), term.get(), three_n + 1, direction);
+    mpfr_mul(factor.get(), factor.get(), term.get(), direction);
+    // (1 + beta)^3n
+    mpfr_set_d(term.get(), LONG_FFT_ROOT_ERROR, direction);
+    mpfr_add_ui(term.get(), term.get(), 1, direction);
+    mpfr_pow_ui(term.get(), term.get(), three_n, direction);
+    mpfr_mul(factor.get(), factor.get(), term.get(), direction);
+    mpfr_sub_ui(factor.get(), factor.get(), 1, direction);
+    // (10^k - 1)^2 sqrt(g1 g2)
+    mpfr_ui_pow_ui(result.get(), 10, static_cast<unsigned long>(k), direction);
+    mpfr_sub_ui(result.get(), result.get(), 1, direction);
+    mpfr_sqr(result.get(), result.get(), direction);
+    mpfr_set_ui(term.get(), static_cast<unsigned long>(g1), direction);
+    mpfr_mul_ui(term.get(), term.get(), static_cast<unsigned long>(g2), direction);
+    mpfr_sqrt(term.get(), term.get(), direction);
+    mpfr_mul(result.get(), result.get(), term.get(), direction);
+    mpfr_mul(result.get(), result.get(), factor.get(), direction);
+    return mpfr_get_d(result.get(), direction);
+}
+
+// Each plan's bound is at least the theorem's (the proof holds) and at
+// most a hair above it (the bound is not thrown away): the only slack
+// allowed is the square root of g1 g2 rounded up to an integer.
+TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
+{
+    struct Size {
+        std::uint64_t p;
+        std::uint64_t q;
+    };
+    const Size sizes[] = {{1, 1},       {64, 64},          {1000, 1000},     {1000, 17},
+                          {8974, 8974}, {65536, 4097},     {100000, 100000}, {333334, 333334},
+                          {1000000, 1}, {1000000, 1000000}};
+    for (const Size& size : sizes) {
+        int largest_proved = 1;
+        for (int k = BIG_GROUP_MINIMUM; k <= BIG_GROUP_MAXIMUM; ++k) {
+            int log2_length = 0;
+            const double low = theorem_bound(size.p, size.q, k, MPFR_RNDD, log2_length);
+            const double high = theorem_bound(size.p, size.q, k, MPFR_RNDU, log2_length);
+            const BigPlan plan = plan_big_product(size.p, size.q, k);
+            const double groups = std::ceil(static_cast<double>(size.p) / k) *
+                                  std::ceil(static_cast<double>(size.q) / k);
+            const double slack = 1.0 / std::sqrt(groups) + 0x1p-30;
+            EXPECT_EQ(plan.log2_length, log2_length) << size.p << " x " << size.q << ", K = " << k;
+            EXPECT_GE(plan.bound, high) << size.p << " x " << size.q << ", K = " << k;
+            EXPECT_LE(plan.bound, low * (1.0 + slack))
+                << size.p << " x " << size.q << ", K = " << k;
+            EXPECT_EQ(plan.proved, plan.bound < 0.5) << size.p << " x " << size.q << ", K = " << k;
+            if (high < 0.5) {
+                largest_proved = k;
+            }
+        }
+        EXPECT_EQ(plan_largest_proved(size.p, size.q).group, largest_proved)
+            << size.p << " x " << size.q;
+    }
+    // Five digits a group on 8,974 digits: the theorem gives 0.534, no proof.
+    int log2_length = 0;
+    EXPECT_NEAR(theorem_bound(8974, 8974, 5, MPFR_RNDN, log2_length), 0.534, 0.0005);
+    EXPECT_FALSE(plan_big_product(8974, 8974, 5).proved);
+    EXPECT_EQ(plan_largest_proved(8974, 8974).group, 4);
+}
+
+}  // namespace
