@@ -165,4 +165,45 @@ TEST(BigProduct, ProductsOfSmallNumbers)
     }
 }
 
+// All nines squared, d digits each: d - 1 nines, an 8, d - 1 zeros, a 1.
+std::string nines_squared(std::size_t d)
+{
+    return std::string(d - 1, '9') + "8" + std::string(d - 1, '0') + "1";
+}
+
+// Group sizes the bound does not prove, on all nines: each check catches
+// its own kind of wrong convolution, and the residues are compared even
+// when a plan claims a proof.
+TEST(BigProduct, EachCheckCatchesAWrongConvolution)
+{
+    struct Case {
+        std::size_t digits;
+        int group;
+        bool claim_proof;
+        BigStatus status;
+    };
+    const Case cases[] = {
+        {200000, 9, false, BigStatus::coefficient_range},
+        {1000000, 5, false, BigStatus::too_long},
+        {600000, 5, false, BigStatus::residue_mismatch},
+        {600000, 5, true, BigStatus::residue_mismatch},
+        {300000, 5, false, BigStatus::checked},
+        {300000, 4, false, BigStatus::exact},
+    };
+    for (const Case& c : cases) {
+        const std::string m(c.digits, '9');
+        BigPlan plan = plan_big_product(c.digits, c.digits, c.group);
+        plan.proved = plan.proved || c.claim_proof;
+        std::string product(big_product_capacity(plan), '?');
+        std::size_t length = 0;
+        BigReport report;
+        const BigStatus status = big_multiply(m, m, plan, product.data(), length, report);
+        EXPECT_EQ(status, c.status) << c.digits << " nines, K = " << c.group;
+        if (status == BigStatus::exact || status == BigStatus::checked) {
+            EXPECT_TRUE(product.substr(0, length) == nines_squared(c.digits))
+                << c.digits << " nines, K = " << c.group;
+        }
+    }
+}
+
 }  // namespace
