@@ -25,11 +25,17 @@ Descriptor& descriptor(int fd)
     return *find(fd);
 }
 
+// The clock's readings so far: each one a millisecond further on than the
+// step before, so that every interval between two readings has a length of
+// its own and a time reported under the wrong step shows.
+int clock_readings = 0;
+
 void reset()
 {
     for (Descriptor& d : descriptors) {
         d = Descriptor{};
     }
+    clock_readings = 0;
 }
 
 }  // namespace memory_system
@@ -105,5 +111,7 @@ void system_prefer_large_pages(void*, std::size_t)
 
 double system_seconds()
 {
-    return 0.0;
+    // 0, 1, 3, 6, 10, ... milliseconds: reading k is k (k + 1) / 2.
+    const int k = memory_system::clock_readings++;
+    return static_cast<double>(k) * static_cast<double>(k + 1) / 2.0 / 1000.0;
 }

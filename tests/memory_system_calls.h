@@ -51,7 +51,9 @@ struct Descriptor {
 Descriptor& descriptor(int fd);
 
 // All three back to a fresh state: no input, writes taking everything, no
-// terminal.
+// terminal; and the clock (system_seconds) back to 0. Its k-th reading
+// after that is k (k + 1) / 2 milliseconds, so that each interval between
+// two readings is one millisecond longer than the one before.
 void reset();
 
 }  // namespace memory_system

@@ -1,0 +1,217 @@
+// dftmul -q and --json on the memory double of the system calls: a read
+// error anywhere in the input of every mode that reads it, a third word on
+// standard input, -q's explanation with a clock whose every step takes a
+// time of its own, its causes of a product not shown and their statuses.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "console/command_line.h"
+#include "memory_system_calls.h"
+#include "system/system_io.h"
+
+namespace {
+
+using memory_system::data;
+using memory_system::descriptor;
+using memory_system::failure;
+using memory_system::Step;
+
+const std::string READ_FAILS =
+    "dftmul: Fehler beim Lesen der Standardeingabe: Ein-/Ausgabefehler\n";
+const std::string CLOSING =
+    "Taste und Return dr\xC3\xBC"
+    "cken";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::size_t unread = 0;  // scripted reads never made
+};
+
+Outcome run(const std::vector<std::string>& arguments, const std::vector<Step>& input = {},
+            bool terminal = false)
+{
+    memory_system::reset();
+    descriptor(STANDARD_INPUT).script.assign(input.begin(), input.end());
+    descriptor(STANDARD_INPUT).terminal = terminal;
+    std::vector<const char*> argv = {"dftmul"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    Outcome outcome;
+    outcome.status = run_program(static_cast<int>(argv.size()), argv.data());
+    outcome.out = descriptor(STANDARD_OUTPUT).written;
+    outcome.err = descriptor(STANDARD_ERROR).written;
+    outcome.unread = descriptor(STANDARD_INPUT).script.size();
+    memory_system::reset();
+    return outcome;
+}
+
+std::string extra(const std::string& shown)
+{
+    return "dftmul: \xC3\xBC"
+           "berz\xC3\xA4hliges Argument \"" +
+           shown + "\" (h\xC3\xB6" + "chstens zwei Zahlen); Hilfe mit \"dftmul --help\"\n";
+}
+
+// Where a read fails: before, inside and after either operand. The bytes
+// before the failure would make the operands 123 and 45 if a cut word were
+// taken as whole.
+const std::vector<std::vector<Step>> READ_FAILURES = {
+    {failure(EIO)},
+    {data("12"), failure(EIO)},
+    {data("123 "), failure(EIO)},
+    {data("123 4"), data("5"), failure(EIO)},
+    {data("123 45"), failure(EIO)},
+    {data("123\n45 \n"), failure(EIO)},
+    {data("123 45\n\n"), data(" "), failure(EIO)},
+};
+
+TEST(ReadError, EndsEveryRunWithoutDialogueWithNothingOnStandardOutput)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-q"}, {"-q", "--explain"}, {"--json"}, {"--json", "--fft"}}) {
+        for (std::size_t i = 0; i < READ_FAILURES.size(); ++i) {
+            const Outcome outcome = run(arguments, READ_FAILURES[i]);
+            EXPECT_EQ(outcome.status, 1) << arguments[0] << ", case " << i;
+            EXPECT_EQ(outcome.out, "") << arguments[0] << ", case " << i;
+            EXPECT_EQ(outcome.err, READ_FAILS) << arguments[0] << ", case " << i;
+        }
+    }
+}
+
+TEST(ReadError, EndsTheDialogueBeforeTheTranscriptOrAfterItWhole)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--product"}, {"--explain"}, {"--explain", "--fft"}}) {
+        for (std::size_t i = 0; i < READ_FAILURES.size(); ++i) {
+            const Outcome outcome = run(arguments, READ_FAILURES[i]);
+            const bool after_both = i >= 5;
+            EXPECT_EQ(outcome.status, 1) << "case " << i;
+            EXPECT_EQ(outcome.err, READ_FAILS) << "case " << i;
+            // The stages only of 123 x 45, and then always to the closing prompt.
+            EXPECT_EQ(outcome.out.find("laenge ist:") != std::string::npos, after_both)
+                << "case " << i;
+            EXPECT_EQ(outcome.out.ends_with(CLOSING), after_both) << "case " << i;
+        }
+    }
+}
+
+TEST(ThirdWord, IsRefusedAsAThirdArgumentIs)
+{
+    const std::string long_word(70, '7');
+    const struct {
+        std::vector<Step> input;
+        std::string shown;
+    } cases[] = {
+        {{data("12 34 56")}, "56"},
+        {{data("12 34 abc\n")}, "abc"},
+        {{data("12\n34\n\n"), data("\t56\n")}, "56"},
+        {{data("12 34 "), data(long_word)}, std::string(64, '7') + "..."},
+        {{data("12 34 56"), failure(EIO)}, "56"},
+    };
+    for (const char* mode : {"-q", "--json"}) {
+        for (const auto& c : cases) {
+            const Outcome outcome = run({mode}, c.input);
+            EXPECT_EQ(outcome.status, 2) << mode << " " << c.shown;
+            EXPECT_EQ(outcome.out, "") << mode << " " << c.shown;
+            EXPECT_EQ(outcome.err, extra(c.shown)) << mode << " " << c.shown;
+        }
+        // The same word as an argument.
+        EXPECT_EQ(run({mode, "12", "34", "56"}).err, extra("56"));
+    }
+}
+
+TEST(ThirdWord, BlanksAndLineEndsAfterTheOperandsAreFine)
+{
+    EXPECT_EQ(run({"-q"}, {data("12 34 \t\r\n\n \v\f")}).out, "408\n");
+    EXPECT_EQ(run({"-q"}, {data("12 34 \n"), data("\n")}).out, "408\n");
+    // On a terminal the line of the second operand ends the input: no
+    // end-of-file key is needed for the answer, and nothing more is read.
+    const Outcome terminal = run({"-q"}, {data("12 34\n"), data("56\n")}, true);
+    EXPECT_EQ(terminal.status, 0);
+    EXPECT_EQ(terminal.out, "408\n");
+    EXPECT_EQ(terminal.unread, 1U);
+    const Outcome blanks = run({"-q"}, {data("12\n"), data("34   \n"), data("56\n")}, true);
+    EXPECT_EQ(blanks.out, "408\n");
+    EXPECT_EQ(blanks.unread, 1U);
+    EXPECT_EQ(run({"-q"}, {data("12 34 56\n")}, true).err, extra("56"));
+}
+
+// The clock of the memory double advances by 1 ms more at each reading:
+// the times show which reading each step took.
+TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
+{
+    const std::string lines_before =
+        "# N = 4 = 2^2 Punkte, K = 6 Ziffern je Gruppe (Basis 10^6), 4 und 1 Gruppen\n"
+        "# Fehlerschranke (Percival 2003): 1.033e-02 < 1/2, jeder Koeffizient rundet bewiesen "
+        "zur exakten Faltung\n"
+        "# gr\xC3\xB6\xC3\x9F"
+        "ter beobachteter Abstand von einer ganzen Zahl: 0.000e+00\n"
+        "# Restprobe modulo 4 Primzahlen nahe 2^31: bestanden\n"
+        "# Operationen je Transformation: direkt N*N = 16 Terme, FFT (N/2)*log2 N = 4 "
+        "Butterflies\n";
+    const auto times = [](int read, int first) {
+        const char* steps[] = {"Gruppieren",
+                               "Einheitswurzeln",
+                               "zwei Vorw\xC3\xA4rts-FFT",
+                               "punktweises Produkt",
+                               "inverse FFT",
+                               "Runden, \xC3\x9C"
+                               "bertrag, Dezimalziffern",
+                               "Restprobe"};
+        std::string text = "# Zeit Einlesen: " + std::to_string(read) + ".000 ms\n";
+        for (const char* step : steps) {
+            text += std::string("# Zeit ") + step + ": " + std::to_string(first++) + ".000 ms\n";
+        }
+        return text;
+    };
+    const std::string product = "563827155419382715540867\n";
+    // As arguments nothing is read: the product's start is reading 0.
+    EXPECT_EQ(run({"-q", "--explain", "123456789012345678901", "4567"}).out,
+              lines_before + times(0, 1) + product);
+    // From standard input the reading takes readings 0 and 1 (1 ms), the
+    // product starts at reading 2 (3 ms) and its first step ends at 6 ms.
+    EXPECT_EQ(run({"-q", "--explain"}, {data("123456789012345678901\n4567\n")}).out,
+              lines_before + times(1, 3) + product);
+}
+
+TEST(QuietRun, EachProductNotShownHasItsCauseAndStatusOne)
+{
+    const std::string prefix = "dftmul: kein exaktes Produkt: ";
+    const struct {
+        std::size_t digits;
+        const char* group;
+        std::string cause;
+    } cases[] = {
+        {200000, "9", "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"},
+        {1000000, "5", "das Produkt h\xC3\xA4tte mehr Stellen als beide Faktoren zusammen"},
+        {600000, "5",
+         "die Reste modulo gro\xC3\x9F"
+         "er Primzahlen passen nicht zu denen der Faktoren"},
+    };
+    for (const auto& c : cases) {
+        const std::string m(c.digits, '9');
+        const Outcome outcome = run({"-q", std::string("--group=") + c.group, m, m});
+        EXPECT_EQ(outcome.status, 1) << c.cause;
+        EXPECT_EQ(outcome.out, "") << c.cause;
+        EXPECT_EQ(outcome.err, prefix + c.cause + " (mit --group=" + c.group +
+                                   " ist die Fehlerschranke nicht unter 1/2)\n");
+    }
+    // A write that fails.
+    memory_system::reset();
+    descriptor(STANDARD_OUTPUT).script.push_back(failure(ENOSPC));
+    const char* argv[] = {"dftmul", "-q", "12", "34"};
+    EXPECT_EQ(run_program(4, argv), 1);
+    EXPECT_EQ(descriptor(STANDARD_ERROR).written,
+              "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem "
+              "Ger\xC3\xA4t\n");
+    memory_system::reset();
+}
+
+}  // namespace
