@@ -185,7 +185,9 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
             expected.out += operand == 0 ? P1 : P2;
             const input_model::ExpectedWord word = input_model::expect_word(bytes, cursor);
             cursor = word.next;
-            if (word.status == WordStatus::end_of_input) {
+            // A read that fails inside a word leaves it unknown.
+            const bool cut = read_error != 0 && word.end == bytes.size();
+            if (word.status == WordStatus::end_of_input || cut) {
                 expect_message(expected, ended);
                 expected.status = 1;
                 return expected;
@@ -459,7 +461,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // (status 1) ends with its message.
         if (status == 2) {
             require(one_message(err.written) && err.writes == 1, "a refusal is one message");
-            require(out.written.empty() && in.calls == 0,
+            // A third word on standard input (-q, --json) is refused as a
+            // third argument is, after the input was read.
+            const bool third_word = starts_with(err.written,
+                                                "dftmul: \xC3\xBC"
+                                                "berz") ||
+                                    starts_with(err.written, "dftmul: extra argument");
+            require(out.written.empty() && (in.calls == 0 || third_word),
                     "nothing read or written after a refusal");
         } else if (status == 1) {
             const std::string plain = plain_errors(err.written);

@@ -45,7 +45,9 @@ struct ExpectedWord {
     std::size_t next = 0;  // where reading goes on: past the word's terminator
 };
 
-inline ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::size_t cursor)
+// limit: the most significant digits of a valid word (-q allows more).
+inline ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::size_t cursor,
+                                std::size_t limit = 64)
 {
     ExpectedWord word;
     while (cursor < bytes.size() && is_blank(bytes[cursor])) {
@@ -72,7 +74,7 @@ inline ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::siz
     }
     // Leading zeros go, but the last digit stays: "000" is 0.
     body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
-    if (body.size() > 64) {
+    if (body.size() > limit) {
         word.status = WordStatus::too_large;
         return word;
     }
