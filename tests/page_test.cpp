@@ -193,9 +193,17 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
         {"12", "34", PAGE_TURN_REFUSED, turn_problem(long_turn_shown), long_turn},
         {"x", "34", PAGE_M1_REFUSED | PAGE_TURN_REFUSED,
          "dftmul: \"x\" ist keine gültige Zahl" + rule + turn_problem("\"inf\""), "inf"},
-        // 6 * 10^900000 written as 100 KB: refused, not read as 6.
-        {"12", "34", PAGE_TURN_REFUSED, turn_problem("\"0." + std::string(62, '0') + "...\""),
+        // 6 * 10^900000 written as 100 KB: refused unread, not read as 6.
+        {"12", "34", PAGE_TURN_REFUSED,
+         "dftmul: das Feld two-pi ist zu lang: h\xC3\xB6"
+         "chstens 4096 Zeichen\n",
          "0." + std::string(99999, '0') + "6e1000000"},
+        // Fields of any length are answered at once: beyond 4096 bytes unread.
+        {std::string(20000000, '7'), std::string(4097, ' '), PAGE_M1_REFUSED | PAGE_M2_REFUSED,
+         "dftmul: das Feld m1 ist zu lang: h\xC3\xB6"
+         "chstens 4096 Zeichen\n"
+         "dftmul: das Feld m2 ist zu lang: h\xC3\xB6"
+         "chstens 4096 Zeichen\n"},
         {"12", "34", PAGE_TURN_EMPTY, "", " \t "},
         {"", "34", PAGE_M1_EMPTY | PAGE_TURN_EMPTY, "", ""},
     };
@@ -208,6 +216,7 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
 
     // Blanks around a word and a leading "+" or zeros are the console's too.
     ASSERT_EQ(run_page(run.get(), " +012\t", "\r34 "), PAGE_RAN);
+    ASSERT_EQ(run_page(run.get(), std::string(4095, '0') + "5", "7"), PAGE_RAN);
     ASSERT_EQ(run_page(run.get(), std::string_view("12\0", 3), "34"), PAGE_M1_REFUSED);
 }
 
@@ -217,7 +226,8 @@ TEST(Page, ReadsTheTurnAsTheConsoleDoes)
 {
     EXPECT_EQ(dftmul_page_features(), PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT);
     EXPECT_EQ(dftmul_page_default_turn(), TWO_PI_APPROX);
-    const std::string long_six = "0." + std::string(99999, '0') + "6e100000";
+    // As long as a field may be (4096 bytes).
+    const std::string long_six = "0." + std::string(4000, '0') + "6e4001";
     const struct {
         std::string_view text;
         double value;
@@ -393,8 +403,9 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     EXPECT_EQ(explanations(run.get()), console);
     EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
 
-    ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);
     ASSERT_EQ(dftmul_page_set_language("en", 2), 1);
+    // An unknown language leaves the one set, English here.
+    ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);
     ASSERT_EQ(run_page(run.get(), "12", "34", " 6.28 "), PAGE_RAN);
     const std::string english = explanations(run.get());
     ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
@@ -412,12 +423,14 @@ TEST(Page, TimingEntryRunsTheLongFftBothWays)
 {
     EXPECT_EQ(dftmul_page_timing_new(1), nullptr);
     EXPECT_EQ(dftmul_page_timing_new(21), nullptr);
-    for (const std::int32_t log2_length : {2, 16}) {
+    for (const std::int32_t log2_length : {2, 10, 16}) {
         PageTiming* const timing = dftmul_page_timing_new(log2_length);
         ASSERT_NE(timing, nullptr);
-        // Entry 0 holds the digit 1, and comes back as it after each run.
-        for (int repeat = 0; repeat < 3; ++repeat) {
-            EXPECT_NEAR(dftmul_page_timing_run(timing), 1.0, 1e-9) << log2_length;
+        // Entry 0 holds the digit 1, and comes back as it after each run,
+        // however often the page repeats it.
+        for (int repeat = 0; repeat < (log2_length < 16 ? 500 : 3); ++repeat) {
+            ASSERT_NEAR(dftmul_page_timing_run(timing), 1.0, 1e-12)
+                << log2_length << ", run " << repeat;
         }
         dftmul_page_timing_delete(timing);
     }

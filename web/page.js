@@ -37,8 +37,12 @@
   // would not be read.
   const BUTTERFLIES_MAX = 32;
 
-  // The longest field text the address carries (see writeAddress).
-  const ADDRESS_FIELD_LIMIT = 10000;
+  // The longest field text the core reads (DFTMUL_PAGE_FIELD_LIMIT, in
+  // bytes): a longer one is refused before anything is copied or computed,
+  // so that a field of millions of characters is answered at once. A field's
+  // length in UTF-16 units is at most its length in UTF-8 bytes, so what
+  // passes here may still be refused by the core.
+  const FIELD_LIMIT = 4096;
 
   // 2 pi to the last bit, the turn the side-by-side chart compares with.
   const EXACT_TURN = '6.283185307179586';
@@ -59,8 +63,8 @@
     // Runs the core on the three field texts, as the bytes a terminal would
     // send (UTF-8): it reads them all, the turn as the console reads
     // --two-pi=VALUE. Returns the outcome and the texts of the run, or null
-    // with messages for the fields that did not fit into the module's memory
-    // (the module's memory grows as needed, up to its limit).
+    // with messages for the fields longer than FIELD_LIMIT or that did not
+    // fit into the module's memory (it grows as needed, up to its limit).
     call(run, fields, options) {
       const m = this.module;
       const at = [];
@@ -68,6 +72,12 @@
       const tooLong = {};
       for (const [name, text] of Object.entries(fields)) {
         let bytes = null;
+        if (text.length > FIELD_LIMIT) {
+          tooLong[name] = Texts.t('tooLong', {field: name, size: text.length});
+          at.push(0);
+          sizes.push(0);
+          continue;
+        }
         try {
           bytes = this.encoder.encode(text);
         } catch (error) {
@@ -589,14 +599,13 @@
     }
 
     // The address follows the controls, so that it reproduces the run. A
-    // field longer than ADDRESS_FIELD_LIMIT is left out: no operand or turn
-    // needs that much, and the browser takes seconds over an address of
-    // megabytes.
+    // field longer than FIELD_LIMIT is left out: it is refused, and the
+    // browser takes seconds over an address of megabytes.
     writeAddress() {
       const address = new URLSearchParams();
       for (const [name, field] of [['m1', this.fields.m1], ['m2', this.fields.m2],
         ['two-pi', this.fields.turn]]) {
-        if (field.value.length <= ADDRESS_FIELD_LIMIT) {
+        if (field.value.length <= FIELD_LIMIT) {
           address.set(name, field.value);
         }
       }

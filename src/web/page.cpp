@@ -61,6 +61,22 @@ private:
 
 enum class Field { empty, refused, accepted };
 
+// A field longer than DFTMUL_PAGE_FIELD_LIMIT bytes, refused unread so that
+// the page answers at once whatever was pasted into it.
+bool refuse_long_field(std::string_view name, std::size_t size, std::string& messages)
+{
+    if (size <= DFTMUL_PAGE_FIELD_LIMIT) {
+        return false;
+    }
+    static_assert(DFTMUL_PAGE_FIELD_LIMIT == 4096, "the message quotes the limit");
+    const std::string_view arguments[] = {name, "4096"};
+    Message message;
+    fill_text(text(Text::msg_field_too_long), arguments, 2,
+              [&](std::string_view piece) { message.text(piece); });
+    messages.append(message.content()).push_back('\n');
+    return true;
+}
+
 // Reads a field's text as the console reads the input at a prompt, so the
 // same words are operands and the same refusals are given. A field holds one
 // word: a second word is refused as well, since here it cannot be the other
@@ -68,6 +84,9 @@ enum class Field { empty, refused, accepted };
 Field read_field(std::string_view name, const char* bytes, std::size_t size, OperandWord& word,
                  std::string& messages)
 {
+    if (refuse_long_field(name, size, messages)) {
+        return Field::refused;
+    }
     InputReader input(reinterpret_cast<const unsigned char*>(bytes), size);
     read_operand(input, word);
     if (word.status == WordStatus::end_of_input) {
@@ -102,6 +121,9 @@ bool is_blank(char c)
 Field read_turn(const char* bytes, std::size_t size, double& two_pi, std::string& turn,
                 std::string& messages)
 {
+    if (refuse_long_field("two-pi", size, messages)) {
+        return Field::refused;
+    }
     std::string_view value(bytes, size);
     while (!value.empty() && is_blank(value.front())) {
         value.remove_prefix(1);

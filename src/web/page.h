@@ -78,6 +78,11 @@ double dftmul_page_default_turn();
 PageRun* dftmul_page_new();
 void dftmul_page_delete(PageRun* run);
 
+// The longest field text dftmul_page_run reads, in bytes: far more than an
+// operand or a turn needs, and little enough to answer at once. A longer
+// field is refused unread.
+#define DFTMUL_PAGE_FIELD_LIMIT 4096
+
 // Classifies the two operand fields' texts (size1 and size2 bytes, UTF-8 as
 // typed) as the console classifies a typed word, and reads the turn field's
 // text (turn_size bytes) as the console reads --two-pi=VALUE; blanks around
