@@ -190,6 +190,82 @@ TEST(CarryProduct, ReportShowsEveryStepTheProductAndTheCheck)
     }
 }
 
+// The explanation's lines after the steps: each place's exact convolution
+// (of the digits, worked out by hand here), a mark where the rounded
+// coefficient is another integer, and where the two products first differ,
+// a place the shorter one has no digit at included.
+TEST(CarryProduct, ExplanationMarksEachWrongPlaceAndTheFirstDifference)
+{
+    struct Keep final : TextSink {
+        std::string text;
+        int write(const char* data, std::size_t count) override
+        {
+            text.append(data, count);
+            return 0;
+        }
+    };
+    const std::string compare = "# Produkt:      ";
+    const std::string school = "# Schulmethode: ";
+    const struct {
+        std::vector<double> coefficients;
+        const char* m1;
+        const char* m2;
+        std::string explained;  // from the first place's line on
+    } table[] = {
+        // 91 x 11: convolution 1, 10, 9, 0; the product 1 is shorter.
+        {{1.0, 10.0, 9.0, -1.0},
+         "91",
+         "11",
+         "# [0] Faltung 1\n# [1] Faltung 10\n# [2] Faltung 9\n"
+         "# [3] Faltung 0  <<< falsch gerundet (um -1 daneben)\n"
+         "# 1 von 4 Koeffizienten runden nicht zur Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1 (von der\n"
+         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer keine, die "
+         "Schulmethode 0.\n" +
+             compare + "   1\n" + school + "1001\n#                 ^\n"},
+        // 12 x 34: convolution 8, 10, 3, 0; the product 10408 is longer.
+        {{8.0, 10.0, 3.0, 10.0},
+         "12",
+         "34",
+         "# [0] Faltung 8\n# [1] Faltung 10\n# [2] Faltung 3\n"
+         "# [3] Faltung 0  <<< falsch gerundet (um +10 daneben)\n"
+         "# 1 von 4 Koeffizienten runden nicht zur Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^3 (von der\n"
+         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer 0, die "
+         "Schulmethode keine.\n" +
+             compare + "10408\n" + school + "  408\n#                ^\n"},
+        // Two wrong places, the products of one length.
+        {{8.0, 11.0, 2.0, 0.0},
+         "12",
+         "34",
+         "# [0] Faltung 8\n# [1] Faltung 10  <<< falsch gerundet (um +1 daneben)\n"
+         "# [2] Faltung 3  <<< falsch gerundet (um -1 daneben)\n# [3] Faltung 0\n"
+         "# 2 von 4 Koeffizienten runden nicht zur Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1 (von der\n"
+         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer 1, die "
+         "Schulmethode 0.\n" +
+             compare + "318\n" + school + "408\n#                ^\n"},
+    };
+    for (const auto& row : table) {
+        Workspace ws = with_coefficients(row.coefficients, row.m1, row.m2);
+        carry_product(ws);
+        Keep keep;
+        TextOutput out(keep);
+        report_product(ws, ReportStyle{true, "6.28318", false}, out);
+        ASSERT_TRUE(out.flush());
+        // The explanation lines from the first place's on.
+        std::string explained;
+        for (std::size_t at = keep.text.find("# [0]"); at < keep.text.size();) {
+            const std::size_t end = keep.text.find('\n', at) + 1;
+            if (keep.text.compare(at, 2, "# ") == 0) {
+                explained += keep.text.substr(at, end - at);
+            }
+            at = end;
+        }
+        EXPECT_EQ(explained, row.explained) << row.m1 << " x " << row.m2;
+    }
+}
+
 TEST(CarryProduct, SchoolbookProductOfTheLargestOperands)
 {
     Workspace ws =
