@@ -11,6 +11,7 @@
 
 #include "console/command_line.h"
 #include "memory_system_calls.h"
+#include "report/catalog.h"
 #include "system/system_io.h"
 
 namespace {
@@ -49,14 +50,11 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<Step>& 
     outcome.err = descriptor(STANDARD_ERROR).written;
     outcome.unread = descriptor(STANDARD_INPUT).script.size();
     memory_system::reset();
+    // --lang sets the language of the process: back to German.
+    std::int32_t german = 0;
+    EXPECT_TRUE(find_language("de", german));
+    set_language(german);
     return outcome;
-}
-
-std::string extra(const std::string& shown)
-{
-    return "dftmul: \xC3\xBC"
-           "berz\xC3\xA4hliges Argument \"" +
-           shown + "\" (h\xC3\xB6" + "chstens zwei Zahlen); Hilfe mit \"dftmul --help\"\n";
 }
 
 // Where a read fails: before, inside and after either operand. The bytes
@@ -71,6 +69,116 @@ const std::vector<std::vector<Step>> READ_FAILURES = {
     {data("123\n45 \n"), failure(EIO)},
     {data("123 45\n\n"), data(" "), failure(EIO)},
 };
+
+std::string extra(const std::string& shown)
+{
+    return "dftmul: \xC3\xBC"
+           "berz\xC3\xA4hliges Argument \"" +
+           shown + "\" (h\xC3\xB6" + "chstens zwei Zahlen); Hilfe mit \"dftmul --help\"\n";
+}
+
+const std::string HELP = "; Hilfe mit \"dftmul --help\"\n";
+const std::string LIMIT =
+    "; erlaubt sind ganze Zahlen mit h\xC3\xB6"
+    "chstens 1000000 Ziffern";
+
+std::string bad_group(const std::string& value)
+{
+    return "dftmul: ung\xC3\xBCltiger Wert \"" + value +
+           "\" f\xC3\xBCr --group; erlaubt sind die Ziffernzahlen 1 bis 9" + HELP;
+}
+
+// -q, --quiet, --group and --lang on the command line: what each
+// combination prints, or its refusal in full, before anything is read.
+TEST(QuietOptions, EachCombinationsOutputOrRefusal)
+{
+    const std::string only_one =
+        "dftmul: nur eine Zahl \"7\" angegeben; n\xC3\xB6"
+        "tig sind zwei oder keine (von der Standardeingabe)" +
+        HELP;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"-q", "12", "34"}, 0, "408\n", ""},
+        {{"12", "--quiet", "34"}, 0, "408\n", ""},
+        {{"-q", "--group=1", "12", "34"}, 0, "408\n", ""},
+        {{"-q", "--group=9", "+0012", "34"}, 0, "408\n", ""},
+        {{"-q", "--", "12", "34"}, 0, "408\n", ""},
+        {{"-q", "--group", "1", "2"}, 2, "", bad_group("")},
+        {{"-q", "--group=0", "1", "2"}, 2, "", bad_group("0")},
+        {{"-q", "--group=10", "1", "2"}, 2, "", bad_group("10")},
+        {{"--group=3", "1", "2"}, 2, "", "dftmul: --group gilt nur mit -q" + HELP},
+        {{"-q", "--two-pi=6", "1", "2"},
+         2,
+         "",
+         "dftmul: --two-pi gilt nicht mit -q: -q rechnet mit 2\xCF\x80 auf volle Genauigkeit" +
+             HELP},
+        {{"-q", "--two-pi", "1", "2"},
+         2,
+         "",
+         "dftmul: Option \"--two-pi\" braucht einen Wert: --two-pi=WERT" + HELP},
+        {{"-q", "--json", "1", "2"},
+         2,
+         "",
+         "dftmul: --json gilt nicht mit -q: -q gibt nur das Produkt aus" + HELP},
+        {{"-q", "7"}, 2, "", only_one},
+        {{"--quiet", "1", "2", "3"}, 2, "", extra("3")},
+        {{"-q", "12x", "3"},
+         2,
+         "",
+         "dftmul: Argument \"12x\" ist keine g\xC3\xBCltige Zahl" + LIMIT + HELP},
+        // After "--" -q is an operand, and the limit is the dialogue's.
+        {{"--", "-q", "1"},
+         2,
+         "",
+         "dftmul: Argument \"-q\" ist keine g\xC3\xBCltige Zahl; erlaubt sind ganze Zahlen mit "
+         "h\xC3\xB6"
+         "chstens 64 Ziffern" +
+             HELP},
+        {{"-q", "--lang=en", "7"},
+         2,
+         "",
+         "dftmul: only one number \"7\" given; two are needed, or none (from standard input); "
+         "help with \"dftmul --help\"\n"},
+        {{"--lang=en", "-q", "--group", "1", "2"},
+         2,
+         "",
+         "dftmul: invalid value \"\" for --group; allowed are the digit counts 1 to 9; help with "
+         "\"dftmul --help\"\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.arguments, {data("5 5\n")});
+        EXPECT_EQ(outcome.status, c.status) << c.arguments[1];
+        EXPECT_EQ(outcome.out, c.out) << c.arguments[1];
+        EXPECT_EQ(outcome.err, c.err) << c.arguments[1];
+        EXPECT_EQ(outcome.unread, 1U) << "nothing read";
+    }
+}
+
+// -q's words: leading zeros do not count against the limit; a word beyond
+// it is refused, as an argument or read to its end from standard input.
+TEST(QuietOptions, LongWordsAtTheLimit)
+{
+    const std::string million(1000000, '9');
+    const std::string zeros_then_five = std::string(1000010, '0') + "5";
+    EXPECT_EQ(run({"-q", zeros_then_five, "3"}).out, "15\n");
+    EXPECT_EQ(run({"-q"}, {data(zeros_then_five + " 3")}).out, "15\n");
+    const Outcome limit = run({"-q", million, "1"});
+    EXPECT_EQ(limit.status, 0);
+    EXPECT_EQ(limit.out, million + "\n");
+    const Outcome argument = run({"-q", million + "9", "1"});
+    EXPECT_EQ(argument.status, 2);
+    EXPECT_EQ(argument.err, "dftmul: Argument \"" + std::string(64, '9') +
+                                "...\" ist zu gro\xC3\x9F" + LIMIT + HELP);
+    const Outcome input = run({"-q"}, {data(million), data("9 1\n")});
+    EXPECT_EQ(input.status, 1);
+    EXPECT_EQ(input.out, "");
+    EXPECT_EQ(input.err,
+              "dftmul: \"" + std::string(32, '9') + "...\" ist zu gro\xC3\x9F" + LIMIT + "\n");
+}
 
 TEST(ReadError, EndsEveryRunWithoutDialogueWithNothingOnStandardOutput)
 {
