@@ -357,21 +357,34 @@ test('a refused word shows the console\'s message and no transcript', async () =
     assert.equal(shown.transcript, '', word);
     assert.ok(shown.picturesHidden, word);
   }
-  // A field longer than the page's first memory (16 MiB), which grows to
-  // take it, set at once (typing it would take the browser minutes); the
-  // message goes with the next input.
-  const huge = `${'9'.repeat(20000000)}x`;
-  const hugeMessages = await page.evaluate((size) => {
+  // A field of 20 million characters, set at once (typing it would take the
+  // browser minutes), is refused within 100 ms, without a transcript or
+  // pictures and left out of the address; the message goes with the next
+  // input. Up to 4096 characters a field gets the console's verdict.
+  const huge = await page.evaluate((size) => {
     const field = document.getElementById('m1');
-    const messages = [];
+    const seen = [];
     for (const value of [`${'9'.repeat(size)}x`, '12']) {
       field.value = value;
+      const started = performance.now();
       field.dispatchEvent(new Event('input'));
-      messages.push(document.getElementById('m1-message').textContent);
+      seen.push({message: document.getElementById('m1-message').textContent,
+        milliseconds: performance.now() - started,
+        transcript: document.getElementById('transcript').textContent,
+        picturesHidden: document.getElementById('pictures').hidden,
+        address: window.location.search.length});
     }
-    return messages;
-  }, huge.length - 1);
-  assert.deepEqual(hugeMessages, [nativeRefusal(huge), '']);
+    return seen;
+  }, 20000000);
+  assert.equal(huge[0].message,
+    'dftmul: das Feld m1 ist mit 20000001 Zeichen zu lang f\u00fcr diese Seite');
+  assert.ok(huge[0].milliseconds < 100, `${huge[0].milliseconds} ms`);
+  assert.equal(huge[0].transcript, '');
+  assert.ok(huge[0].picturesHidden);
+  assert.ok(huge[0].address < 200, `an address of ${huge[0].address} characters`);
+  assert.equal(huge[1].message, '');
+  const longest = `${'0'.repeat(4030)}${'9'.repeat(65)}`;
+  assert.equal((await show(longest, '34')).message1, nativeRefusal(longest));
   const both = await show('x', '-1');
   assert.equal(both.message1, nativeRefusal('x'));
   assert.equal(both.message2, nativeRefusal('-1'));
