@@ -208,7 +208,7 @@ def check_json(program):
         for how in ("arguments", "input"):
             name = f"{' '.join(options)} {m1} x {m2} from the {how}"
             with tempfile.TemporaryFile() as stdin:
-                stdin.write(b"x\n" if how == "arguments" else b" %d\n\t%d x y\n" % (m1, m2))
+                stdin.write(b"x\n" if how == "arguments" else b" %d\n\t%d \r\n\n" % (m1, m2))
                 stdin.seek(0)
                 command = shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program] + options
                 result = subprocess.run(command + ([str(m1), str(m2)] if how == "arguments" else []),
@@ -223,13 +223,17 @@ def check_json(program):
                 problems.append("the document does not end with a line end")
             problems += json_failures(result.stdout.decode("ascii", "replace"), m1, m2, turn or model.TWO_PI_APPROX)
             failures += [f"{name}: {problem}" for problem in problems]
-    # From standard input: no prompts, no retry; a refused word ends the run.
-    refusals = [(b"12\nabc 34\n", f'dftmul: "abc" ist keine gültige Zahl{RULE}'.encode()),
-                (b"1" + b"0" * 64 + b" 1\n", f'dftmul: "1{"0" * 31}..." ist zu groß{RULE}'.encode()),
-                (b"12\n", ENDS), (b"", ENDS)]
-    for data, message in refusals:
+    # From standard input: no prompts, no retry; a refused word ends the run,
+    # and a third word is refused as a third argument is.
+    refusals = [(b"12\nabc 34\n", 1, f'dftmul: "abc" ist keine gültige Zahl{RULE}'.encode()),
+                (b"1" + b"0" * 64 + b" 1\n", 1,
+                 f'dftmul: "1{"0" * 31}..." ist zu groß{RULE}'.encode()),
+                (b"12\n", 1, ENDS), (b"", 1, ENDS),
+                (b" 12\n\t34 x y\n", 2, 'dftmul: überzähliges Argument "x" (höchstens zwei '
+                                         'Zahlen); Hilfe mit "dftmul --help"\n'.encode())]
+    for data, status, message in refusals:
         result = run(program, ["--json"], data)
-        if (result.returncode, result.stdout, result.stderr) != (1, b"", message):
+        if (result.returncode, result.stdout, result.stderr) != (status, b"", message):
             failures.append(f"--json with input {data[:20]!r}: status {result.returncode}, "
                             f"standard output {result.stdout[:40]!r}, standard error {result.stderr!r}")
     return 2 * len(cases) + len(refusals), failures
