@@ -128,7 +128,8 @@ TEST_F(Program, AReadErrorAfterTheOperandsIsReportedAfterTheWholeTranscript)
         {"after blank lines at the closing prompt",
          {data("12 34\n"), data("\n \n"), failure(EIO)},
          "Ein-/Ausgabefehler"},
-        {"after the second operand's line end", {data("12 34\n"), failure(ETIMEDOUT)},
+        {"after the second operand's line end",
+         {data("12 34\n"), failure(ETIMEDOUT)},
          "Zeitüberschreitung"},
     };
     for (const auto& c : cases) {
