@@ -12,6 +12,7 @@
 #include "console/quiet_run.h"
 #include "console/runs.h"
 #include "report/catalog.h"
+#include "report/wording.h"
 #include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
@@ -85,6 +86,27 @@ std::string_view language_list(std::array<char, 64>& room)
         length += count;
     }
     return {room.data(), length};
+}
+
+// The usage text with the catalogs' names ({1}) and the digit limits of a
+// transcript ({2}) and of -q ({3}) filled in, so that neither a language nor
+// a limit is written twice.
+int print_help()
+{
+    std::array<char, 64> languages;
+    const IntegerText small(OPERAND_DIGIT_CAPACITY);
+    const IntegerText big(static_cast<std::int64_t>(BIG_OPERAND_DIGIT_CAPACITY));
+    const std::array<std::string_view, 3> arguments = {language_list(languages), small, big};
+    // Static: the program runs on a small stack. Twice the longest usage text.
+    static std::array<char, 8192> room;
+    std::size_t length = 0;
+    fill_text(text(Text::help), arguments.data(), arguments.size(), [&](std::string_view piece) {
+        const std::size_t count =
+            piece.size() < room.size() - length ? piece.size() : room.size() - length;
+        std::memcpy(room.data() + length, piece.data(), count);
+        length += count;
+    });
+    return print({room.data(), length});
 }
 
 // The language is chosen before any other argument is read, so that every
@@ -296,7 +318,7 @@ int run_program(int argc, const char* const* argv)
         return status;
     }
     if (command_line.action == "--help") {
-        return print(text(Text::help));
+        return print_help();
     }
     if (command_line.action == "--version") {
         return print(VERSION_LINES, text(Text::version_licence));
