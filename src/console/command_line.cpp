@@ -29,23 +29,40 @@ constexpr int REFUSED = 2;
 // An argument is quoted up to this many bytes.
 constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 
-// In the form of GNU programs: name and version, copyright, then the
-// licence and the warranty in the run's language (version_licence).
-constexpr std::string_view VERSION_LINES = "dftmul " DFTMUL_VERSION
-                                           "\n"
-                                           "Copyright (C) " DFTMUL_COPYRIGHT "\n";
+// In the form of GNU programs: name and version, then the copyright line
+// (version_copyright, with the year and holder of LICENSE) and the licence
+// and the warranty (version_licence) in the run's language.
+constexpr std::string_view VERSION_LINE = "dftmul " DFTMUL_VERSION "\n";
 
-int print(std::string_view first, std::string_view second = {})
+int print(std::string_view first, std::string_view second = {}, std::string_view third = {})
 {
-    int error = write_all(STANDARD_OUTPUT, first.data(), first.size());
-    if (error == 0) {
-        error = write_all(STANDARD_OUTPUT, second.data(), second.size());
+    int error = 0;
+    for (const std::string_view part : {first, second, third}) {
+        if (error == 0) {
+            error = write_all(STANDARD_OUTPUT, part.data(), part.size());
+        }
     }
     if (error != 0) {
         Message().text(text(Text::msg_write_failed)).cause(error).send();
         return 1;
     }
     return 0;
+}
+
+// Text id with its placeholders filled, in a room of the program's own (it
+// runs on a small stack); twice the longest text it is used for, the usage
+// text, and cut there should a catalog ever outgrow it.
+std::string_view filled(Text id, const std::string_view* arguments, std::size_t count)
+{
+    static std::array<char, 8192> room;
+    std::size_t length = 0;
+    fill_text(text(id), arguments, count, [&](std::string_view piece) {
+        const std::size_t taken =
+            piece.size() < room.size() - length ? piece.size() : room.size() - length;
+        std::memcpy(room.data() + length, piece.data(), taken);
+        length += taken;
+    });
+    return {room.data(), length};
 }
 
 // A catalog text with the argument quoted in place of {1}, and second in
@@ -97,16 +114,7 @@ int print_help()
     const IntegerText small(OPERAND_DIGIT_CAPACITY);
     const IntegerText big(static_cast<std::int64_t>(BIG_OPERAND_DIGIT_CAPACITY));
     const std::array<std::string_view, 3> arguments = {language_list(languages), small, big};
-    // Static: the program runs on a small stack. Twice the longest usage text.
-    static std::array<char, 8192> room;
-    std::size_t length = 0;
-    fill_text(text(Text::help), arguments.data(), arguments.size(), [&](std::string_view piece) {
-        const std::size_t count =
-            piece.size() < room.size() - length ? piece.size() : room.size() - length;
-        std::memcpy(room.data() + length, piece.data(), count);
-        length += count;
-    });
-    return print({room.data(), length});
+    return print(filled(Text::help, arguments.data(), arguments.size()));
 }
 
 // The language is chosen before any other argument is read, so that every
@@ -321,7 +329,9 @@ int run_program(int argc, const char* const* argv)
         return print_help();
     }
     if (command_line.action == "--version") {
-        return print(VERSION_LINES, text(Text::version_licence));
+        const std::string_view holder = DFTMUL_COPYRIGHT;
+        return print(VERSION_LINE, filled(Text::version_copyright, &holder, 1),
+                     text(Text::version_licence));
     }
     if (command_line.options.quiet) {
         return run_quiet(

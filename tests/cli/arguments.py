@@ -237,6 +237,10 @@ def check(program, version, case):
 USAGE = pathlib.Path(__file__).resolve().parents[1] / "usage"
 # One folder per language, named as --lang names it; a folder whose name the
 # program refuses fails, rather than being passed over.
+# @LANGUAGES@ in a text stands for the catalogs' languages as the program
+# lists them: German first, then the others in the order of their names.
+CATALOGS = pathlib.Path(__file__).resolve().parents[2] / "src" / "report" / "po"
+LANGUAGES = ", ".join(["de"] + sorted(p.stem for p in CATALOGS.glob("*.po") if p.stem != "de"))
 
 
 def usage_cases():
@@ -245,7 +249,8 @@ def usage_cases():
         for option in ["help", "version"]:
             text = (folder / f"{option}.txt").read_bytes()
             cases.append(Case(f"usage_{folder.name}_{option}", [f"--lang={folder.name}", f"--{option}"],
-                              0, text.replace(b"@VERSION@", b"{version}")))
+                              0, text.replace(b"@VERSION@", b"{version}")
+                              .replace(b"@LANGUAGES@", LANGUAGES.encode())))
     return cases
 
 
