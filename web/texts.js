@@ -378,16 +378,15 @@ const Texts = (() => {
     }
   }
 
-  // Switches to the table of a language; false (and no switch) if there is
-  // none.
+  let current = 'de';
+
+  // Switches to the table of a language. A language of the catalogs that has
+  // no table here yet gets the page's own texts in English.
   function use(language) {
-    if (!(language in tables)) {
-      return false;
-    }
-    table = tables[language];
+    table = tables[language] ?? en;
+    current = language;
     return true;
   }
 
-  return {t, fill, use, languages: Object.keys(tables), language: () => (table === en ? 'en'
-    : 'de')};
+  return {t, fill, use, languages: Object.keys(tables), language: () => current};
 })();
