@@ -403,6 +403,11 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     EXPECT_EQ(explanations(run.get()), console);
     EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
 
+    // The switch's list: every catalog, German (the default) first.
+    const std::string languages(dftmul_page_languages(), dftmul_page_languages_size());
+    EXPECT_EQ(languages.rfind("de\tDeutsch\n", 0), 0U);
+    EXPECT_NE(languages.find("\nen\tEnglish\n"), std::string::npos);
+    ASSERT_EQ(dftmul_page_set_language("zz", 2), 0);
     ASSERT_EQ(dftmul_page_set_language("en", 2), 1);
     // An unknown language leaves the one set, English here.
     ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);

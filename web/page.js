@@ -163,6 +163,17 @@
         .map((line) => line.replace(/^# ?/, '')).join('\n');
     }
 
+    // The catalogs' languages, the default first: [{code: 'de', name:
+    // 'Deutsch'}, ...].
+    languages() {
+      const m = this.module;
+      return this.string(m._dftmul_page_languages(), m._dftmul_page_languages_size())
+        .split('\n').filter((line) => line !== '').map((line) => {
+          const [code, name] = line.split('\t');
+          return {code, name};
+        });
+    }
+
     // The language of every text the core writes; false for one it lacks.
     setLanguage(name) {
       const bytes = this.encoder.encode(name);
@@ -466,6 +477,7 @@
           this, chosen);
       }
       this.offerFeatures();
+      this.offerLanguages();
       this.readAddress();
       for (const field of [this.fields.m1, this.fields.m2, this.fields.turn]) {
         field.addEventListener('input', (event) => this.update(event));
@@ -528,10 +540,23 @@
       }
     }
 
+    // The language switch holds the core's catalogs, each by its own name.
+    offerLanguages() {
+      const select = $('lang');
+      select.replaceChildren();
+      for (const {code, name} of this.core.languages()) {
+        const option = document.createElement('option');
+        option.value = code;
+        option.lang = code;
+        option.textContent = name;
+        select.append(option);
+      }
+    }
+
     // Every text in the language named, the page's and the core's (the
     // transcript and messages of the next run); an unknown name is ignored.
     useLanguage(name) {
-      if (!Texts.languages.includes(name) || !this.core.setLanguage(name)) {
+      if (!this.core.setLanguage(name)) {
         return;
       }
       Texts.use(name);

@@ -11,9 +11,11 @@
 const Texts = (() => {
   const de = {
     title: 'dftmul – Multiplikation über die diskrete Fourier-Transformation',
-    intro: 'Zwei ganze Zahlen, multipliziert über die diskrete Fourier-Transformation ihrer ' +
-      'Ziffern. Jede Stufe wird mit dem Programm selbst berechnet und genau so ausgegeben wie ' +
-      'auf der Konsole.',
+    intro: 'Zwei ganze Zahlen mit bis zu 64 Ziffern, multipliziert über die diskrete ' +
+      'Fourier-Transformation ihrer Ziffern, durch direkte Summen oder die schnelle ' +
+      'Transformation (FFT), auf Deutsch oder Englisch. Jede Stufe wird mit dem Programm ' +
+      'selbst berechnet, genau so ausgegeben wie auf der Konsole und neben ihrem Bild ' +
+      'erklärt; der Produktblock rundet die Koeffizienten zum exakten Produkt.',
     keyboard: 'Tastatur: Tab springt von Feld zu Feld und von Bild zu Bild; in einem Bild ' +
       'wählen die Pfeiltasten, Pos1 und Ende einen Eintrag, dessen Zeile darunter und in der ' +
       'Ausgabe erscheint. Ein gewählter Eintrag eines Spektrums oder Koeffizient wird zur ' +
@@ -181,9 +183,11 @@ const Texts = (() => {
 
   const en = {
     title: 'dftmul – multiplication through the discrete Fourier transform',
-    intro: 'Two whole numbers, multiplied through the discrete Fourier transform of their ' +
-      'digits. Every stage is computed by the program itself and shown exactly as on the ' +
-      'console.',
+    intro: 'Two whole numbers of up to 64 digits, multiplied through the discrete Fourier ' +
+      'transform of their digits, by the direct sums or the fast transform (FFT), in German or ' +
+      'English. Every stage is computed by the program itself, shown exactly as on the ' +
+      'console and explained beside its picture; the product block rounds the coefficients ' +
+      'to the exact product.',
     keyboard: 'Keyboard: Tab moves from field to field and from picture to picture; in a ' +
       'picture the arrow keys, Home and End choose an entry, whose line appears below it and ' +
       'in the transcript. A chosen spectrum entry or coefficient becomes the sum that “Step” ' +
@@ -374,16 +378,15 @@ const Texts = (() => {
     }
   }
 
-  // Switches to the table of a language; false (and no switch) if there is
-  // none.
+  let current = 'de';
+
+  // Switches to the table of a language. A language of the catalogs that has
+  // no table here yet gets the page's own texts in English.
   function use(language) {
-    if (!(language in tables)) {
-      return false;
-    }
-    table = tables[language];
+    table = tables[language] ?? en;
+    current = language;
     return true;
   }
 
-  return {t, fill, use, languages: Object.keys(tables), language: () => (table === en ? 'en'
-    : 'de')};
+  return {t, fill, use, languages: Object.keys(tables), language: () => current};
 })();

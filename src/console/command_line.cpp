@@ -12,6 +12,7 @@
 #include "console/quiet_run.h"
 #include "console/runs.h"
 #include "report/catalog.h"
+#include "report/wording.h"
 #include "run/turn.h"
 #include "system/message.h"
 #include "system/system_io.h"
@@ -25,23 +26,40 @@ namespace {
 
 constexpr int REFUSED = 2;
 
-// In the form of GNU programs: name and version, copyright, then the
-// licence and the warranty in the run's language (version_licence).
-constexpr std::string_view VERSION_LINES = "dftmul " DFTMUL_VERSION
-                                           "\n"
-                                           "Copyright (C) " DFTMUL_COPYRIGHT "\n";
+// In the form of GNU programs: name and version, then the copyright line
+// (version_copyright, with the year and holder of LICENSE) and the licence
+// and the warranty (version_licence) in the run's language.
+constexpr std::string_view VERSION_LINE = "dftmul " DFTMUL_VERSION "\n";
 
-int print(std::string_view first, std::string_view second = {})
+int print(std::string_view first, std::string_view second = {}, std::string_view third = {})
 {
-    int error = write_all(STANDARD_OUTPUT, first.data(), first.size());
-    if (error == 0) {
-        error = write_all(STANDARD_OUTPUT, second.data(), second.size());
+    int error = 0;
+    for (const std::string_view part : {first, second, third}) {
+        if (error == 0) {
+            error = write_all(STANDARD_OUTPUT, part.data(), part.size());
+        }
     }
     if (error != 0) {
         Message().text(text(Text::msg_write_failed)).cause(error).send();
         return 1;
     }
     return 0;
+}
+
+// Text id with its placeholders filled, in a room of the program's own (it
+// runs on a small stack); twice the longest text it is used for, the usage
+// text, and cut there should a catalog ever outgrow it.
+std::string_view filled(Text id, const std::string_view* arguments, std::size_t count)
+{
+    static std::array<char, 8192> room;
+    std::size_t length = 0;
+    fill_text(text(id), arguments, count, [&](std::string_view piece) {
+        const std::size_t taken =
+            piece.size() < room.size() - length ? piece.size() : room.size() - length;
+        std::memcpy(room.data() + length, piece.data(), taken);
+        length += taken;
+    });
+    return {room.data(), length};
 }
 
 // A catalog text with the argument quoted in place of {1}, and second in
@@ -82,6 +100,18 @@ std::string_view language_list(std::array<char, 64>& room)
         length += count;
     }
     return {room.data(), length};
+}
+
+// The usage text with the catalogs' names ({1}) and the digit limits of a
+// transcript ({2}) and of -q ({3}) filled in, so that neither a language nor
+// a limit is written twice.
+int print_help()
+{
+    std::array<char, 64> languages;
+    const IntegerText small(OPERAND_DIGIT_CAPACITY);
+    const IntegerText big(static_cast<std::int64_t>(BIG_OPERAND_DIGIT_CAPACITY));
+    const std::array<std::string_view, 3> arguments = {language_list(languages), small, big};
+    return print(filled(Text::help, arguments.data(), arguments.size()));
 }
 
 // The language is chosen before any other argument is read, so that every
@@ -301,10 +331,12 @@ int run_program(int argc, const char* const* argv)
         return status;
     }
     if (command_line.action == "--help") {
-        return print(text(Text::help));
+        return print_help();
     }
     if (command_line.action == "--version") {
-        return print(VERSION_LINES, text(Text::version_licence));
+        const std::string_view holder = DFTMUL_COPYRIGHT;
+        return print(VERSION_LINE, filled(Text::version_copyright, &holder, 1),
+                     text(Text::version_licence));
     }
     if (command_line.options.quiet) {
         return run_quiet(

@@ -35,26 +35,10 @@ inline std::string_view text(Text id)
     return catalog_text(catalog_detail::current_language, id);
 }
 
-// The index of the first '{' in text, or its size. Eight bytes at a time
-// (a byte equal to '{' is a zero byte of word ^ 0x7b...7b, which the
-// subtraction below finds), then byte by byte from the eight that hold it:
-// a transcript's headings are scanned at every run. Not find: it calls
-// memchr, one more function the program would import and bind at every
-// start.
+// The index of the first '{' in text, or its size.
 inline std::size_t find_open_brace(std::string_view text)
 {
-    constexpr std::uint64_t ONES = 0x0101010101010101U;
-    constexpr std::uint64_t HIGHS = 0x8080808080808080U;
-    constexpr std::uint64_t BRACES = 0x7b7b7b7b7b7b7b7bU;
     std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        const std::uint64_t x = word ^ BRACES;
-        if (((x - ONES) & ~x & HIGHS) != 0) {
-            break;
-        }
-    }
     while (at < text.size() && text[at] != '{') {
         ++at;
     }

@@ -12,9 +12,9 @@
 
 namespace {
 
-// The lines of the stages are written straight into the output buffer: one
-// check for room per group of lines, then plain copies (a transcript for
-// N = 128 has about 900 lines).
+// The lines of the stages are written straight into the output buffer: room
+// for the longest line, then plain copies (a transcript for N = 128 has
+// about 900 lines).
 
 // The longest line: its fixed texts, an index and two reals.
 constexpr std::size_t LINE_CAPACITY = 32 + 2 * REAL_TEXT_CAPACITY;
@@ -29,43 +29,30 @@ char* copy_text(const char (&text)[SIZE], char* out)
     return out + (SIZE - 1);
 }
 
-// As "%d", for an index of a vector: 0 <= index < 1000. x * 41 >> 12 is
-// x / 100 and x * 205 >> 11 is x / 10 for every x below 1000.
+// As "%d", for an index of a vector: 0 <= index < 1000.
 char* put_index(std::int32_t index, char* out)
 {
     auto value = static_cast<std::uint32_t>(index);
     if (value >= 100) {
-        const std::uint32_t hundreds = (value * 41) >> 12;
-        *out++ = static_cast<char>('0' + hundreds);
-        value -= hundreds * 100;
-        const std::uint32_t tens = (value * 205) >> 11;
-        *out++ = static_cast<char>('0' + tens);
-        value -= tens * 10;
+        *out++ = static_cast<char>('0' + value / 100);
+        value %= 100;
+        *out++ = static_cast<char>('0' + value / 10);
+        value %= 10;
     } else if (value >= 10) {
-        const std::uint32_t tens = (value * 205) >> 11;
-        *out++ = static_cast<char>('0' + tens);
-        value -= tens * 10;
+        *out++ = static_cast<char>('0' + value / 10);
+        value %= 10;
     }
     *out++ = static_cast<char>('0' + value);
     return out;
 }
 
-// Lines written into one room: eight of the longest fit LINE_ROOM_LIMIT.
-constexpr std::int32_t LINES_PER_ROOM = 8;
-static_assert(LINES_PER_ROOM * LINE_CAPACITY <= TextOutput::LINE_ROOM_LIMIT);
-
 // Writes lines 0 .. n - 1, write_line(k, out) writing line k at out and
-// returning its end, LINES_PER_ROOM at a time.
+// returning its end.
 template <typename WriteLine>
 void put_lines(TextOutput& output, std::int32_t n, WriteLine write_line)
 {
-    for (std::int32_t first = 0; first < n; first += LINES_PER_ROOM) {
-        const std::int32_t end = first + LINES_PER_ROOM < n ? first + LINES_PER_ROOM : n;
-        char* out = output.room(LINE_CAPACITY * static_cast<std::size_t>(end - first));
-        for (std::int32_t k = first; k < end; ++k) {
-            out = write_line(k, out);
-        }
-        output.commit(out);
+    for (std::int32_t k = 0; k < n; ++k) {
+        output.commit(write_line(k, output.room(LINE_CAPACITY)));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -24,8 +23,7 @@ constexpr auto POWERS_OF_TEN = [] {
     return powers;
 }();
 
-// "00", "01", ..., "99": the first two of the ten decimals, and whole parts
-// below 10000.
+// "00", "01", ..., "99": digits are written two at a time.
 constexpr auto DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -35,82 +33,30 @@ constexpr auto DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// The eight decimal digits of value < 10^8, with leading zeros, as the
-// bytes of a word in text order (the first digit in the lowest byte), by
-// dividing lanes of one 64-bit word side by side: two four-digit halves in
-// 32-bit lanes, split by 100 into four pairs in 16-bit lanes, split by 10
-// into eight digits in bytes. x * 10486 >> 20 is x / 100 for x < 10^4 and
-// x * 103 >> 10 is x / 10 for x < 100, and every product stays inside its
-// lane. Each split puts quotient q and remainder x - q d of a lane x into
-// its two halves at once: (x << h) - q (d << h) + q = ((x - q d) << h) + q,
-// in wrapping unsigned arithmetic, exact since the result fits.
-std::uint64_t eight_digits(std::uint32_t value)
-{
-    const std::uint64_t high = value / 10'000;
-    std::uint64_t lanes = (std::uint64_t{value} << 32) - high * ((std::uint64_t{10'000} << 32) - 1);
-    const std::uint64_t hundreds = ((lanes * 10'486) >> 20) & 0x0000'007F'0000'007FU;
-    lanes = (lanes << 16) - hundreds * ((100U << 16) - 1);
-    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F'000F'000F'000FU;
-    return (lanes << 8) - tens * ((10U << 8) - 1);
-}
-
-constexpr std::uint64_t ASCII_ZEROS = 0x3030'3030'3030'3030U;
-
-// Writes the eight bytes of word to out, the lowest first.
-void put_word(std::uint64_t word, char* out)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &word, sizeof word);
-    } else {
-        for (std::size_t i = 0; i < sizeof word; ++i) {
-            out[i] = static_cast<char>((word >> (8 * i)) & 0xff);
-        }
-    }
-}
-
-// Writes whole (below 2^53) without leading zeros and returns the end. May
-// write up to eight bytes beyond the end (the text has room for 16 digits),
-// which the caller overwrites.
+// Writes whole (below 2^53) without leading zeros and returns the end.
 char* put_whole(std::uint64_t whole, char* out)
 {
-    if (whole < 10) {
+    if (whole < 10) {  // every root and most coefficients
         *out = static_cast<char>('0' + whole);
         return out + 1;
     }
-    if (whole < 100) {
-        std::memcpy(out, &DIGIT_PAIRS[static_cast<std::size_t>(2 * whole)], 2);
-        return out + 2;
-    }
-    if (whole < 10'000) {
-        const auto small = static_cast<std::uint32_t>(whole);
-        const std::uint32_t hundreds = small / 100;
-        const std::size_t last_two = std::size_t{2} * (small - hundreds * 100);
-        if (hundreds < 10) {
-            *out = static_cast<char>('0' + hundreds);
-            std::memcpy(out + 1, &DIGIT_PAIRS[last_two], 2);
-            return out + 3;
-        }
-        std::memcpy(out, &DIGIT_PAIRS[std::size_t{2} * hundreds], 2);
-        std::memcpy(out + 2, &DIGIT_PAIRS[last_two], 2);
-        return out + 4;
-    }
-    if (whole < 100'000'000) {
-        // The leading zero digits are the lowest zero bytes; shift them out.
-        const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(whole));
-        const auto zeros = static_cast<std::size_t>(std::countr_zero(digits) / 8);
-        put_word((digits | ASCII_ZEROS) >> (8 * zeros), out);
-        return out + (8 - zeros);
-    }
-    std::size_t count = 9;
+    std::size_t count = 2;
     while (count < POWERS_OF_TEN.size() && whole >= POWERS_OF_TEN[count]) {
         ++count;
     }
-    char* const end = out + count;
-    for (char* digit = end; digit != out;) {
-        *--digit = static_cast<char>('0' + whole % 10);
-        whole /= 10;
+    // Two digits at a time from the last; an odd count leaves one.
+    char* digit = out + count;
+    while (whole >= 100) {
+        digit -= 2;
+        std::memcpy(digit, &DIGIT_PAIRS[static_cast<std::size_t>(2 * (whole % 100))], 2);
+        whole /= 100;
     }
-    return end;
+    if (whole >= 10) {
+        std::memcpy(out, &DIGIT_PAIRS[static_cast<std::size_t>(2 * whole)], 2);
+    } else {
+        *out = static_cast<char>('0' + whole);
+    }
+    return out + count;
 }
 
 // 10^10 = 5^10 * 2^10; the odd factor has 24 bits, so its product with a
@@ -234,12 +180,16 @@ std::size_t put_fixed_point(bool negative, FixedPoint fixed, char* text)
     // ('-' is '+' + 2.)
     text[0] = static_cast<char>('+' + 2 * static_cast<int>(negative));
     char* const out = put_whole(fixed.whole, text + 1);
-    // The decimals: the first two from a table, the other eight at once.
-    const std::uint64_t first_two = fixed.decimals / 100'000'000;
+    // The decimals, two at a time from the last: the first two, then the
+    // other eight in 32-bit arithmetic.
     *out = '.';
+    const std::uint64_t first_two = fixed.decimals / 100'000'000;
     std::memcpy(out + 1, &DIGIT_PAIRS[static_cast<std::size_t>(2 * first_two)], 2);
-    const auto last_eight = static_cast<std::uint32_t>(fixed.decimals - first_two * 100'000'000);
-    put_word(eight_digits(last_eight) | ASCII_ZEROS, out + 3);
+    auto last_eight = static_cast<std::uint32_t>(fixed.decimals - first_two * 100'000'000);
+    for (char* pair = out + 9; pair != out + 1; pair -= 2) {
+        std::memcpy(pair, &DIGIT_PAIRS[std::size_t{2} * (last_eight % 100)], 2);
+        last_eight /= 100;
+    }
     return static_cast<std::size_t>(out + 11 - text);
 }
 

@@ -141,6 +141,12 @@ std::int32_t dftmul_page_product_exact(const PageRun* run);
 // set.
 std::int32_t dftmul_page_set_language(const char* name, std::size_t size);
 
+// The languages of the catalogs, one line each: the name --lang takes, a
+// tab, and the language's own name ("de\tDeutsch\n"); the first is the
+// default. Not NUL-terminated.
+const char* dftmul_page_languages();
+std::size_t dftmul_page_languages_size();
+
 // Writes the explanation of part `part` of the last run (0 to 7, as
 // report_explanation numbers them: the digit vectors, N and the padded
 // vectors, the roots, the two forward transforms, the product, the inverse,

@@ -192,7 +192,7 @@ def check_help(text):
         return ["the usage text is not UTF-8"]
     wanted = ["Aufruf: dftmul [OPTION...]", "dftmul [OPTION...] M1 M2", "64 Ziffern", "--help",
               "--version", "--product", "--two-pi=WERT", "--json", "--fft", "--explain",
-              "--lang=SPRACHE", "Standardeingabe",
+              "--lang=SPRACHE", "Standardeingabe", "-q, --quiet", "--group=K",
               "Aufforderungen", "Exit-Status", "\n  0 ", "\n  1 ", "\n  2 "]
     failures += [f"the usage text lacks {w!r}" for w in wanted if w not in help_text]
     if not help_text.endswith("\n") or any(len(line) > 79 for line in help_text.splitlines()):
@@ -235,9 +235,12 @@ def check(program, version, case):
 
 
 USAGE = pathlib.Path(__file__).resolve().parents[1] / "usage"
-# How each language is asked for, by the name of its folder in tests/usage/.
-# A folder without an entry here fails, rather than being passed over.
-LANGUAGE_ARGUMENTS = {"de": [], "en": ["--lang=en"]}
+# One folder per language, named as --lang names it; a folder whose name the
+# program refuses fails, rather than being passed over.
+# @LANGUAGES@ in a text stands for the catalogs' languages as the program
+# lists them: German first, then the others in the order of their names.
+CATALOGS = pathlib.Path(__file__).resolve().parents[2] / "src" / "report" / "po"
+LANGUAGES = ", ".join(["de"] + sorted(p.stem for p in CATALOGS.glob("*.po") if p.stem != "de"))
 
 
 def usage_cases():
@@ -245,12 +248,9 @@ def usage_cases():
     for folder in sorted(p for p in USAGE.iterdir() if p.is_dir()):
         for option in ["help", "version"]:
             text = (folder / f"{option}.txt").read_bytes()
-            arguments = LANGUAGE_ARGUMENTS.get(folder.name)
-            if arguments is None:
-                cases.append(Case(f"usage_{folder.name}_unknown_language", [], -1, b""))
-            else:
-                cases.append(Case(f"usage_{folder.name}_{option}", arguments + [f"--{option}"], 0,
-                                  text.replace(b"@VERSION@", b"{version}")))
+            cases.append(Case(f"usage_{folder.name}_{option}", [f"--lang={folder.name}", f"--{option}"],
+                              0, text.replace(b"@VERSION@", b"{version}")
+                              .replace(b"@LANGUAGES@", LANGUAGES.encode())))
     return cases
 
 

@@ -209,11 +209,17 @@ def check_marks(program):
     return failures
 
 
+# The catalogs' languages as the messages list them: German first, then the
+# others in the order of their files' names.
+CATALOGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "report", "po")
+LANGUAGES = ", ".join(["de"] + sorted(name[:-3] for name in os.listdir(CATALOGS)
+                                      if name.endswith(".po") and name != "de.po"))
+
 REFUSALS = [  # arguments, standard error
-    (["--lang=fr", "12", "34"], 'dftmul: unbekannte Sprache "fr" für --lang; erlaubt sind de, en; Hilfe mit "dftmul --help"\n'),
-    (["--lang=", "12", "34"], 'dftmul: unbekannte Sprache "" für --lang; erlaubt sind de, en; Hilfe mit "dftmul --help"\n'),
-    (["--lang", "en"], 'dftmul: Option "--lang" braucht einen Wert: --lang=SPRACHE (de, en); Hilfe mit "dftmul --help"\n'),
-    (["--lang=en", "--lang=xx"], 'dftmul: unknown language "xx" for --lang; allowed are de, en; help with "dftmul --help"\n'),
+    (["--lang=zz", "12", "34"], f'dftmul: unbekannte Sprache "zz" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=", "12", "34"], f'dftmul: unbekannte Sprache "" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang", "en"], f'dftmul: Option "--lang" braucht einen Wert: --lang=SPRACHE ({LANGUAGES}); Hilfe mit "dftmul --help"\n'),
+    (["--lang=en", "--lang=xx"], f'dftmul: unknown language "xx" for --lang; allowed are {LANGUAGES}; help with "dftmul --help"\n'),
     (["--explain", "--json", "1", "2"], 'dftmul: --explain und --json gehen nicht zusammen: das JSON-Dokument hat keine Erkl\u00e4rungen; Hilfe mit "dftmul --help"\n'),
     # A message about an argument before --lang=en is English too.
     (["12", "3x4", "--lang=en"], 'dftmul: argument "3x4" is not a valid number; allowed are whole numbers of at most 64 digits; help with "dftmul --help"\n'),

@@ -2,9 +2,10 @@
 # at build time as `cmake -P`, so that building needs nothing but CMake and a
 # compiler:
 #
-#   cmake -DPO_DIR=<folder of the .po files> -DLANGUAGES=de,en
+#   cmake -DCATALOGS=<folder>/de.po,<folder>/en.po,...
 #         -DOUTPUT_DIR=<folder> -P catalog.cmake
 #
+# Each catalog's language is its file's name without .po, as --lang takes it.
 # writes OUTPUT_DIR/catalog_texts.h (the enum of the texts, the language
 # names) and OUTPUT_DIR/catalog_tables.cpp (every text of every language).
 # Each entry names its text with msgctxt (a C++ identifier); msgid is the
@@ -15,10 +16,16 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT PO_DIR OR NOT LANGUAGES OR NOT OUTPUT_DIR)
-    message(FATAL_ERROR "catalog.cmake needs PO_DIR, LANGUAGES and OUTPUT_DIR")
+if(NOT CATALOGS OR NOT OUTPUT_DIR)
+    message(FATAL_ERROR "catalog.cmake needs CATALOGS and OUTPUT_DIR")
 endif()
-string(REPLACE "," ";" languages "${LANGUAGES}")
+string(REPLACE "," ";" catalogs "${CATALOGS}")
+set(languages "")
+foreach(catalog IN LISTS catalogs)
+    get_filename_component(language "${catalog}" NAME_WLE)
+    list(APPEND languages "${language}")
+    set(file_of_${language} "${catalog}")
+endforeach()
 
 # Reads one catalog into <prefix>_keys (in file order) and <prefix>_<key>,
 # the text as a C++ string literal (adjacent pieces). Semicolons and square
@@ -78,7 +85,7 @@ function(read_catalog file prefix)
 endfunction()
 
 list(GET languages 0 first)
-read_catalog("${PO_DIR}/${first}.po" catalog_${first})
+read_catalog("${file_of_${first}}" catalog_${first})
 set(keys "${catalog_${first}_keys}")
 list(LENGTH keys text_count)
 list(LENGTH languages language_count)
@@ -109,7 +116,7 @@ string(APPEND tables "// it is loaded (a table of pointers would need one per te
 string(APPEND tables "constexpr std::array<std::array<std::string_view, TEXT_COUNT>, LANGUAGE_COUNT> TEXTS = {{\n")
 foreach(language IN LISTS languages)
     if(NOT language STREQUAL first)
-        read_catalog("${PO_DIR}/${language}.po" catalog_${language})
+        read_catalog("${file_of_${language}}" catalog_${language})
         foreach(key IN LISTS catalog_${language}_keys)
             if(NOT key IN_LIST keys)
                 message(FATAL_ERROR "${language}.po: \"${key}\" is not in ${first}.po")
