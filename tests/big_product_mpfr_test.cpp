@@ -84,7 +84,7 @@ double theorem_bound(std::uint64_t p, std::uint64_t q, int k, mpfr_rnd_t directi
     while ((std::uint64_t{1} << log2_length) < g1 + g2 - 1) {
         ++log2_length;
     }
-    const auto three_n = static_cast<unsigned long>(3 * log2_length);
+    const unsigned long three_n = 3UL * static_cast<unsigned long>(log2_length);
     Real factor, term, result;
     // (1 + u)^3n
     mpfr_set_ui(factor.get(), 1, direction);

@@ -13,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "report/json_report.h"
@@ -26,15 +25,15 @@ namespace {
 
 struct Value {
     enum Kind { object, array, number, string, literal } kind = literal;
-    std::string text;  // a number's, a string's (unquoted) or a literal's text
-    std::vector<std::pair<std::string, Value>> members;
-    std::vector<Value> items;
+    std::string text;               // a number's, a string's (unquoted) or a literal's text
+    std::vector<std::string> keys;  // an object's, in order, one for each of its items
+    std::vector<Value> items;       // an array's entries or an object's values
 
     const Value& operator[](const std::string& key) const
     {
-        for (const auto& [name, value] : members) {
-            if (name == key) {
-                return value;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) {
+                return items[i];
             }
         }
         throw std::out_of_range("no key " + key);
@@ -100,12 +99,10 @@ private:
             }
             for (;;) {
                 if (c == '{') {
-                    std::string key = string();
+                    value.keys.push_back(string());
                     expect(':');
-                    value.members.emplace_back(std::move(key), parse());
-                } else {
-                    value.items.push_back(parse());
                 }
+                value.items.push_back(parse());
                 skip();
                 if (text_.at(at_) == close) {
                     ++at_;
@@ -267,9 +264,9 @@ TEST(JsonReport, EveryValueReadsBackAsTheRunsOwn)
         const std::string name = std::string(run.m1) + " x " + run.m2;
         ASSERT_TRUE(text.ends_with("}\n")) << name;
         const Value doc = Parser(text).document();
-        ASSERT_EQ(doc.members.size(), std::size(keys)) << name;
+        ASSERT_EQ(doc.keys.size(), std::size(keys)) << name;
         for (std::size_t i = 0; i < std::size(keys); ++i) {
-            EXPECT_EQ(doc.members[i].first, keys[i]) << name;
+            EXPECT_EQ(doc.keys[i], keys[i]) << name;
         }
         const std::int32_t n = ws->transform_size;
         EXPECT_EQ(doc["m1"].text, run.m1);
@@ -289,9 +286,9 @@ TEST(JsonReport, EveryValueReadsBackAsTheRunsOwn)
         expect_reals(doc["coefficients"], ws->coefficients, n, name + " coefficients");
 
         const Value& result = doc["result"];
-        ASSERT_EQ(result.members.size(), std::size(result_keys)) << name;
+        ASSERT_EQ(result.keys.size(), std::size(result_keys)) << name;
         for (std::size_t i = 0; i < std::size(result_keys); ++i) {
-            EXPECT_EQ(result.members[i].first, result_keys[i]) << name;
+            EXPECT_EQ(result.keys[i], result_keys[i]) << name;
         }
         // Rounded to the nearest integer, the carries leaving each place.
         std::string rounded;

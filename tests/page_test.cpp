@@ -199,7 +199,8 @@ TEST(Page, RefusesFieldsAsTheConsoleRefusesWords)
          "chstens 4096 Zeichen\n",
          "0." + std::string(99999, '0') + "6e1000000"},
         // Fields of any length are answered at once: beyond 4096 bytes unread.
-        {std::string(20000000, '7'), std::string(4097, ' '), PAGE_M1_REFUSED | PAGE_M2_REFUSED,
+        {std::string(20000000, '7'),  // NOLINT(bugprone-string-constructor): meant
+         std::string(4097, ' '), PAGE_M1_REFUSED | PAGE_M2_REFUSED,
          "dftmul: das Feld m1 ist zu lang: h\xC3\xB6"
          "chstens 4096 Zeichen\n"
          "dftmul: das Feld m2 ist zu lang: h\xC3\xB6"

@@ -270,8 +270,7 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
                                "zwei Vorw\xC3\xA4rts-FFT",
                                "punktweises Produkt",
                                "inverse FFT",
-                               "Runden, \xC3\x9C"
-                               "bertrag, Dezimalziffern",
+                               "Runden, \u00DCbertrag, Dezimalziffern",
                                "Restprobe"};
         std::string text = "# Zeit Einlesen: " + std::to_string(read) + ".000 ms\n";
         for (const char* step : steps) {
