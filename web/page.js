@@ -355,6 +355,12 @@
     }
 
     set(marks) {
+      // A picture drawn as it was keeps its nodes: the old choice goes.
+      const previous = this.marks[this.current];
+      if (previous && previous.node.isConnected && this.current !== 0) {
+        previous.node.setAttribute('tabindex', '-1');
+      }
+      previous?.node.classList.remove('selected');
       this.marks = marks;
       this.current = 0;
       this.output.textContent = '';

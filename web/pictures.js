@@ -8,17 +8,62 @@
 // of shrinking.
 
 const Pictures = (() => {
-  const NS = 'http://www.w3.org/2000/svg';
+  // A picture is built as light nodes and written into its <svg> at once as
+  // markup (see finish): with N = 128 the thousands of shapes cost a tenth
+  // of what creating and setting each DOM node costs.
+  class Shape {
+    constructor(name) {
+      this.name = name;
+      this.attributes = [];
+      this.children = [];
+      this.text = undefined;
+    }
+
+    setAttribute(key, value) {
+      this.attributes.push([key, value]);
+    }
+
+    appendChild(child) {
+      this.children.push(child);
+    }
+
+    markup(out) {
+      out.push('<', this.name);
+      for (const [key, value] of this.attributes) {
+        out.push(' ', key, '="', escape(String(value)), '"');
+      }
+      out.push('>');
+      if (this.text !== undefined) {
+        out.push(escape(this.text));
+      }
+      for (const child of this.children) {
+        child.markup(out);
+      }
+      out.push('</', this.name, '>');
+    }
+  }
+
+  const ESCAPED = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
+  function escape(text) {
+    return /[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => ESCAPED[c]) : text;
+  }
+
+  // The shapes of each <svg> being drawn, from start to finish, and the
+  // markup each <svg> holds: a picture drawn again as it was (the carries
+  // when only the turn changed) is not written again.
+  const drawing = new Map();
+  const written = new WeakMap();
 
   function element(name, attributes, parent, text) {
-    const node = document.createElementNS(NS, name);
-    for (const [key, value] of Object.entries(attributes)) {
+    const node = new Shape(name);
+    for (const key in attributes) {
+      const value = attributes[key];
       node.setAttribute(key, typeof value === 'number' ? round(value) : value);
     }
     if (text !== undefined) {
-      node.textContent = text;
+      node.text = String(text);
     }
-    parent.appendChild(node);
+    (drawing.get(parent) ?? parent).appendChild(node);
     return node;
   }
 
@@ -28,11 +73,43 @@ const Pictures = (() => {
   }
 
   function start(svg, width, height) {
-    const title = svg.querySelector('title');
-    svg.replaceChildren(title);
+    drawing.set(svg, new Shape('svg'));
     svg.setAttribute('width', round(width));
     svg.setAttribute('height', round(height));
     svg.setAttribute('viewBox', `0 0 ${round(width)} ${round(height)}`);
+  }
+
+  // Writes the shapes drawn into svg since start, after its <title>, and
+  // gives each mark its node in the page.
+  function finish(svg, marks) {
+    const root = drawing.get(svg);
+    drawing.delete(svg);
+    const out = [];
+    for (const child of root.children) {
+      child.markup(out);
+    }
+    const markup = out.join('');
+    if (written.get(svg) !== markup) {
+      const title = svg.querySelector('title');
+      svg.innerHTML = markup;
+      svg.prepend(title);
+      written.set(svg, markup);
+    }
+    if (marks.length > 0) {
+      const nodes = svg.querySelectorAll('[data-index]');
+      for (const node of nodes) {
+        marks[Number(node.getAttribute('data-index'))].node = node;
+      }
+    }
+  }
+
+  // A draw function that writes its picture when done.
+  function drawn(draw) {
+    return (svg, ...rest) => {
+      const result = draw(svg, ...rest) ?? {marks: []};
+      finish(svg, result.marks);
+      return result;
+    };
   }
 
   // A focusable mark: only the first is in the tab order, the arrow keys
@@ -41,7 +118,7 @@ const Pictures = (() => {
     node.setAttribute('tabindex', index === 0 ? '0' : '-1');
     node.setAttribute('role', 'img');
     node.setAttribute('aria-label', label);
-    node.dataset.index = String(index);
+    node.setAttribute('data-index', String(index));
     return node;
   }
 
@@ -712,7 +789,9 @@ const Pictures = (() => {
     return {marks};
   }
 
-  return {drawRoots, drawComplexPlane, drawCoefficients, drawCarries, drawTurns, drawStep,
-    drawButterflies, drawCounts,
+  return {drawRoots: drawn(drawRoots), drawComplexPlane: drawn(drawComplexPlane),
+    drawCoefficients: drawn(drawCoefficients), drawCarries: drawn(drawCarries),
+    drawTurns: drawn(drawTurns), drawStep: drawn(drawStep),
+    drawButterflies: drawn(drawButterflies), drawCounts: drawn(drawCounts),
     scientific, shortNumber, point};
 })();
