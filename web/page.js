@@ -45,7 +45,9 @@
   // A small generator of numbers in [0, 1) from a seed: the same exercise
   // for the same seed.
   function seeded(seed) {
-    let state = seed >>> 0;
+    // Neighbouring seeds spread apart first: their first numbers would be
+    // alike.
+    let state = Math.imul((seed >>> 0) ^ 0x5bd1e995, 0x9e3779b1) >>> 0;
     return () => {
       state = (state + 0x6d2b79f5) >>> 0;
       let x = state;
@@ -903,6 +905,10 @@
         pointwise: lines.product, inverse: lines.coefficients}[stage];
       if (stage === 'inverse') {
         all[lines.inverse + index] = numbers(all[lines.inverse + index]);
+        if (lines.block >= 0 && index < this.result.carried.steps) {
+          // The product block's line starts with the coefficient.
+          all[lines.block + index] = numbers(all[lines.block + index]);
+        }
       }
       if (first !== undefined) {
         all[first + index] = numbers(all[first + index]);
