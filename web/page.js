@@ -1414,6 +1414,14 @@
       return {sums, labels, terms: digits.length, target};
     }
 
+    // Whether the step's sum ends at an exercise's value still to be found.
+    stepHidden() {
+      const exercise = this.exercise;
+      const stages = {spectrum1: 'forward1', spectrum2: 'forward2', inverse: 'inverse'};
+      return Boolean(exercise && !exercise.answered && exercise.stage === stages[this.step.sum] &&
+        exercise.index === this.step.k);
+    }
+
     // Under the FFT the steps are the butterflies that entry k of the
     // chosen transform depends on, in the order the program runs them; the
     // inverse's coefficient walks the cosine FFT, then the sine FFT. Each
@@ -1462,9 +1470,12 @@
       const step = walk[Math.max(0, shown - 1)];
       const final = walk.filter((each) => each.transform === step.transform).at(-1);
       const sums = [[0, 0], step.a, step.plus];
+      const hidden = this.stepHidden();
+      const secret = hidden && step === final && step.transform < 2;
       Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth,
-        shown === 0 ? [[0, 0]] : sums, shown === 0 ? 0 : 2, final.last,
-        shown === 0 ? null : [step.a, step.minus]);
+        shown === 0 || secret ? [[0, 0]] : sums, shown === 0 || secret ? 0 : 2,
+        hidden ? null : final.last, shown === 0 || secret ? null : [step.a, step.minus]);
+      const value = (pair) => (secret ? '?' : printedComplex(...pair));
       const lines = this.lines;
       let line = -1;
       let text = t('stepNone');
@@ -1475,9 +1486,9 @@
           conj: step.transform >= 2 ? t('stepFftConjugate') : '',
           a: printedComplex(...step.a), b: printedComplex(...step.b),
           w: printedComplex(...step.w), wb: printedComplex(...step.wb),
-          plus: printedComplex(...step.plus), minus: printedComplex(...step.minus)});
+          plus: value(step.plus), minus: value(step.minus)});
         if (step === final) {
-          text += `\n${t('stepFftEntry', {k, value: printedComplex(...step.last)})}`;
+          text += `\n${t('stepFftEntry', {k, value: value(step.last)})}`;
         }
         if (shown === walk.length) {
           if (sum === 'inverse') {
@@ -1524,7 +1535,7 @@
         : 'stepCaption');
       const {sums, labels, terms, target} = this.stepTerms();
       Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
-        shown, target);
+        shown, this.stepHidden() ? null : target);
       const operand = sum === 'spectrum1' ? 'm1' : 'm2';
       $('step-explanation').textContent = sum === 'inverse'
         ? t('stepInverseExplanation', {k, n})

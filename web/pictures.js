@@ -714,13 +714,14 @@ const Pictures = (() => {
   // One sum built term by term in the complex plane: sums[j] is the sum of
   // the first j terms (sums[0] = 0), the first `shown` terms are drawn as
   // arrows head to tail, the newest highlighted, and the sum's end (the
-  // entry as the transcript prints it, target) is ringed throughout.
+  // entry as the transcript prints it, target) is ringed throughout (not
+  // when target is null: an exercise's value still to be found).
   // `other`, if given, is one more arrow [from, to], drawn dashed (the
   // butterfly's a − w·b).
   function drawStep(svg, width, sums, shown, target, other = null) {
     const size = Math.max(260, Math.min(width, 420));
     start(svg, size, size);
-    let extent = Math.max(Math.abs(target[0]), Math.abs(target[1]));
+    let extent = target ? Math.max(Math.abs(target[0]), Math.abs(target[1])) : 0;
     for (const [re, im] of other ? [...sums, ...other] : sums) {
       extent = Math.max(extent, Math.abs(re), Math.abs(im));
     }
@@ -740,7 +741,9 @@ const Pictures = (() => {
     const head = element('marker', {id: 'term-head', viewBox: '0 0 8 8', refX: 7, refY: 4,
       markerWidth: 6, markerHeight: 6, orient: 'auto'}, defs);
     element('path', {d: 'M 0 0 L 8 4 L 0 8 z', fill: '#1f5fbf'}, head);
-    element('circle', {class: 'target', cx: x(target[0]), cy: y(target[1]), r: 7}, svg);
+    if (target) {
+      element('circle', {class: 'target', cx: x(target[0]), cy: y(target[1]), r: 7}, svg);
+    }
     for (let j = 0; j < shown; ++j) {
       const [fromRe, fromIm] = sums[j];
       const [toRe, toIm] = sums[j + 1];

@@ -485,6 +485,10 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
   await page.setViewportSize({width: 400, height: 800});
   for (const [m1, m2] of [['4294967295', '4294967295'], ['9'.repeat(64), '8'.repeat(64)]]) {
     await show(m1, m2, {product: true});
+    // Every part laid out, as it is once scrolled into view (out of view
+    // the page skips laying it out).
+    await page.evaluate(() => document.querySelectorAll('.picture, .transcript-section')
+      .forEach((node) => node.style.setProperty('content-visibility', 'visible')));
     const layout = await page.evaluate(() => ({
       wide: [...document.querySelectorAll('body *')]
         .filter((node) => !node.closest('.scroll') && !node.closest('pre') &&
@@ -498,6 +502,8 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
     }));
     assert.deepEqual(layout, {wide: [], scaled: [], scrollWidth: 400}, `${m1} x ${m2}`);
   }
+  await page.evaluate(() => document.querySelectorAll('.picture, .transcript-section')
+    .forEach((node) => node.style.removeProperty('content-visibility')));
   await page.setViewportSize({width: 1000, height: 800});
 });
 
