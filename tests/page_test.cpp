@@ -437,9 +437,11 @@ void model_stage(std::int32_t n, const double* cosines, const double* sines, dou
         if ((low & half) != 0) {
             continue;
         }
+        const std::int32_t high = low + half;
+        const std::int32_t exponent = (low % half) * (n / (2 * half));
         const auto l = static_cast<std::size_t>(low);
-        const auto h = static_cast<std::size_t>(low + half);
-        const auto root = static_cast<std::size_t>((low % half) * (n / (2 * half)));
+        const auto h = static_cast<std::size_t>(high);
+        const auto root = static_cast<std::size_t>(exponent);
         const double c = cosines[root];
         const double s = sign * sines[root];
         const double t_re = c * re[h] - s * im[h];

@@ -407,12 +407,11 @@ std::int32_t dftmul_page_sweep(PageRun* run, double from, double to, std::int32_
     set_operands(ws.m1, ws.m2, swept);
     // The exact convolution, sum of d1[i] * d2[j] over i + j = k: at most
     // 64 products of two digits, exact in an integer.
-    std::vector<std::int64_t> exact(static_cast<std::size_t>(n), 0);
-    for (std::int32_t i = 0; i < ws.length1; ++i) {
-        for (std::int32_t j = 0; j < ws.length2 && i + j < n; ++j) {
-            exact[static_cast<std::size_t>(i + j)] +=
-                std::int64_t{ws.digits1[static_cast<std::size_t>(i)]} *
-                ws.digits2[static_cast<std::size_t>(j)];
+    const auto size = static_cast<std::size_t>(n);
+    std::vector<std::int64_t> exact(size, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ws.length1); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(ws.length2) && i + j < size; ++j) {
+            exact[i + j] += std::int64_t{ws.digits1[i]} * ws.digits2[j];
         }
     }
     for (std::int32_t step = 0; step < count; ++step) {
