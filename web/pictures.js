@@ -124,6 +124,36 @@ const Pictures = (() => {
     return node;
   }
 
+  // Many plain shapes of one class as one path (a bar, a box, a dot each),
+  // drawn when done: one element instead of hundreds.
+  // They go where the Shapes are made, under what is drawn after.
+  class Shapes {
+    constructor(svg) {
+      this.data = new Map();
+      this.group = element('g', {}, svg);
+    }
+
+    add(cls, d) {
+      this.data.set(cls, (this.data.get(cls) ?? '') + d);
+    }
+
+    rect(cls, x, y, width, height) {
+      this.add(cls, `M${round(x)} ${round(y)}h${round(width)}v${round(height)}` +
+        `h${round(-width)}z`);
+    }
+
+    dot(cls, cx, cy, r) {
+      this.add(cls, `M${round(cx - r)} ${round(cy)}a${round(r)} ${round(r)} 0 1 0 ` +
+        `${round(2 * r)} 0a${round(r)} ${round(r)} 0 1 0 ${round(-2 * r)} 0`);
+    }
+
+    draw() {
+      for (const [cls, d] of this.data) {
+        element('path', {class: cls, d}, this.group);
+      }
+    }
+  }
+
   const t = Texts.t;
   // A number's text with the language's decimal point.
   function point(text) {
@@ -472,6 +502,7 @@ const Pictures = (() => {
       t('deviationAxis', {scale: shortNumber(scale)}));
 
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
+    const bars = new Shapes(svg);
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const x0 = left + k * column;
@@ -481,13 +512,13 @@ const Pictures = (() => {
         element('text', {class: 'hidden-value', x: x0 + column / 2, y: barsBase - 6,
           'text-anchor': 'middle'}, svg, '?');
       } else {
-        element('rect', {class: 'bar', x: x0 + column * 0.08, width: barWidth,
-          y: Math.min(yBar(value), barsBase), height: Math.abs(yBar(value) - barsBase)}, svg);
-        element('rect', {class: 'bar-exact', x: x0 + column * 0.52, width: barWidth,
-          y: yBar(exact[k]), height: barsBase - yBar(exact[k])}, svg);
+        bars.rect('bar', x0 + column * 0.08, Math.min(yBar(value), barsBase), barWidth,
+          Math.abs(yBar(value) - barsBase));
+        bars.rect('bar-exact', x0 + column * 0.52, yBar(exact[k]), barWidth,
+          barsBase - yBar(exact[k]));
         const yd = yDeviation(deviations[k]);
-        element('rect', {class: 'bar-deviation', x: x0 + column * 0.2, width: column * 0.6,
-          y: Math.min(yd, deviationZero), height: Math.abs(yd - deviationZero)}, svg);
+        bars.rect('bar-deviation', x0 + column * 0.2, Math.min(yd, deviationZero), column * 0.6,
+          Math.abs(yd - deviationZero));
       }
       if (k % labelEvery === 0) {
         element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
@@ -501,6 +532,7 @@ const Pictures = (() => {
             deviation: scientific(deviations[k], 4)});
       marks.push({node: mark(node, k, text), text, line: lines.coefficients + k});
     }
+    bars.draw();
     return {marks};
   }
 
@@ -521,6 +553,8 @@ const Pictures = (() => {
     element('text', {class: 'small', x: 4, y: rows.carry + 4}, svg, t('carriesCarry'));
     element('text', {class: 'small', x: 4, y: rows.digit + 20}, svg, t('carriesDigit'));
     element('text', {class: 'small', x: 4, y: rows.index}, svg, t('carriesPlace'));
+    // Drawn first, under the digits.
+    const boxes = new Shapes(svg);
     const marks = [];
     for (let index = 0; index < count; ++index) {
       const step = steps[index];
@@ -537,8 +571,8 @@ const Pictures = (() => {
           element('text', {class: 'label', x: middle, y: rows.rounded + 4,
             'text-anchor': 'middle'}, svg, String(step.rounded));
         }
-        element('rect', {class: step.leading ? 'digit-box leading' : 'digit-box', x: x + 4,
-          y: rows.digit, width: column - 8, height: 30, rx: 3}, svg);
+        boxes.rect(step.leading ? 'digit-box leading' : 'digit-box', x + 4, rows.digit,
+          column - 8, 30);
         element('text', {class: 'digit', x: middle, y: rows.digit + 21, 'text-anchor': 'middle'},
           svg, String(step.digit));
         element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
@@ -560,6 +594,7 @@ const Pictures = (() => {
       const {text, line} = describe(step, index);
       marks.push({node: mark(node, index, text), text, line});
     }
+    boxes.draw();
     const defs = element('defs', {}, svg);
     const head = element('marker', {id: 'carry-head', viewBox: '0 0 8 8', refX: 7, refY: 4,
       markerWidth: 7, markerHeight: 7, orient: 'auto'}, defs);
@@ -626,15 +661,14 @@ const Pictures = (() => {
     element('text', {class: 'small', x: left + 14, y: 31}, svg, labels[1]);
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
     const dot = Math.max(2, Math.min(4, column / 5));
+    const dots = new Shapes(svg);
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const x0 = left + k * column;
       if (!Number.isNaN(inUse[k])) {
-        element('circle', {class: 'dot-turn', cx: x0 + column * 0.35, cy: y(inUse[k]), r: dot},
-          svg);
+        dots.dot('dot-turn', x0 + column * 0.35, y(inUse[k]), dot);
       }
-      element('circle', {class: 'dot-exact', cx: x0 + column * 0.65, cy: y(exact[k]), r: dot},
-        svg);
+      dots.dot('dot-exact', x0 + column * 0.65, y(exact[k]), dot);
       if (k % labelEvery === 0) {
         element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
           'text-anchor': 'middle'}, svg, String(k));
@@ -644,6 +678,7 @@ const Pictures = (() => {
       const {text, line} = describe(k);
       marks.push({node: mark(node, k, text), text, line});
     }
+    dots.draw();
     return {marks};
   }
 
@@ -699,15 +734,17 @@ const Pictures = (() => {
       element('text', {class: 'label', x: current < from ? left + 4 : right - 4, y: top + 24,
         'text-anchor': current < from ? 'start' : 'end'}, svg, labels.outside);
     }
+    const dots = new Shapes(svg);
     const marks = [];
     const step = (right - left) / (points - 1);
     for (let i = 0; i < points; ++i) {
-      element('circle', {class: 'sweep-dot', cx: x(turns[i]), cy: y(counts[i]), r: 2}, svg);
+      dots.dot('sweep-dot', x(turns[i]), y(counts[i]), 2);
       const node = element('rect', {class: 'mark', x: x(turns[i]) - step / 2, y: top,
         width: step, height: chartHeight}, svg);
       const text = describe(i);
       marks.push({node: mark(node, i, text), text, line: -1});
     }
+    dots.draw();
     return {marks};
   }
 
