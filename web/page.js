@@ -73,7 +73,7 @@
   // a place stay within the 180 mm of an A4 page.
   const CARRIES_PER_ROW = 12;
 
-  // The sweep of turns: from 6.28 to 6.2832 in SWEEP_POINTS turns.
+  // The sweep of turns: from 6.28 to 6.2832, in `points` turns.
   const SWEEP = {from: 6.28, to: 6.2832, points: 81};
 
   // The longest field text the address carries (see writeAddress).
