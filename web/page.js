@@ -1090,6 +1090,10 @@
       const steps = carrySteps(result.carried, n);
       if (hiddenIn('carry') >= 0 && steps[hidden.index]) {
         steps[hidden.index].hidden = true;
+        if (steps[hidden.index + 1]) {
+          // The next place takes it in.
+          steps[hidden.index + 1].hiddenIn = true;
+        }
       }
       const carries = Pictures.drawCarries($('carries'), scrollWidth, steps,
         (step, index) => this.carryLine(step, index));
@@ -1338,9 +1342,11 @@
       if (step.negative) {
         return {text: t('carryNegativeLine', {carry: step.carryIn}), line: -1};
       }
+      const carryIn = step.hiddenIn ? '?' : step.carryIn;
       const words = t('carryStepDigit', {step: step.rounded === null
-        ? t('carryStepCarry', {carry: step.carryIn})
-        : t('carryStepRounded', {rounded: step.rounded, carry: step.carryIn, total: step.total}),
+        ? t('carryStepCarry', {carry: carryIn})
+        : t('carryStepRounded', {rounded: step.rounded, carry: carryIn,
+          total: step.hiddenIn ? '?' : step.total}),
       digit: step.digit, out: step.hidden ? '?' : step.carryOut});
       if (step.k >= this.result.n) {
         return {text: words, line: -1};
