@@ -121,8 +121,8 @@ const Texts = (() => {
     stepFftCos: 'Kosinus-FFT',
     stepFftSin: 'Sinus-FFT',
     stepFftConjugate: ', konjugiert',
-    stepFftButterfly: '{transform}, Stufe {stage}, Zeilen {low} und {high}: a = {a}, b = {b}, ' +
-      'w{m}{conj} = {w}, w·b = {wb}, a + w·b = {plus}, a − w·b = {minus}',
+    stepFftButterfly: '{transform}, Stufe {stage}, Zeilen {low} und {high}:\na = {a}\n' +
+      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
     stepFftEntry: 'Eintrag {k} nach der letzten Stufe: {value}',
     stepFftDone: 'Die Zeile der Ausgabe: {line}',
     stepFftInverseDone: 'Beide Realteile geteilt durch {n}: {inverse} → {line}',
@@ -378,8 +378,8 @@ const Texts = (() => {
     stepFftCos: 'cosine FFT',
     stepFftSin: 'sine FFT',
     stepFftConjugate: ', conjugated',
-    stepFftButterfly: '{transform}, stage {stage}, rows {low} and {high}: a = {a}, b = {b}, ' +
-      'w{m}{conj} = {w}, w·b = {wb}, a + w·b = {plus}, a − w·b = {minus}',
+    stepFftButterfly: '{transform}, stage {stage}, rows {low} and {high}:\na = {a}\n' +
+      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
     stepFftEntry: 'entry {k} after the last stage: {value}',
     stepFftDone: 'The transcript\'s line: {line}',
     stepFftInverseDone: 'Both real parts divided by {n}: {inverse} → {line}',

@@ -889,7 +889,7 @@ test('the FFT\'s steps end at the transcript\'s line, its nodes show their value
     }
     const what = `${m1} x ${m2}, ${sum} [${k}]`;
     assert.equal(texts.length, sum === 'inverse' ? 2 * (n - 1) : n - 1, what);
-    assert.match(texts[0], /Stufe 1, Zeilen \d+ und \d+: a = \( .* a − w·b = \( /, what);
+    assert.match(texts[0], /Stufe 1, Zeilen \d+ und \d+:\na = \( .*\na − w·b = \( /s, what);
     const heading = sum === 'inverse' ? 'Ergebnis Polynom'
       : `DFT des Vektors ${sum === 'spectrum1' ? m1 : m2}:`;
     const line = lines[lines.indexOf(heading) + 1 + k];
