@@ -1176,24 +1176,21 @@
 
     // The console's explanation lines of some parts, one node per line, so
     // that the text is the console's (its lines joined by newlines) while
-    // the page flows the lines into paragraphs: a part, and a digit vector,
-    // starts a line of its own.
+    // each line, a paragraph of the core's, starts a line of its own.
     showExplanation(node, parts) {
       const nodes = [];
       for (const part of parts) {
-        part.split('\n').forEach((line, i) => {
+        for (const line of part.split('\n')) {
           if (nodes.length > 0) {
             nodes.push('\n');
           }
           const span = document.createElement('span');
           span.textContent = line;
-          // One paragraph a line, as the core writes them; while its
-          // lines are still wrapped, a part and a digit vector start anew.
-          if (i === 0 || /^\w+ = \[/.test(line) || !/[,\w]$/.test(part.split('\n')[i - 1] ?? '')) {
-            span.className = 'starts';
-          }
+          // One paragraph a line: the core writes an explanation's
+          // paragraphs unwrapped, one a line.
+          span.className = 'starts';
           nodes.push(span);
-        });
+        }
       }
       node.replaceChildren(...nodes);
     }
