@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -443,3 +444,137 @@ TEST(Page, TimingEntryRunsTheLongFftBothWays)
 }
 
 }  // namespace
+
+namespace {
+
+// The butterflies of one stage written out, in complex arithmetic of the
+// test's own: a model of the FFT the node values are checked against.
+void model_stage(std::int32_t n, const double* cosines, const double* sines, double sign,
+                 std::int32_t half, std::vector<double>& re, std::vector<double>& im)
+{
+    for (std::int32_t low = 0; low < n; ++low) {
+        if ((low & half) != 0) {
+            continue;
+        }
+        const std::int32_t high = low + half;
+        const std::int32_t exponent = (low % half) * (n / (2 * half));
+        const auto l = static_cast<std::size_t>(low);
+        const auto h = static_cast<std::size_t>(high);
+        const auto root = static_cast<std::size_t>(exponent);
+        const double c = cosines[root];
+        const double s = sign * sines[root];
+        const double t_re = c * re[h] - s * im[h];
+        const double t_im = c * im[h] + s * re[h];
+        re[h] = re[l] - t_re;
+        im[h] = im[l] - t_im;
+        re[l] = re[l] + t_re;
+        im[l] = im[l] + t_im;
+    }
+}
+
+}  // namespace
+
+// The FFT's node values, column by column, are a model's butterflies on the
+// run's roots; under --fft the last columns are the transcript's spectra and
+// the inverse's undivided parts, for N = 4 to 128.
+TEST(Page, FftNodesAreTheStagesOfTheRun)
+{
+    for (const auto& [m1, m2] : std::vector<std::pair<std::string, std::string>>{
+             {"12", "34"}, {"4294967295", "7"}, {std::string(64, '9'), std::string(64, '8')}}) {
+        const OwnedRun run(dftmul_page_new());
+        ASSERT_EQ(run_page(run.get(), m1, m2, "6.28", PAGE_OPTION_FFT), PAGE_RAN);
+        const std::int32_t n = dftmul_page_transform_size(run.get());
+        const auto size = static_cast<std::size_t>(n);
+        const double* cosines = dftmul_page_vector(run.get(), PAGE_ROOT_COSINES);
+        const double* sines = dftmul_page_vector(run.get(), PAGE_ROOT_SINES);
+        const double* product_re = dftmul_page_vector(run.get(), PAGE_PRODUCT_RE);
+        const double* product_im = dftmul_page_vector(run.get(), PAGE_PRODUCT_IM);
+        // The last column's vector of each transform: re and im (or the
+        // undivided part, the printed one times N).
+        const PageVector last[4][2] = {{PAGE_SPECTRUM1_RE, PAGE_SPECTRUM1_IM},
+                                       {PAGE_SPECTRUM2_RE, PAGE_SPECTRUM2_IM},
+                                       {PAGE_COS_PART, PAGE_COS_PART},
+                                       {PAGE_SIN_PART, PAGE_SIN_PART}};
+        for (std::int32_t transform = PAGE_FFT_FORWARD1; transform <= PAGE_FFT_INVERSE_SIN;
+             ++transform) {
+            std::vector<double> re(size, 0.0);
+            std::vector<double> im(size, 0.0);
+            const std::string& digits = transform == PAGE_FFT_FORWARD1 ? m1 : m2;
+            for (std::int32_t j = 0; j < n; ++j) {
+                std::int32_t reversed = 0;
+                for (std::int32_t bit = 1; bit < n; bit <<= 1) {
+                    reversed = (reversed << 1) | ((j & bit) != 0 ? 1 : 0);
+                }
+                const auto to = static_cast<std::size_t>(reversed);
+                const auto from = static_cast<std::size_t>(j);
+                if (transform <= PAGE_FFT_FORWARD2) {
+                    re[to] = from < digits.size() ? digits[digits.size() - 1 - from] - '0' : 0;
+                } else if (transform == PAGE_FFT_INVERSE_COS) {
+                    re[to] = product_re[from];
+                } else {
+                    im[to] = product_im[from];
+                }
+            }
+            const double* nodes = dftmul_page_fft_nodes(run.get(), transform);
+            ASSERT_NE(nodes, nullptr);
+            const double sign = transform <= PAGE_FFT_FORWARD2 ? 1.0 : -1.0;
+            std::int32_t column = 0;
+            for (std::int32_t half = 1;; half *= 2, ++column) {
+                const double* at = nodes + 2 * size * static_cast<std::size_t>(column);
+                for (std::size_t r = 0; r < size; ++r) {
+                    ASSERT_EQ(at[r], re[r])
+                        << m1 << " transform " << transform << " column " << column << " row " << r;
+                    ASSERT_EQ(at[size + r], im[r]);
+                }
+                if (half == n) {
+                    break;
+                }
+                model_stage(n, cosines, sines, sign, half, re, im);
+            }
+            const double* printed_re = dftmul_page_vector(run.get(), last[transform][0]);
+            const double* printed_im = dftmul_page_vector(run.get(), last[transform][1]);
+            for (std::size_t k = 0; k < size; ++k) {
+                if (transform <= PAGE_FFT_FORWARD2) {
+                    EXPECT_EQ(re[k], printed_re[k]);
+                    EXPECT_EQ(im[k], printed_im[k]);
+                } else {
+                    // n is a power of two: the division is exact.
+                    EXPECT_EQ(re[k] / n, printed_re[k]) << "part " << transform << " k " << k;
+                }
+            }
+        }
+        EXPECT_EQ(dftmul_page_fft_nodes(run.get(), PAGE_FFT_INVERSE_SIN + 1), nullptr);
+    }
+}
+
+// The sweep counts the wrongly rounded coefficients as the product block
+// rounds them, under each turn, against the schoolbook convolution.
+TEST(Page, SweepCountsTheWronglyRoundedCoefficients)
+{
+    const std::string pi = "3141592653589793238462643383279502884197169399375105820974944592";
+    const std::string e = "2718281828459045235360287471352662497757247093699959574966967627";
+    for (const std::int32_t options : {std::int32_t{0}, std::int32_t{PAGE_OPTION_FFT}}) {
+        const OwnedRun run(dftmul_page_new());
+        ASSERT_EQ(run_page(run.get(), pi, e, "6.28318", options), PAGE_RAN);
+        std::int32_t wrong[3] = {-1, -1, -1};
+        ASSERT_EQ(dftmul_page_sweep(run.get(), 6.28, 6.283185307179586, 3, wrong), 3);
+        for (const auto& [index, turn] :
+             std::vector<std::pair<int, std::string>>{{0, "6.28"}, {2, "6.283185307179586"}}) {
+            const OwnedRun other(dftmul_page_new());
+            ASSERT_EQ(run_page(other.get(), pi, e, turn, options), PAGE_RAN);
+            const std::vector<std::int64_t> exact = schoolbook_convolution(pi, e, 128);
+            const double* coefficients = dftmul_page_vector(other.get(), PAGE_COEFFICIENTS);
+            std::int32_t expected = 0;
+            for (std::size_t k = 0; k < 128; ++k) {
+                expected += std::llround(coefficients[k]) != exact[k] ? 1 : 0;
+            }
+            EXPECT_EQ(wrong[index], expected) << turn << " options " << options;
+        }
+        if (options == 0) {
+            EXPECT_EQ(wrong[0], 93);  // the pi/e lesson's count under 6.28
+        }
+        EXPECT_EQ(wrong[2], 0);
+        EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 9.0, 3, wrong), 0);
+        EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 6.29, 1, wrong), 0);
+    }
+}

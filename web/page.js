@@ -44,6 +44,45 @@
   // passes here may still be refused by the core.
   const FIELD_LIMIT = 4096;
 
+  // The exercise mode (?exercise=1&seed=S): the stages a hidden value is
+  // chosen from, and how close a typed real must come to the printed one.
+  const EXERCISE_STAGES = ['forward1', 'forward2', 'pointwise', 'inverse', 'carry'];
+  const EXERCISE_TOLERANCE = 0.0005;
+
+  // A small generator of numbers in [0, 1) from a seed: the same exercise
+  // for the same seed.
+  function seeded(seed) {
+    // Neighbouring seeds spread apart first: their first numbers would be
+    // alike.
+    let state = Math.imul((seed >>> 0) ^ 0x5bd1e995, 0x9e3779b1) >>> 0;
+    return () => {
+      state = (state + 0x6d2b79f5) >>> 0;
+      let x = state;
+      x = Math.imul(x ^ (x >>> 15), x | 1);
+      x ^= x + Math.imul(x ^ (x >>> 7), x | 61);
+      return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
+    };
+  }
+
+  // A typed number: decimal point or comma, a typographic minus, blanks
+  // ignored; NaN for anything else.
+  function typedNumber(text) {
+    const plain = text.replace(/\s+/g, '').replace(/−/g, '-').replace(',', '.');
+    return /^[+-]?(\d+\.?\d*|\.\d+)$/.test(plain) ? Number(plain) : NaN;
+  }
+
+  // The FFTs whose node values the core gives (PageFftTransform of
+  // src/web/page.h): forward m1, forward m2, the inverse's cosine and sine
+  // FFTs.
+  const FFT_TRANSFORMS = 4;
+
+  // The places of the carries in one printed row: 78 px of labels and 46 px
+  // a place stay within the 180 mm of an A4 page.
+  const CARRIES_PER_ROW = 12;
+
+  // The sweep of turns: from 6.28 to 6.2832, in `points` turns.
+  const SWEEP = {from: 6.28, to: 6.2832, points: 81};
+
   // 2 pi to the last bit, the turn the side-by-side chart compares with.
   const EXACT_TURN = '6.283185307179586';
 
@@ -85,7 +124,8 @@
         }
         const where = bytes === null ? 0 : m._malloc(bytes.length + 1);
         if (where === 0) {
-          tooLong[name] = Texts.t('tooLong', {field: name, size: text.length});
+          tooLong[name] = Texts.t('tooLong', {field: name === 'two-pi' ? Texts.t('turnLabel')
+            : name, size: text.length});
         } else {
           m.HEAPU8.set(bytes, where);
         }
@@ -118,7 +158,7 @@
         for (const [id, refused] of [['m1', OUTCOME.m1Refused], ['m2', OUTCOME.m2Refused],
           ['two-pi', OUTCOME.turnRefused]]) {
           if ((outcome & refused) !== 0) {
-            messages[id] = lines[next++];
+            messages[id] = fieldMessage(lines[next++]);
           }
         }
         return {outcome, text, messages};
@@ -136,6 +176,13 @@
         return m.HEAP32.slice(first, first + m._dftmul_page_length(this.run, operand));
       });
       const turn = m._dftmul_page_turn(this.run);
+      // The FFT's node values: both forward transforms and the inverse's two.
+      const nodes = [];
+      const columns = Math.round(Math.log2(n)) + 1;
+      for (let transform = 0; transform < FFT_TRANSFORMS; ++transform) {
+        const first = m._dftmul_page_fft_nodes(this.run, transform) / 8;
+        nodes.push(m.HEAPF64.slice(first, first + 2 * n * columns));
+      }
       const carried = this.carried();
       const explanations = [];
       for (let part = 0; part < EXPLAINED_PARTS; ++part) {
@@ -150,7 +197,7 @@
         exactTurn = m.HEAPF64.slice(first, first + n);
       }
       return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, fft,
-        carried, explanations, exactTurn, messages: {}};
+        carried, explanations, exactTurn, nodes, messages: {}};
     }
 
     // The console's --explain lines of one part of the last run, without
@@ -172,6 +219,25 @@
           const [code, name] = line.split('\t');
           return {code, name};
         });
+    }
+
+    // For count turns from `from` to `to`, how many coefficients of the last
+    // run's operands round wrongly under each (dftmul_page_sweep); null when
+    // the core cannot.
+    sweep(from, to, count) {
+      const m = this.module;
+      const where = m._malloc(4 * count);
+      if (where === 0) {
+        return null;
+      }
+      try {
+        if (m._dftmul_page_sweep(this.run, from, to, count, where) !== count) {
+          return null;
+        }
+        return Array.from(m.HEAP32.subarray(where / 4, where / 4 + count));
+      } finally {
+        m._free(where);
+      }
     }
 
     // The language of every text the core writes; false for one it lacks.
@@ -376,6 +442,12 @@
     }
 
     set(marks) {
+      // A picture drawn as it was keeps its nodes: the old choice goes.
+      const previous = this.marks[this.current];
+      if (previous && previous.node.isConnected && this.current !== 0) {
+        previous.node.setAttribute('tabindex', '-1');
+      }
+      previous?.node.classList.remove('selected');
       this.marks = marks;
       this.current = 0;
       this.output.textContent = '';
@@ -412,28 +484,28 @@
   }
 
   // Which digit to mark where the carried product and the schoolbook
-  // product first differ, reading from the left: the index in each text
-  // (-1 where that text has no digit at that place).
+  // product first differ, counted from the units as the console counts
+  // (place 10^k, k = 0 for the units): the index in each text (-1 where
+  // that text has no digit at that place, or for a sign that differs) and
+  // the place k (-1 when only the signs differ).
   function firstDifference(product, schoolbook) {
     if (product.startsWith('-') !== schoolbook.startsWith('-')) {
-      return [product.startsWith('-') ? 0 : -1, schoolbook.startsWith('-') ? 0 : -1];
+      return [product.startsWith('-') ? 0 : -1, schoolbook.startsWith('-') ? 0 : -1, -1];
     }
     const sign = product.startsWith('-') ? 1 : 0;
     const a = product.slice(sign);
     const b = schoolbook.slice(sign);
+    const digit = (text, place) => (place < text.length ? text[text.length - 1 - place] : '0');
+    let place = 0;
     const width = Math.max(a.length, b.length);
-    const pa = a.padStart(width, '0');
-    const pb = b.padStart(width, '0');
-    let i = 0;
-    while (i < width && pa[i] === pb[i]) {
-      ++i;
+    while (place < width && digit(a, place) === digit(b, place)) {
+      ++place;
     }
-    if (i === width) {
-      return [-1, -1];
+    if (place === width) {
+      return [-1, -1, -1];
     }
-    const place = width - 1 - i;
     const index = (text) => (place < text.length ? sign + text.length - 1 - place : -1);
-    return [index(a), index(b)];
+    return [index(a), index(b), place];
   }
 
   // A number's text with the digit at index marked.
@@ -444,6 +516,66 @@
     const mark = document.createElement('mark');
     mark.textContent = text[index];
     return [text.slice(0, index), mark, text.slice(index + 1)];
+  }
+
+  // A real as the transcript writes it ("%+.10f"): sign, ten decimals, the
+  // exact value rounded half to even. toFixed rounds the exact value too, but
+  // a tie upwards; a tie at the tenth decimal is a double of the form
+  // odd / 2048, and then the even neighbour is taken.
+  function printed(value) {
+    const sign = value < 0 || Object.is(value, -0) ? '-' : '+';
+    const size = Math.abs(value);
+    let text = size.toFixed(10);
+    const scaled = size * 2048;  // exact: a power of two
+    if (Number.isInteger(scaled) && scaled % 2 === 1 && Number(text.at(-1)) % 2 === 1) {
+      text = text.slice(0, -1) + String(Number(text.at(-1)) - 1);
+    }
+    return sign + text;
+  }
+
+  // A complex value as the transcript writes an entry.
+  function printedComplex(re, im) {
+    return `( ${printed(re)} , ${printed(im)}i )`;
+  }
+
+  // index with its log2(n) low bits reversed, as the FFT loads its input.
+  function bitReversed(index, n) {
+    let reversed = 0;
+    for (let bit = 1; bit < n; bit *= 2) {
+      reversed = reversed * 2 + ((index & bit) !== 0 ? 1 : 0);
+    }
+    return reversed;
+  }
+
+  // The butterflies entry k of an FFT's output depends on, in the order the
+  // program runs them (stage by stage; in a stage, rows ascending): going
+  // back from the last stage, the two rows each needed row comes from.
+  function butterfliesOf(n, k) {
+    const stages = Math.round(Math.log2(n));
+    const chosen = [];
+    let needed = new Set([k]);
+    for (let stage = stages; stage >= 1; --stage) {
+      const half = 2 ** (stage - 1);
+      const lows = new Set([...needed].map((row) => row & ~half));
+      chosen.push([...lows].sort((a, b) => a - b).map((low) => ({stage, half, low,
+        high: low + half, m: (low % half) * (n / (2 * half))})));
+      needed = new Set([...lows].flatMap((low) => [low, low + half]));
+    }
+    return chosen.reverse().flat();
+  }
+
+  // The index of a butterfly among all drawn (stage by stage, rows
+  // ascending).
+  function butterflyIndex(n, stage, low) {
+    const half = 2 ** (stage - 1);
+    return (stage - 1) * (n / 2) + Math.floor(low / (2 * half)) * half + (low % half);
+  }
+
+  // A message of the core about a field, said of the field: without the
+  // program's name and the option's, which the page does not have.
+  function fieldMessage(text) {
+    const message = text.replace(/^dftmul: /, '').replace(/("[^"]*")[^;"]*--two-pi/, '$1');
+    return message.charAt(0).toUpperCase() + message.slice(1);
   }
 
   // A real of the page's own (not the transcript's), six decimals.
@@ -459,6 +591,8 @@
       // The language chosen by the switch or the address (null: the default,
       // German, and no lang= in the address).
       this.language = null;
+      // The sweep of turns for the operands it was computed for.
+      this.sweep = null;
       // The measured times of the chart of counts, once measured.
       this.times = null;
       this.transcript = $('transcript');
@@ -466,11 +600,13 @@
       this.lineStarts = [];
       this.result = null;
       this.pictures = {};
+      // The exercise mode's state, null without ?exercise=1.
+      this.exercise = null;
       // The sum the step button builds: which, which entry, how many terms.
       this.step = {sum: 'spectrum1', k: 1, shown: 0};
       const choices = {spectrum1: 'spectrum1', spectrum2: 'spectrum2', coefficients: 'inverse'};
       for (const id of ['roots', 'spectrum1', 'spectrum2', 'spectrum-product', 'coefficients',
-        'turns', 'butterflies', 'counts', 'carries']) {
+        'turns', 'sweep', 'butterflies', 'counts', 'carries']) {
         const svg = $(id);
         const chosen = choices[id] ? (index) => this.chooseStep(choices[id], index) : null;
         this.pictures[id] = new Navigation(svg, document.querySelector(`output[for="${id}"]`),
@@ -489,6 +625,12 @@
         this.update(event);
       });
       $('counts-measure').addEventListener('click', () => this.measure());
+      $('check').addEventListener('click', () => this.checkAnswer());
+      window.addEventListener('beforeprint', () => this.drawForPrint());
+      $('exercise-form').addEventListener('submit', (event) => {
+        event.preventDefault();
+        this.checkAnswer();
+      });
       // A suggested turn goes into the field as if typed there.
       for (const button of document.querySelectorAll('button[data-turn]')) {
         button.addEventListener('click', (event) => {
@@ -594,6 +736,7 @@
         }
       }
       this.times = times;
+      $('counts-section').classList.remove('unused');
       $('counts-status').textContent = Texts.t('countsMeasured', {runs: MEASUREMENTS});
       button.disabled = false;
       this.drawCounts();
@@ -603,6 +746,13 @@
     // (?m1=..&m2=..&two-pi=..&product=1&fft=1&lang=..) fills the controls.
     readAddress() {
       const given = new URLSearchParams(window.location.search);
+      if (given.get('exercise') === '1') {
+        // Without a seed, one of its own, written into the address so that
+        // the link gives this exercise again.
+        const seed = Number.parseInt(given.get('seed') ?? '', 10);
+        this.exercise = {seed: Number.isInteger(seed) && seed >= 0 ? seed
+          : Math.floor(Math.random() * 1000000), key: null};
+      }
       if (given.has('lang')) {
         this.useLanguage(given.get('lang'));
       }
@@ -642,6 +792,10 @@
       }
       if (this.fields.fft.checked) {
         address.set('fft', '1');
+      }
+      if (this.exercise) {
+        address.set('exercise', '1');
+        address.set('seed', String(this.exercise.seed));
       }
       const search = `?${address}`;
       if (search !== window.location.search) {
@@ -702,6 +856,11 @@
         return;
       }
       this.result = result;
+      this.prepareExercise(result);
+      if (this.exercise && !this.exercise.answered) {
+        result.text = this.blanked(result.text);
+        result.explanations = result.explanations.map((part) => this.blankedExplanation(part));
+      }
       this.lines = transcriptLines(result.text);
       this.exact = convolution(result.digits[0], result.digits[1], result.n);
       this.wrong = this.wronglyRounded(result, this.exact);
@@ -714,6 +873,177 @@
       $('status').textContent = Texts.t('status', {n: result.n,
         ms: Pictures.point(elapsed.toFixed(1))});
       window.dftmulPage.last = {n: result.n, milliseconds: elapsed};
+    }
+
+    // The exercise of this run: the stage and index the seed chooses (an
+    // entry from 1 to N - 1, or a line of the product block), the value
+    // hidden there, and the tries so far, which a new value starts again.
+    prepareExercise(result) {
+      const exercise = this.exercise;
+      if (!exercise) {
+        return;
+      }
+      const next = seeded(exercise.seed);
+      const stage = EXERCISE_STAGES[Math.floor(next() * EXERCISE_STAGES.length)];
+      const steps = result.carried.steps;
+      const index = stage === 'carry' ? Math.floor(next() * Math.max(1, steps))
+        : 1 + Math.floor(next() * (result.n - 1));
+      const v = result.v;
+      const values = {forward1: [v.spectrum1Re[index], v.spectrum1Im[index]],
+        forward2: [v.spectrum2Re[index], v.spectrum2Im[index]],
+        pointwise: [v.productRe[index], v.productIm[index]],
+        inverse: [v.coefficients[index]],
+        carry: [index < steps ? result.carried.carries[index + 1] : 0]};
+      const value = values[stage];
+      const key = `${stage} ${index} ${value.join(' ')}`;
+      if (key !== exercise.key) {
+        Object.assign(exercise, {key, stage, index, value, tries: 0, answered: false});
+        $('answer').value = '';
+        $('answer-im').value = '';
+        $('verdict').textContent = '';
+        $('verdict').className = '';
+        $('exercise-worked').textContent = '';
+      }
+      this.showExercise();
+    }
+
+    // The question and the fields of the exercise, in the language in use.
+    showExercise() {
+      const exercise = this.exercise;
+      const t = Texts.t;
+      const node = $('exercise');
+      node.hidden = false;
+      node.dataset.stage = exercise.stage;
+      node.dataset.index = String(exercise.index);
+      const complex = exercise.value.length === 2;
+      $('answer-im').hidden = !complex;
+      $('answer-im-label').hidden = !complex;
+      $('answer-label').textContent = t(complex ? 'exerciseRe' : 'exerciseValue');
+      $('exercise-question').textContent = t(`exercise_${exercise.stage}`,
+        {k: exercise.index});
+      $('exercise-tolerance').textContent = t(exercise.stage === 'carry'
+        ? 'exerciseWhole' : 'exerciseTolerance', {tolerance: Pictures.point(
+          String(EXERCISE_TOLERANCE))});
+    }
+
+    // The transcript with the hidden value blanked: its line (a spectrum
+    // entry, a product entry, the coefficient and its line of the inverse),
+    // or the carry a line of the product block passes on and the next line
+    // takes in.
+    blanked(text) {
+      const {stage, index} = this.exercise;
+      const all = text.split('\n');
+      const lines = transcriptLines(text);
+      const numbers = (line) => line.replace(/[+-]\d+\.\d+/g, '?');
+      const first = {forward1: lines.spectrum1, forward2: lines.spectrum2,
+        pointwise: lines.product, inverse: lines.coefficients}[stage];
+      if (stage === 'inverse') {
+        all[lines.inverse + index] = numbers(all[lines.inverse + index]);
+        if (lines.block >= 0 && index < this.result.carried.steps) {
+          // The product block's line starts with the coefficient.
+          all[lines.block + index] = numbers(all[lines.block + index]);
+        }
+      }
+      if (first !== undefined) {
+        all[first + index] = numbers(all[first + index]);
+      } else if (lines.block >= 0) {
+        const line = lines.block + index;
+        all[line] = all[line].replace(/-?\d+$/, '?');
+        if (/^\[\d+\]=/.test(all[line + 1] ?? '')) {
+          // The next line's carry and the sum it makes.
+          all[line + 1] = all[line + 1].replace(/^(\[\d+\]=\S+ \S+ -?\d+, \S+ )-?\d+([^:]*: )-?\d+/,
+            '$1?$2?');
+        }
+      }
+      return all.join('\n');
+    }
+
+    // An explanation without the hidden value's printed text (a zero is
+    // left, being everywhere).
+    blankedExplanation(text) {
+      const {stage, value} = this.exercise;
+      if (stage === 'carry') {
+        return text;
+      }
+      let blanked = text;
+      for (const part of value) {
+        const shown = printed(part);
+        if (!/^[+-]0\.0+$/.test(shown)) {
+          blanked = blanked.split(shown).join('?');
+        }
+      }
+      return blanked;
+    }
+
+    // Checks the typed answer: right within the tolerance (a carry exactly),
+    // else wrong; the second wrong try shows the worked sum. A right answer
+    // shows the value in the transcript and the pictures again.
+    checkAnswer() {
+      const exercise = this.exercise;
+      if (!exercise || !this.result) {
+        return;
+      }
+      const t = Texts.t;
+      const typed = [typedNumber($('answer').value)];
+      if (exercise.value.length === 2) {
+        typed.push(typedNumber($('answer-im').value));
+      }
+      const tolerance = exercise.stage === 'carry' ? 0 : EXERCISE_TOLERANCE;
+      const right = typed.every((x, i) => Math.abs(x - exercise.value[i]) <= tolerance);
+      const verdict = $('verdict');
+      verdict.className = right ? 'right' : 'wrong';
+      if (right) {
+        verdict.textContent = t('exerciseRight', {value: exercise.value.length === 2
+          ? printedComplex(...exercise.value) : exercise.stage === 'carry'
+            ? String(exercise.value[0]) : printed(exercise.value[0])});
+        if (!exercise.answered) {
+          exercise.answered = true;
+          this.update(null);
+        }
+        return;
+      }
+      exercise.tries += 1;
+      verdict.textContent = t(exercise.tries >= 2 ? 'exerciseWrongWorked' : 'exerciseWrong');
+      if (exercise.tries >= 2) {
+        $('exercise-worked').textContent = this.workedSum();
+      }
+    }
+
+    // The hidden value worked out with this run's printed numbers.
+    workedSum() {
+      const t = Texts.t;
+      const {stage, index: k} = this.exercise;
+      const result = this.result;
+      const v = result.v;
+      const n = result.n;
+      const root = (m) => printedComplex(v.rootCos[m], v.rootSin[m]);
+      if (stage === 'forward1' || stage === 'forward2') {
+        const digits = result.digits[stage === 'forward1' ? 0 : 1];
+        const terms = [...digits].map((digit, j) => `${digit} · w${(j * k) % n} ${root((j * k) % n)}`);
+        const re = stage === 'forward1' ? v.spectrum1Re : v.spectrum2Re;
+        const im = stage === 'forward1' ? v.spectrum1Im : v.spectrum2Im;
+        return t('workedForward', {k, n, name: stage === 'forward1' ? 'A' : 'B',
+          terms: terms.join(' + '), value: printedComplex(re[k], im[k])});
+      }
+      if (stage === 'pointwise') {
+        return t('workedPointwise', {k, a: printedComplex(v.spectrum1Re[k], v.spectrum1Im[k]),
+          b: printedComplex(v.spectrum2Re[k], v.spectrum2Im[k]),
+          value: printedComplex(v.productRe[k], v.productIm[k])});
+      }
+      if (stage === 'inverse') {
+        const terms = [];
+        for (let j = 0; j < n; ++j) {
+          const m = (j * k) % n;
+          terms.push(`${printed(v.productRe[j])} · ${printed(v.rootCos[m])} + ` +
+            `${printed(v.productIm[j])} · ${printed(v.rootSin[m])}`);
+        }
+        return t('workedInverse', {k, n, terms: terms.join(' + '), cos: printed(v.cosPart[k]),
+          sin: printed(v.sinPart[k]), value: printed(v.coefficients[k])});
+      }
+      const carried = result.carried;
+      const total = carried.rounded[k] + carried.carries[k];
+      return t('workedCarry', {k, rounded: carried.rounded[k], carry: carried.carries[k],
+        total, digit: total - 10 * carried.carries[k + 1], value: carried.carries[k + 1]});
     }
 
     // Whether each coefficient rounds to another integer than its exact
@@ -775,17 +1105,30 @@
       const planes = [['spectrum1', 'spectrum1Re', 'spectrum1Im', lines.spectrum1],
         ['spectrum2', 'spectrum2Re', 'spectrum2Im', lines.spectrum2],
         ['spectrum-product', 'productRe', 'productIm', lines.product]];
+      // An exercise's value still to be found: its stage and index.
+      const hidden = this.exercise && !this.exercise.answered ? this.exercise : null;
+      const hiddenIn = (stage) => (hidden && hidden.stage === stage ? hidden.index : -1);
+      const stages = {spectrum1: 'forward1', spectrum2: 'forward2',
+        'spectrum-product': 'pointwise'};
       for (const [id, re, im, first] of planes) {
         const drawn = Pictures.drawComplexPlane($(id), width(id), result.v[re], result.v[im],
-          n, lines, first);
+          n, lines, first, hiddenIn(stages[id]));
         this.pictures[id].set(drawn.marks);
       }
       const coefficients = Pictures.drawCoefficients($('coefficients'), scrollWidth, result,
-        this.exact, this.wrong, lines);
+        this.exact, this.wrong, lines, hiddenIn('inverse'));
       this.pictures.coefficients.set(coefficients.marks);
-      this.drawTurns(scrollWidth);
+      this.drawTurns(scrollWidth, hiddenIn('inverse'));
+      this.drawSweep(scrollWidth);
 
       const steps = carrySteps(result.carried, n);
+      if (hiddenIn('carry') >= 0 && steps[hidden.index]) {
+        steps[hidden.index].hidden = true;
+        if (steps[hidden.index + 1]) {
+          // The next place takes it in.
+          steps[hidden.index + 1].hiddenIn = true;
+        }
+      }
       const carries = Pictures.drawCarries($('carries'), scrollWidth, steps,
         (step, index) => this.carryLine(step, index));
       this.pictures.carries.set(carries.marks);
@@ -806,26 +1149,82 @@
       $('turns-explanation').textContent = t('turnsExplanation', {n});
       $('carries-explanation').textContent = t('carriesExplanation', {n});
       this.drawStep(width('step-plane'));
+      this.showHandout();
+      this.preparePrint();
+    }
+
+    // The header of a printed page: both operands, the turn, the options
+    // and the language.
+    showHandout() {
+      const t = Texts.t;
+      const result = this.result;
+      const options = [result.product ? '--product' : '', result.fft ? '--fft' : '',
+        this.exercise ? t('handoutExercise', {seed: this.exercise.seed}) : '']
+        .filter((option) => option !== '');
+      $('handout').textContent = t('handout', {m1: this.fields.m1.value.trim(),
+        m2: this.fields.m2.value.trim(), turn: result.turnText,
+        options: options.length > 0 ? options.join(', ') : t('handoutNoOptions'),
+        language: $('lang').selectedOptions[0]?.textContent ?? Texts.language()});
+      // Printed only when it shows something.
+      $('step').classList.toggle('unused', this.step.shown === 0);
+      $('counts-section').classList.toggle('unused', this.times === null);
+    }
+
+    // The carries for paper: rows of CARRIES_PER_ROW places, the highest
+    // first, so that the rows read as the written number; drawn when the
+    // browser is idle (or at once when printing starts), not with each
+    // change.
+    preparePrint() {
+      this.printDrawn = false;
+      if (this.printPending) {
+        return;
+      }
+      this.printPending = true;
+      const later = window.requestIdleCallback ?? ((work) => setTimeout(work, 50));
+      later(() => {
+        this.printPending = false;
+        this.drawForPrint();
+      });
+    }
+
+    drawForPrint() {
+      if (this.printDrawn || !this.result) {
+        return;
+      }
+      this.printDrawn = true;
+      const steps = carrySteps(this.result.carried, this.result.n);
+      const rows = [];
+      for (let first = 0; first < steps.length; first += CARRIES_PER_ROW) {
+        rows.unshift(steps.slice(first, first + CARRIES_PER_ROW));
+      }
+      const hidden = this.exercise && !this.exercise.answered && this.exercise.stage === 'carry'
+        ? this.exercise.index : -1;
+      const svgs = rows.map((row) => {
+        const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+        Pictures.drawCarries(svg, 0, row.map((step) => ({...step, hidden: step.k === hidden &&
+          !step.negative})), () => ({text: '', line: -1}));
+        return svg;
+      });
+      $('carries-print').replaceChildren(...svgs);
     }
 
     // The console's explanation lines of some parts, one node per line, so
     // that the text is the console's (its lines joined by newlines) while
-    // the page flows the lines into paragraphs: a part, and a digit vector,
-    // starts a line of its own.
+    // each line, a paragraph of the core's, starts a line of its own.
     showExplanation(node, parts) {
       const nodes = [];
       for (const part of parts) {
-        part.split('\n').forEach((line, i) => {
+        for (const line of part.split('\n')) {
           if (nodes.length > 0) {
             nodes.push('\n');
           }
           const span = document.createElement('span');
           span.textContent = line;
-          if (i === 0 || /^\w+ = \[/.test(line)) {
-            span.className = 'starts';
-          }
+          // One paragraph a line: the core writes an explanation's
+          // paragraphs unwrapped, one a line.
+          span.className = 'starts';
           nodes.push(span);
-        });
+        }
       }
       node.replaceChildren(...nodes);
     }
@@ -839,11 +1238,24 @@
         butterflies: (n / 2) * log2});
       const v = this.result.v;
       const value = (x) => Pictures.point(x.toFixed(10));
+      const nodes = this.result.nodes;
+      // The entries a row holds before the first stage and after the last.
+      const rowName = (column, row) => (column === 0 ? t('butterflyInput',
+        {entry: bitReversed(row, n)}) : column === log2 ? t('butterflyOutput', {entry: row})
+        : t('butterflyRow', {row}));
+      const nodeValue = (transform, column, row) => printedComplex(
+        nodes[transform][2 * n * column + row], nodes[transform][2 * n * column + n + row]);
       const drawn = Pictures.drawButterflies($('butterflies'), width,
         n <= BUTTERFLIES_MAX ? n : 0,
-        (stage, low, high, m) => t('butterflyMark', {stage, low, high, m,
+        (stage, low, high, m) => t(stage === 1 ? 'butterflyFirst' : stage === log2
+          ? 'butterflyLast' : 'butterflyMark', {stage, low, high, m,
+          input: bitReversed(low, n), inputHigh: bitReversed(high, n),
           cos: value(v.rootCos[m]), sin: value(v.rootSin[m])}),
-        (stage) => t('butterflyStage', {stage}));
+        (stage) => t('butterflyStage', {stage}),
+        (column, row) => t(column === 0 ? 'butterflyNodeInput' : 'butterflyNode',
+          {stage: column, row: rowName(column, row),
+            m1: nodeValue(0, column, row), m2: nodeValue(1, column, row),
+            cos: nodeValue(2, column, row), sin: nodeValue(3, column, row)}));
       this.pictures.butterflies.set(drawn.marks);
       $('butterflies-caption').textContent = n <= BUTTERFLIES_MAX ? t('butterfliesCaption')
         : t('butterfliesTooLarge', {n});
@@ -878,19 +1290,51 @@
     }
 
     // The coefficients' deviations under the turn in use and under 2 pi.
-    drawTurns(width) {
+    // The wrongly rounded coefficients under the turns of the sweep, for
+    // these operands and this method (computed once for them: a new turn
+    // only moves the mark of the turn in use).
+    drawSweep(width) {
+      const t = Texts.t;
+      const result = this.result;
+      const key = `${result.digits[0].join('')} ${result.digits[1].join('')} ${result.fft}`;
+      if (!this.sweep || this.sweep.key !== key) {
+        const turns = [];
+        for (let i = 0; i < SWEEP.points; ++i) {
+          turns.push(i + 1 === SWEEP.points ? SWEEP.to
+            : SWEEP.from + ((SWEEP.to - SWEEP.from) * i) / (SWEEP.points - 1));
+        }
+        this.sweep = {key, turns, counts: this.core.sweep(SWEEP.from, SWEEP.to, SWEEP.points)};
+      }
+      const {turns, counts} = this.sweep;
+      if (counts === null) {
+        return;
+      }
+      const n = result.n;
+      const current = this.wrong.filter((wrong) => wrong).length;
+      const drawn = Pictures.drawSweep($('sweep'), width, turns, counts, n, result.turn,
+        {axis: t('sweepAxis'), current: t('sweepCurrent', {turn: result.turnText, wrong: current}),
+          outside: t('sweepOutside', {turn: result.turnText})},
+        (i) => t('sweepMark', {turn: Pictures.point(Number(turns[i].toFixed(6)).toString()),
+          wrong: counts[i], n}));
+      this.pictures.sweep.set(drawn.marks);
+      $('sweep-caption').textContent = t('sweepCaption', {n, from: Pictures.point(String(
+        SWEEP.from)), to: Pictures.point(String(SWEEP.to)), points: SWEEP.points});
+    }
+
+    drawTurns(width, hidden = -1) {
       const result = this.result;
       const exactTurn = result.exactTurn;
       const inUse = [];
       const under2Pi = [];
       for (let k = 0; k < result.n; ++k) {
-        inUse.push(result.v.coefficients[k] - this.exact[k]);
+        inUse.push(k === hidden ? NaN : result.v.coefficients[k] - this.exact[k]);
         under2Pi.push(exactTurn ? exactTurn[k] - this.exact[k] : 0);
       }
       const scientific = (value) => Pictures.scientific(value, 4);
       const drawn = Pictures.drawTurns($('turns'), width, inUse, under2Pi,
         [Texts.t('turnsInUse', {turn: result.turnText}), Texts.t('turnsExact')],
-        (k) => ({text: Texts.t('turnsMark', {k, deviation: scientific(inUse[k]),
+        (k) => ({text: Texts.t('turnsMark', {k, deviation: k === hidden ? '?'
+          : scientific(inUse[k]),
           exact: scientific(under2Pi[k]), turn: result.turnText}),
         line: this.lines.coefficients + k}));
       this.pictures.turns.set(drawn.marks);
@@ -906,11 +1350,14 @@
       const check = $('product-check');
       const t = Texts.t;
       const product = carried.outcome === CARRY.unroundable ? t('checkNone') : carried.product;
-      const [inProduct, inSchoolbook] = carried.exact || carried.outcome === CARRY.unroundable
-        ? [-1, -1] : firstDifference(product, carried.schoolbook);
+      const [inProduct, inSchoolbook, place] = carried.exact ||
+        carried.outcome === CARRY.unroundable ? [-1, -1, -1]
+        : firstDifference(product, carried.schoolbook);
       check.replaceChildren(t('checkProduct'), ...marked(product, inProduct),
         t('checkSchoolbook', {m1, m2}), ...marked(carried.schoolbook, inSchoolbook),
         t(carried.exact ? 'checkRight' : 'checkWrong'));
+      $('product-difference').textContent = place >= 0 ? t('checkDifference',
+        {place: Pictures.power(place)}) : '';
       check.classList.toggle('wrong', !carried.exact);
     }
 
@@ -926,10 +1373,12 @@
       if (step.negative) {
         return {text: t('carryNegativeLine', {carry: step.carryIn}), line: -1};
       }
+      const carryIn = step.hiddenIn ? '?' : step.carryIn;
       const words = t('carryStepDigit', {step: step.rounded === null
-        ? t('carryStepCarry', {carry: step.carryIn})
-        : t('carryStepRounded', {rounded: step.rounded, carry: step.carryIn, total: step.total}),
-      digit: step.digit, out: step.carryOut});
+        ? t('carryStepCarry', {carry: carryIn})
+        : t('carryStepRounded', {rounded: step.rounded, carry: carryIn,
+          total: step.hiddenIn ? '?' : step.total}),
+      digit: step.digit, out: step.hidden ? '?' : step.carryOut});
       if (step.k >= this.result.n) {
         return {text: words, line: -1};
       }
@@ -952,7 +1401,7 @@
       if (!this.result) {
         return;
       }
-      const terms = this.stepTerms().terms;
+      const terms = this.result.fft ? this.fftWalk().length : this.stepTerms().terms;
       this.step.shown = this.step.shown >= terms ? Math.min(count, terms)
         : Math.min(terms, this.step.shown + count);
       this.drawStep();
@@ -961,7 +1410,7 @@
     // The terms of the chosen sum, added in the core's order (ascending j,
     // each product rounded, then added to the sum), so that a forward sum
     // ends on the very doubles the transcript prints. The inverse sum is
-    // drawn as complex terms P_j conj(w_m) / N: its real part is the
+    // drawn as complex terms C[j] conj(w_m) / N: its real part is the
     // coefficient (cosine part plus sine part), its imaginary part the sum
     // the transcript does not print.
     stepTerms() {
@@ -1002,6 +1451,103 @@
       return {sums, labels, terms: digits.length, target};
     }
 
+    // Whether the step's sum ends at an exercise's value still to be found.
+    stepHidden() {
+      const exercise = this.exercise;
+      const stages = {spectrum1: 'forward1', spectrum2: 'forward2', inverse: 'inverse'};
+      return Boolean(exercise && !exercise.answered && exercise.stage === stages[this.step.sum] &&
+        exercise.index === this.step.k);
+    }
+
+    // Under the FFT the steps are the butterflies that entry k of the
+    // chosen transform depends on, in the order the program runs them; the
+    // inverse's coefficient walks the cosine FFT, then the sine FFT. Each
+    // step: the transform (an index of result.nodes), the butterfly, and
+    // a, b, the root w (conjugated in the inverse), w·b, a + w·b, a − w·b.
+    fftWalk() {
+      const result = this.result;
+      const {sum, k} = this.step;
+      const n = result.n;
+      const transforms = {spectrum1: [0], spectrum2: [1], inverse: [2, 3]}[sum];
+      const walk = [];
+      const cos = result.v.rootCos;
+      const sin = result.v.rootSin;
+      for (const transform of transforms) {
+        const nodes = result.nodes[transform];
+        // Column c, row r: real part at 2nc + r, imaginary part N later.
+        const at = (column, row) => [nodes[2 * n * column + row],
+          nodes[2 * n * column + n + row]];
+        const sign = transform < 2 ? 1 : -1;
+        for (const butterfly of butterfliesOf(n, k)) {
+          const a = at(butterfly.stage - 1, butterfly.low);
+          const b = at(butterfly.stage - 1, butterfly.high);
+          const w = [cos[butterfly.m], sign * sin[butterfly.m]];
+          // As the program multiplies: each part rounded as written.
+          const wb = [w[0] * b[0] - w[1] * b[1], w[0] * b[1] + w[1] * b[0]];
+          walk.push({transform, ...butterfly, a, b, w, wb, plus: at(butterfly.stage, butterfly.low),
+            minus: at(butterfly.stage, butterfly.high), last: at(butterfly.stage, k)});
+        }
+      }
+      return walk;
+    }
+
+    // The step plane and line under the FFT: the butterfly of the step, a
+    // drawn from 0, w·b from a to a + w·b, and − w·b from a to a − w·b; the
+    // ring at entry k of the transform's output.
+    drawFftStep(width) {
+      const t = Texts.t;
+      const result = this.result;
+      const {sum, k, shown} = this.step;
+      const n = result.n;
+      const walk = this.fftWalk();
+      $('step-caption').textContent = t('stepFftCaption');
+      $('step-explanation').textContent = t(sum === 'inverse' ? 'stepFftInverseExplanation'
+        : 'stepFftExplanation', {k, n, steps: walk.length, operand: sum === 'spectrum1' ? 'm1'
+        : 'm2'});
+      const step = walk[Math.max(0, shown - 1)];
+      const final = walk.filter((each) => each.transform === step.transform).at(-1);
+      const sums = [[0, 0], step.a, step.plus];
+      const hidden = this.stepHidden();
+      const secret = hidden && step === final && step.transform < 2;
+      Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth,
+        shown === 0 || secret ? [[0, 0]] : sums, shown === 0 || secret ? 0 : 2,
+        hidden ? null : final.last, shown === 0 || secret ? null : [step.a, step.minus]);
+      const value = (pair) => (secret ? '?' : printedComplex(...pair));
+      const lines = this.lines;
+      let line = -1;
+      let text = t('stepNone');
+      if (shown > 0) {
+        const names = ['stepFftM1', 'stepFftM2', 'stepFftCos', 'stepFftSin'];
+        text = t('stepFftButterfly', {transform: t(names[step.transform]), stage: step.stage,
+          low: step.low, high: step.high, m: step.m,
+          conj: step.transform >= 2 ? t('stepFftConjugate') : '',
+          a: printedComplex(...step.a), b: printedComplex(...step.b),
+          w: printedComplex(...step.w), wb: printedComplex(...step.wb),
+          plus: value(step.plus), minus: value(step.minus)});
+        if (step === final) {
+          text += `\n${t('stepFftEntry', {k, value: value(step.last)})}`;
+        }
+        if (shown === walk.length) {
+          if (sum === 'inverse') {
+            line = lines.coefficients + k;
+            text += `\n${t('stepFftInverseDone', {n, inverse: lines.text(lines.inverse + k),
+              line: lines.text(line)})}`;
+          } else {
+            line = (sum === 'spectrum1' ? lines.spectrum1 : lines.spectrum2) + k;
+            text += `\n${t('stepFftDone', {line: lines.text(line)})}`;
+          }
+        }
+        if (n <= BUTTERFLIES_MAX) {
+          this.pictures.butterflies.select(butterflyIndex(n, step.stage, step.low));
+        }
+      }
+      $('step-line').textContent = text;
+      $('step').classList.toggle('unused', shown === 0);
+      if (line >= 0) {
+        this.highlight(line);
+      }
+    }
+
     // width: the picture's room, if already read (a read after the other
     // pictures changed would lay the page out once more).
     drawStep(width) {
@@ -1018,11 +1564,16 @@
       if (Number(entry.value) !== k) {
         entry.value = String(k);
       }
+      if (result.fft) {
+        this.drawFftStep(width);
+        return;
+      }
+      $('step-caption').textContent = t(sum === 'inverse' ? 'stepInverseCaption'
+        : 'stepCaption');
       const {sums, labels, terms, target} = this.stepTerms();
       Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
-        shown, target);
+        shown, this.stepHidden() ? null : target);
       const operand = sum === 'spectrum1' ? 'm1' : 'm2';
-      $('step-fft').textContent = result.fft ? t('stepFft') : '';
       $('step-explanation').textContent = sum === 'inverse'
         ? t('stepInverseExplanation', {k, n})
         : t('stepForwardExplanation', {k, n, terms, operand});
@@ -1045,6 +1596,7 @@
         text = t('stepDone', {terms, line: lines.text(line)});
       }
       $('step-line').textContent = text;
+      $('step').classList.toggle('unused', shown === 0);
       if (line >= 0) {
         this.highlight(line);
       }

@@ -8,17 +8,62 @@
 // of shrinking.
 
 const Pictures = (() => {
-  const NS = 'http://www.w3.org/2000/svg';
+  // A picture is built as light nodes and written into its <svg> at once as
+  // markup (see finish): with N = 128 the thousands of shapes cost a tenth
+  // of what creating and setting each DOM node costs.
+  class Shape {
+    constructor(name) {
+      this.name = name;
+      this.attributes = [];
+      this.children = [];
+      this.text = undefined;
+    }
+
+    setAttribute(key, value) {
+      this.attributes.push([key, value]);
+    }
+
+    appendChild(child) {
+      this.children.push(child);
+    }
+
+    markup(out) {
+      out.push('<', this.name);
+      for (const [key, value] of this.attributes) {
+        out.push(' ', key, '="', escape(String(value)), '"');
+      }
+      out.push('>');
+      if (this.text !== undefined) {
+        out.push(escape(this.text));
+      }
+      for (const child of this.children) {
+        child.markup(out);
+      }
+      out.push('</', this.name, '>');
+    }
+  }
+
+  const ESCAPED = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
+  function escape(text) {
+    return /[&<>"]/.test(text) ? text.replace(/[&<>"]/g, (c) => ESCAPED[c]) : text;
+  }
+
+  // The shapes of each <svg> being drawn, from start to finish, and the
+  // markup each <svg> holds: a picture drawn again as it was (the carries
+  // when only the turn changed) is not written again.
+  const drawing = new Map();
+  const written = new WeakMap();
 
   function element(name, attributes, parent, text) {
-    const node = document.createElementNS(NS, name);
-    for (const [key, value] of Object.entries(attributes)) {
+    const node = new Shape(name);
+    for (const key in attributes) {
+      const value = attributes[key];
       node.setAttribute(key, typeof value === 'number' ? round(value) : value);
     }
     if (text !== undefined) {
-      node.textContent = text;
+      node.text = String(text);
     }
-    parent.appendChild(node);
+    (drawing.get(parent) ?? parent).appendChild(node);
     return node;
   }
 
@@ -28,11 +73,45 @@ const Pictures = (() => {
   }
 
   function start(svg, width, height) {
-    const title = svg.querySelector('title');
-    svg.replaceChildren(title);
+    drawing.set(svg, new Shape('svg'));
     svg.setAttribute('width', round(width));
     svg.setAttribute('height', round(height));
     svg.setAttribute('viewBox', `0 0 ${round(width)} ${round(height)}`);
+  }
+
+  // Writes the shapes drawn into svg since start, after its <title>, and
+  // gives each mark its node in the page.
+  function finish(svg, marks) {
+    const root = drawing.get(svg);
+    drawing.delete(svg);
+    const out = [];
+    for (const child of root.children) {
+      child.markup(out);
+    }
+    const markup = out.join('');
+    if (written.get(svg) !== markup) {
+      const title = svg.querySelector('title');
+      svg.innerHTML = markup;
+      if (title) {
+        svg.prepend(title);
+      }
+      written.set(svg, markup);
+    }
+    if (marks.length > 0) {
+      const nodes = svg.querySelectorAll('[data-index]');
+      for (const node of nodes) {
+        marks[Number(node.getAttribute('data-index'))].node = node;
+      }
+    }
+  }
+
+  // A draw function that writes its picture when done.
+  function drawn(draw) {
+    return (svg, ...rest) => {
+      const result = draw(svg, ...rest) ?? {marks: []};
+      finish(svg, result.marks);
+      return result;
+    };
   }
 
   // A focusable mark: only the first is in the tab order, the arrow keys
@@ -41,8 +120,38 @@ const Pictures = (() => {
     node.setAttribute('tabindex', index === 0 ? '0' : '-1');
     node.setAttribute('role', 'img');
     node.setAttribute('aria-label', label);
-    node.dataset.index = String(index);
+    node.setAttribute('data-index', String(index));
     return node;
+  }
+
+  // Many plain shapes of one class as one path (a bar, a box, a dot each),
+  // drawn when done: one element instead of hundreds.
+  // They go where the Shapes are made, under what is drawn after.
+  class Shapes {
+    constructor(svg) {
+      this.data = new Map();
+      this.group = element('g', {}, svg);
+    }
+
+    add(cls, d) {
+      this.data.set(cls, (this.data.get(cls) ?? '') + d);
+    }
+
+    rect(cls, x, y, width, height) {
+      this.add(cls, `M${round(x)} ${round(y)}h${round(width)}v${round(height)}` +
+        `h${round(-width)}z`);
+    }
+
+    dot(cls, cx, cy, r) {
+      this.add(cls, `M${round(cx - r)} ${round(cy)}a${round(r)} ${round(r)} 0 1 0 ` +
+        `${round(2 * r)} 0a${round(r)} ${round(r)} 0 1 0 ${round(-2 * r)} 0`);
+    }
+
+    draw() {
+      for (const [cls, d] of this.data) {
+        element('path', {class: cls, d}, this.group);
+      }
+    }
   }
 
   const t = Texts.t;
@@ -217,16 +326,20 @@ const Pictures = (() => {
   // drawn with the square root of each magnitude, angles kept: a ring marks
   // a quarter of the scale. The root of a product's magnitude is the product
   // of the roots, so the product's plane still multiplies the two others.
-  function drawComplexPlane(svg, width, re, im, n, lines, first) {
+  // Entry `hidden` (an exercise's, -1 for none) is drawn as a "?" at the
+  // centre and left out of the path and the scale.
+  function drawComplexPlane(svg, width, re, im, n, lines, first, hidden = -1) {
     const size = Math.max(260, Math.min(width, 420));
     start(svg, size, size);
     let extent = 0;
     let radius = 0;
     const magnitudes = [];
     for (let k = 0; k < n; ++k) {
-      extent = Math.max(extent, Math.abs(re[k]), Math.abs(im[k]));
-      magnitudes.push(Math.hypot(re[k], im[k]));
-      radius = Math.max(radius, magnitudes[k]);
+      magnitudes.push(k === hidden ? 0 : Math.hypot(re[k], im[k]));
+      if (k !== hidden) {
+        extent = Math.max(extent, Math.abs(re[k]), Math.abs(im[k]));
+        radius = Math.max(radius, magnitudes[k]);
+      }
     }
     const middle = [...magnitudes].sort((a, b) => a - b)[n >> 1];
     const rooted = middle < extent / 8;
@@ -266,24 +379,43 @@ const Pictures = (() => {
 
     let points = '';
     for (let k = 0; k < n; ++k) {
-      const [px, py] = at(k);
-      points += `${round(px)},${round(py)} `;
+      if (k !== hidden) {
+        const [px, py] = at(k);
+        points += `${round(px)},${round(py)} `;
+      }
     }
     element('polyline', {class: 'path', points: points.trim()}, svg);
     const dot = n > 64 ? 3 : 4;
-    // Every point numbered up to N = 32; beyond, every eighth (the focused
-    // one shows its line below the picture).
+    // Numbers outward from the centre, so they stay off the path; a number
+    // that would cover one already placed is left out (the focused point
+    // shows its line below the picture). Beyond N = 32 only every eighth is
+    // tried.
     const numbered = n <= 32 ? 1 : 8;
+    const placed = [];
     const marks = [];
     for (let k = 0; k < n; ++k) {
+      if (k === hidden) {
+        element('text', {class: 'hidden-value', x: c + 8, y: c - 8}, svg, '?');
+        const node = element('circle', {class: 'point hidden', cx: c, cy: c, r: dot + 2}, svg);
+        const text = lines.text(first + k);
+        marks.push({node: mark(node, k, text), text, line: first + k});
+        continue;
+      }
       const [px, py] = at(k);
       if (k % numbered === 0) {
-        // Outward from the centre, so the number stays off the path.
         const dx = px - c;
         const dy = py - c;
         const away = Math.hypot(dx, dy) || 1;
-        element('text', {class: 'point-number', x: px + (dx / away) * 9,
-          y: py + (dy / away) * 9 + 3.5, 'text-anchor': 'middle'}, svg, String(k));
+        const lx = px + (dx / away) * 9;
+        const ly = py + (dy / away) * 9 + 3.5;
+        // A label is about 6 px wide a digit and 10 px high.
+        const wide = 3 + 3 * String(k).length;
+        if (placed.every(([ox, oy, ow]) => Math.abs(lx - ox) > wide + ow ||
+            Math.abs(ly - oy) > 10)) {
+          placed.push([lx, ly, wide]);
+          element('text', {class: 'point-number', x: lx, y: ly, 'text-anchor': 'middle'}, svg,
+            String(k));
+        }
       }
       const node = element('circle', {class: 'point', cx: px, cy: py, r: dot}, svg);
       const text = lines.text(first + k);
@@ -297,7 +429,9 @@ const Pictures = (() => {
   // A coefficient whose rounding is not its convolution (wrong[k]) has its
   // mark of class `wrong`. The deviations lie in a band of ±1/2, within
   // which a coefficient rounds to its convolution.
-  function drawCoefficients(svg, width, run, exact, wrong, lines) {
+  // Coefficient `hidden` (an exercise's, -1 for none) has no bars, and its
+  // mark only its (blanked) line.
+  function drawCoefficients(svg, width, run, exact, wrong, lines, hidden = -1) {
     const n = run.n;
     const coefficients = run.v.coefficients;
     const left = 46;
@@ -318,10 +452,12 @@ const Pictures = (() => {
     let largest = 0;
     const deviations = [];
     for (let k = 0; k < n; ++k) {
-      high = Math.max(high, coefficients[k], exact[k]);
-      low = Math.min(low, coefficients[k]);
-      deviations.push(coefficients[k] - exact[k]);
-      largest = Math.max(largest, Math.abs(deviations[k]));
+      deviations.push(k === hidden ? 0 : coefficients[k] - exact[k]);
+      if (k !== hidden) {
+        high = Math.max(high, coefficients[k], exact[k]);
+        low = Math.min(low, coefficients[k]);
+        largest = Math.max(largest, Math.abs(deviations[k]));
+      }
     }
     high = niceCeil(high);
     const barsBase = top + barsHeight * (high / (high - low));
@@ -366,29 +502,37 @@ const Pictures = (() => {
       t('deviationAxis', {scale: shortNumber(scale)}));
 
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
+    const bars = new Shapes(svg);
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const x0 = left + k * column;
       const barWidth = Math.max(1, column * 0.4);
       const value = coefficients[k];
-      element('rect', {class: 'bar', x: x0 + column * 0.08, width: barWidth,
-        y: Math.min(yBar(value), barsBase), height: Math.abs(yBar(value) - barsBase)}, svg);
-      element('rect', {class: 'bar-exact', x: x0 + column * 0.52, width: barWidth,
-        y: yBar(exact[k]), height: barsBase - yBar(exact[k])}, svg);
-      const yd = yDeviation(deviations[k]);
-      element('rect', {class: 'bar-deviation', x: x0 + column * 0.2, width: column * 0.6,
-        y: Math.min(yd, deviationZero), height: Math.abs(yd - deviationZero)}, svg);
+      if (k === hidden) {
+        element('text', {class: 'hidden-value', x: x0 + column / 2, y: barsBase - 6,
+          'text-anchor': 'middle'}, svg, '?');
+      } else {
+        bars.rect('bar', x0 + column * 0.08, Math.min(yBar(value), barsBase), barWidth,
+          Math.abs(yBar(value) - barsBase));
+        bars.rect('bar-exact', x0 + column * 0.52, yBar(exact[k]), barWidth,
+          barsBase - yBar(exact[k]));
+        const yd = yDeviation(deviations[k]);
+        bars.rect('bar-deviation', x0 + column * 0.2, Math.min(yd, deviationZero), column * 0.6,
+          Math.abs(yd - deviationZero));
+      }
       if (k % labelEvery === 0) {
         element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
           'text-anchor': 'middle'}, svg, String(k));
       }
-      const node = element('rect', {class: wrong[k] ? 'mark wrong' : 'mark', x: x0, y: top,
-        width: column, height: height - top - 24}, svg);
-      const text = t(wrong[k] ? 'coefficientWrong' : 'coefficientMark',
-        {line: lines.text(lines.coefficients + k), exact: exact[k],
-          deviation: scientific(deviations[k], 4)});
+      const node = element('rect', {class: wrong[k] && k !== hidden ? 'mark wrong' : 'mark',
+        x: x0, y: top, width: column, height: height - top - 24}, svg);
+      const text = k === hidden ? lines.text(lines.coefficients + k)
+        : t(wrong[k] ? 'coefficientWrong' : 'coefficientMark',
+          {line: lines.text(lines.coefficients + k), exact: exact[k],
+            deviation: scientific(deviations[k], 4)});
       marks.push({node: mark(node, k, text), text, line: lines.coefficients + k});
     }
+    bars.draw();
     return {marks};
   }
 
@@ -409,6 +553,8 @@ const Pictures = (() => {
     element('text', {class: 'small', x: 4, y: rows.carry + 4}, svg, t('carriesCarry'));
     element('text', {class: 'small', x: 4, y: rows.digit + 20}, svg, t('carriesDigit'));
     element('text', {class: 'small', x: 4, y: rows.index}, svg, t('carriesPlace'));
+    // Drawn first, under the digits.
+    const boxes = new Shapes(svg);
     const marks = [];
     for (let index = 0; index < count; ++index) {
       const step = steps[index];
@@ -425,21 +571,22 @@ const Pictures = (() => {
           element('text', {class: 'label', x: middle, y: rows.rounded + 4,
             'text-anchor': 'middle'}, svg, String(step.rounded));
         }
-        element('rect', {class: step.leading ? 'digit-box leading' : 'digit-box', x: x + 4,
-          y: rows.digit, width: column - 8, height: 30, rx: 3}, svg);
+        boxes.rect(step.leading ? 'digit-box leading' : 'digit-box', x + 4, rows.digit,
+          column - 8, 30);
         element('text', {class: 'digit', x: middle, y: rows.digit + 21, 'text-anchor': 'middle'},
           svg, String(step.digit));
         element('text', {class: 'small', x: middle, y: rows.index, 'text-anchor': 'middle'}, svg,
           String(step.k));
-        if (step.carryOut !== 0) {
+        if (step.carryOut !== 0 || step.hidden) {
           // From this place to the next one on the left.
           const from = middle - 6;
           const to = middle - column + 6;
           element('path', {class: 'carry-arrow', 'marker-end': 'url(#carry-head)',
             d: `M ${round(from)} ${rows.carry + 8} Q ${round((from + to) / 2)} ` +
                `${rows.carry - 10} ${round(to)} ${rows.carry + 8}`}, svg);
-          element('text', {class: 'small', x: (from + to) / 2, y: rows.carry - 2,
-            'text-anchor': 'middle'}, svg, String(step.carryOut));
+          element('text', {class: step.hidden ? 'hidden-value' : 'small', x: (from + to) / 2,
+            y: rows.carry - 2, 'text-anchor': 'middle'}, svg,
+          step.hidden ? '?' : String(step.carryOut));
         }
       }
       const node = element('rect', {class: 'mark', x, y: 2, width: column, height: height - 4},
@@ -447,6 +594,7 @@ const Pictures = (() => {
       const {text, line} = describe(step, index);
       marks.push({node: mark(node, index, text), text, line});
     }
+    boxes.draw();
     const defs = element('defs', {}, svg);
     const head = element('marker', {id: 'carry-head', viewBox: '0 0 8 8', refX: 7, refY: 4,
       markerWidth: 7, markerHeight: 7, orient: 'auto'}, defs);
@@ -455,54 +603,72 @@ const Pictures = (() => {
   }
 
   // The size of each coefficient's deviation from the convolution under two
-  // turns, the one in use (inUse[k]) and 2 pi to the last bit (exact[k]), on
-  // one logarithmic scale from 10^-17 up, with the line 1/2 above which a
-  // coefficient rounds wrongly. describe(k) gives a column's text and line.
+  // turns, the one in use (inUse[k], NaN for an exercise's hidden one) and
+  // 2 pi to the last bit (exact[k]), on one logarithmic scale from 10^-17
+  // up, with the line 1/2 above which a coefficient rounds wrongly. The
+  // decades from 10^-3 up, where a deviation comes near 1/2, get half the
+  // height; those below share the rest. describe(k) gives a column's text
+  // and line.
   function drawTurns(svg, width, inUse, exact, labels, describe) {
     const n = inUse.length;
     const left = 58;
     const column = Math.min(48, Math.max(8, Math.floor((width - left - 8) / n)));
     const right = left + column * n;
     const total = Math.max(right + 24, Math.min(width, 340));
-    const top = 26;
-    const chartHeight = 170;
+    // The two labels of the legend, one under the other.
+    const top = 42;
+    const chartHeight = 200;
     const height = top + chartHeight + 30;
     start(svg, total, height);
     const floor = -17;  // a deviation of 0 is drawn here
-    let ceiling = 0;
+    const near = -3;    // from here up the scale has room
+    let ceiling = 1;
     for (let k = 0; k < n; ++k) {
       for (const value of [inUse[k], exact[k]]) {
-        if (value !== 0) {
+        if (value !== 0 && !Number.isNaN(value)) {
           ceiling = Math.max(ceiling, Math.ceil(Math.log10(Math.abs(value))));
         }
       }
     }
-    const y = (value) => {
-      const exponent = value === 0 ? floor : Math.max(floor, Math.log10(Math.abs(value)));
-      return top + ((ceiling - exponent) / (ceiling - floor)) * chartHeight;
-    };
+    const upper = chartHeight / 2;
+    const at = (exponent) => (exponent >= near
+      ? top + ((ceiling - exponent) / (ceiling - near)) * upper
+      : top + upper + ((near - exponent) / (near - floor)) * (chartHeight - upper));
+    const y = (value) => at(value === 0 ? floor : Math.max(floor, Math.log10(Math.abs(value))));
     element('line', {class: 'axis', x1: left, y1: top, x2: left, y2: top + chartHeight}, svg);
-    for (let exponent = ceiling; exponent >= floor; exponent -= exponent > -1 ? 1 : 4) {
-      const at = y(10 ** exponent);
-      element('line', {class: 'axis', x1: left - 4, y1: at, x2: left, y2: at}, svg);
-      element('text', {class: 'small', x: left - 6, y: at + 4, 'text-anchor': 'end'}, svg,
+    // A label at each decade from 10^-3 up while they are 13 px apart,
+    // below at every fourth.
+    const every = Math.max(1, Math.ceil(13 / (upper / (ceiling - near))));
+    const ticks = [];
+    for (let exponent = near; exponent <= ceiling; exponent += every) {
+      ticks.push(exponent);
+    }
+    for (let exponent = near - 4; exponent > floor; exponent -= 4) {
+      ticks.push(exponent);
+    }
+    ticks.push(floor);
+    for (const exponent of ticks) {
+      const where = at(exponent);
+      element('line', {class: 'axis', x1: left - 4, y1: where, x2: left, y2: where}, svg);
+      element('text', {class: 'small', x: left - 6, y: where + 4, 'text-anchor': 'end'}, svg,
         exponent === floor ? '0' : power(exponent));
     }
     element('line', {class: 'half-line', x1: left, y1: y(0.5), x2: right, y2: y(0.5)}, svg);
     element('text', {class: 'small', x: right + 2, y: y(0.5) + 4}, svg, '½');
     element('circle', {class: 'dot-turn', cx: left + 6, cy: 10, r: 4}, svg);
     element('text', {class: 'small', x: left + 14, y: 14}, svg, labels[0]);
-    element('circle', {class: 'dot-exact', cx: left + 170, cy: 10, r: 4}, svg);
-    element('text', {class: 'small', x: left + 178, y: 14}, svg, labels[1]);
+    element('circle', {class: 'dot-exact', cx: left + 6, cy: 27, r: 4}, svg);
+    element('text', {class: 'small', x: left + 14, y: 31}, svg, labels[1]);
     const labelEvery = Math.ceil(n / Math.max(1, Math.floor((column * n) / 28)));
     const dot = Math.max(2, Math.min(4, column / 5));
+    const dots = new Shapes(svg);
     const marks = [];
     for (let k = 0; k < n; ++k) {
       const x0 = left + k * column;
-      element('circle', {class: 'dot-turn', cx: x0 + column * 0.35, cy: y(inUse[k]), r: dot},
-        svg);
-      element('circle', {class: 'dot-exact', cx: x0 + column * 0.65, cy: y(exact[k]), r: dot},
-        svg);
+      if (!Number.isNaN(inUse[k])) {
+        dots.dot('dot-turn', x0 + column * 0.35, y(inUse[k]), dot);
+      }
+      dots.dot('dot-exact', x0 + column * 0.65, y(exact[k]), dot);
       if (k % labelEvery === 0) {
         element('text', {class: 'small', x: x0 + column / 2, y: height - 10,
           'text-anchor': 'middle'}, svg, String(k));
@@ -512,18 +678,88 @@ const Pictures = (() => {
       const {text, line} = describe(k);
       marks.push({node: mark(node, k, text), text, line});
     }
+    dots.draw();
+    return {marks};
+  }
+
+  // The sweep of turns: count[i] coefficients of n round wrongly under the
+  // turn turns[i]; a line through the counts, a mark per turn, and the turn
+  // in use (current) as a vertical line where it lies in the range, else
+  // named at the side it lies beyond. describe(i) gives a turn's text.
+  function drawSweep(svg, width, turns, counts, n, current, labels, describe) {
+    const left = 58;
+    const points = turns.length;
+    const total = Math.max(340, Math.min(width, 760));
+    const right = total - 16;
+    const top = 14;
+    const chartHeight = 150;
+    const height = top + chartHeight + 44;
+    start(svg, total, height);
+    const from = turns[0];
+    const to = turns[points - 1];
+    const x = (turn) => left + ((turn - from) / (to - from)) * (right - left);
+    const y = (count) => top + chartHeight - (count / n) * chartHeight;
+    element('line', {class: 'axis', x1: left, y1: top, x2: left, y2: top + chartHeight}, svg);
+    element('line', {class: 'axis', x1: left, y1: top + chartHeight, x2: right,
+      y2: top + chartHeight}, svg);
+    for (const count of [0, n / 2, n]) {
+      element('line', {class: 'axis', x1: left - 4, y1: y(count), x2: left, y2: y(count)}, svg);
+      element('text', {class: 'small', x: left - 6, y: y(count) + 4, 'text-anchor': 'end'}, svg,
+        String(count));
+    }
+    // Five turns along the axis, to the decimals that tell them apart.
+    for (let i = 0; i <= 4; ++i) {
+      const turn = from + ((to - from) * i) / 4;
+      element('text', {class: 'small', x: x(turn), y: top + chartHeight + 16,
+        'text-anchor': 'middle'}, svg, point(turn.toFixed(4)));
+    }
+    element('text', {class: 'small', x: left, y: height - 6}, svg, labels.axis);
+    // 2 pi itself.
+    const twoPi = 2 * Math.PI;
+    element('line', {class: 'exact-turn', x1: x(twoPi), y1: top, x2: x(twoPi),
+      y2: top + chartHeight}, svg);
+    element('text', {class: 'small', x: x(twoPi) - 4, y: top + 10, 'text-anchor': 'end'}, svg,
+      '2π');
+    let path = '';
+    for (let i = 0; i < points; ++i) {
+      path += `${i === 0 ? 'M' : 'L'} ${round(x(turns[i]))} ${round(y(counts[i]))} `;
+    }
+    element('path', {class: 'sweep-line', d: path.trim()}, svg);
+    if (current >= from && current <= to) {
+      element('line', {class: 'current-turn', x1: x(current), y1: top, x2: x(current),
+        y2: top + chartHeight}, svg);
+      element('text', {class: 'label', x: x(current) + 4, y: top + chartHeight - 6,
+        'text-anchor': current > (from + to) / 2 ? 'end' : 'start'}, svg, labels.current);
+    } else {
+      element('text', {class: 'label', x: current < from ? left + 4 : right - 4, y: top + 24,
+        'text-anchor': current < from ? 'start' : 'end'}, svg, labels.outside);
+    }
+    const dots = new Shapes(svg);
+    const marks = [];
+    const step = (right - left) / (points - 1);
+    for (let i = 0; i < points; ++i) {
+      dots.dot('sweep-dot', x(turns[i]), y(counts[i]), 2);
+      const node = element('rect', {class: 'mark', x: x(turns[i]) - step / 2, y: top,
+        width: step, height: chartHeight}, svg);
+      const text = describe(i);
+      marks.push({node: mark(node, i, text), text, line: -1});
+    }
+    dots.draw();
     return {marks};
   }
 
   // One sum built term by term in the complex plane: sums[j] is the sum of
   // the first j terms (sums[0] = 0), the first `shown` terms are drawn as
   // arrows head to tail, the newest highlighted, and the sum's end (the
-  // entry as the transcript prints it, target) is ringed throughout.
-  function drawStep(svg, width, sums, shown, target) {
+  // entry as the transcript prints it, target) is ringed throughout (not
+  // when target is null: an exercise's value still to be found).
+  // `other`, if given, is one more arrow [from, to], drawn dashed (the
+  // butterfly's a − w·b).
+  function drawStep(svg, width, sums, shown, target, other = null) {
     const size = Math.max(260, Math.min(width, 420));
     start(svg, size, size);
-    let extent = Math.max(Math.abs(target[0]), Math.abs(target[1]));
-    for (const [re, im] of sums) {
+    let extent = target ? Math.max(Math.abs(target[0]), Math.abs(target[1])) : 0;
+    for (const [re, im] of other ? [...sums, ...other] : sums) {
       extent = Math.max(extent, Math.abs(re), Math.abs(im));
     }
     extent = niceCeil(extent, [1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]);
@@ -542,7 +778,9 @@ const Pictures = (() => {
     const head = element('marker', {id: 'term-head', viewBox: '0 0 8 8', refX: 7, refY: 4,
       markerWidth: 6, markerHeight: 6, orient: 'auto'}, defs);
     element('path', {d: 'M 0 0 L 8 4 L 0 8 z', fill: '#1f5fbf'}, head);
-    element('circle', {class: 'target', cx: x(target[0]), cy: y(target[1]), r: 7}, svg);
+    if (target) {
+      element('circle', {class: 'target', cx: x(target[0]), cy: y(target[1]), r: 7}, svg);
+    }
     for (let j = 0; j < shown; ++j) {
       const [fromRe, fromIm] = sums[j];
       const [toRe, toIm] = sums[j + 1];
@@ -551,6 +789,10 @@ const Pictures = (() => {
       }
       element('line', {class: j === shown - 1 ? 'term latest' : 'term', x1: x(fromRe),
         y1: y(fromIm), x2: x(toRe), y2: y(toIm), 'marker-end': 'url(#term-head)'}, svg);
+    }
+    if (other && (other[0][0] !== other[1][0] || other[0][1] !== other[1][1])) {
+      element('line', {class: 'term other', x1: x(other[0][0]), y1: y(other[0][1]),
+        x2: x(other[1][0]), y2: y(other[1][1]), 'marker-end': 'url(#term-head)'}, svg);
     }
     const [re, im] = sums[shown];
     element('circle', {class: 'running', cx: x(re), cy: y(im), r: 3.5}, svg);
@@ -572,7 +814,9 @@ const Pictures = (() => {
   // exponent (low mod h) * n / (2h); each butterfly is one mark, a group of
   // class `butterfly` labelled with its root. describe(stage, low, high, m)
   // gives its text, stageLabel(stage) a column's heading (stages from 1).
-  function drawButterflies(svg, width, n, describe, stageLabel) {
+  // Each node (column c from 0, before the first stage, to log2 n; row r)
+  // is a mark too, after the butterflies, its text describeNode(c, r).
+  function drawButterflies(svg, width, n, describe, stageLabel, describeNode) {
     if (n === 0) {
       start(svg, 0, 0);
       return {marks: []};
@@ -595,9 +839,6 @@ const Pictures = (() => {
       element('text', {class: 'small', x: left - 8, y: y(r) + 4, 'text-anchor': 'end'}, svg,
         `[${bitReversed(r, n)}]`);
       element('text', {class: 'small', x: x(stages) + 8, y: y(r) + 4}, svg, `[${r}]`);
-      for (let c = 0; c <= stages; ++c) {
-        element('circle', {class: 'node', cx: x(c), cy: y(r), r: 2}, svg);
-      }
     }
     const marks = [];
     for (let s = 0, half = 1; s < stages; ++s, half *= 2) {
@@ -613,11 +854,20 @@ const Pictures = (() => {
           for (const [from, to] of [[low, low], [high, high], [low, high], [high, low]]) {
             element('line', {x1: x(s), y1: y(from), x2: x(s + 1), y2: y(to)}, group);
           }
-          element('text', {class: 'root-label', x: x(s + 1) - 6, y: y(high) + 13,
-            'text-anchor': 'end'}, group, `w${m}`);
+          // Below the row of b, just after the butterfly's start, where
+          // neither of its diagonals nor a neighbour's runs.
+          element('text', {class: 'root-label', x: x(s) + 8, y: y(high) + 12}, group, `w${m}`);
           const text = describe(s + 1, low, high, m);
           marks.push({node: mark(group, marks.length, text), text, line: -1});
         }
+      }
+    }
+    // The nodes last, above the lines, each a mark large enough to point at.
+    for (let c = 0; c <= stages; ++c) {
+      for (let r = 0; r < n; ++r) {
+        const node = element('circle', {class: 'node', cx: x(c), cy: y(r), r: 3.5}, svg);
+        const text = describeNode(c, r);
+        marks.push({node: mark(node, marks.length, text), text, line: -1});
       }
     }
     return {marks};
@@ -712,7 +962,9 @@ const Pictures = (() => {
     return {marks};
   }
 
-  return {drawRoots, drawComplexPlane, drawCoefficients, drawCarries, drawTurns, drawStep,
-    drawButterflies, drawCounts,
-    scientific, shortNumber, point};
+  return {drawRoots: drawn(drawRoots), drawComplexPlane: drawn(drawComplexPlane),
+    drawCoefficients: drawn(drawCoefficients), drawCarries: drawn(drawCarries),
+    drawTurns: drawn(drawTurns), drawSweep: drawn(drawSweep), drawStep: drawn(drawStep),
+    drawButterflies: drawn(drawButterflies), drawCounts: drawn(drawCounts),
+    scientific, shortNumber, point, power};
 })();

@@ -34,7 +34,7 @@ const Texts = (() => {
     noProduct: 'Dieser Rechenkern gibt keinen Produktblock aus.',
     bothNeeded: 'Beide Felder brauchen eine Zahl.',
     turnNeeded: 'Die volle Umdrehung braucht einen Wert.',
-    tooLong: 'dftmul: das Feld {field} ist mit {size} Zeichen zu lang für diese Seite',
+    tooLong: 'Mit {size} Zeichen ist das Feld {field} zu lang für diese Seite.',
     status: 'N = {n}, berechnet und gezeichnet in {ms} ms',
     coreFailed: 'Der Rechenkern ließ sich nicht laden.',
 
@@ -91,21 +91,43 @@ const Texts = (() => {
     stepAll: 'Alle Summanden',
     stepRestart: 'Von vorn',
     stepCaption: 'Jeder Schritt setzt einen Summanden als Pfeil an die Spitze des vorigen; die ' +
-      'Spitze des letzten ist der Eintrag, wie ihn die Ausgabe zeigt.',
+      'Spitze des letzten ist der Eintrag, wie ihn die Ausgabe zeigt (rot umringt).',
+    stepInverseCaption: 'Jeder Schritt setzt einen Summanden als Pfeil an die Spitze des ' +
+      'vorigen. Die Spitze des letzten ist eine komplexe Zahl: ihr Realteil ist der ' +
+      'Koeffizient (rot umringt), die Summe aus Kosinusteil und Sinusteil, die die Zeile der ' +
+      'inversen DFT einzeln zeigt; ihr Imaginärteil wird nicht ausgegeben.',
     stepForwardExplanation: 'Eintrag {k} des Spektrums von {operand}: die Summe der {terms} ' +
       'Summanden Ziffer d_j mal w mit Index j·{k} mod {n}.',
-    stepInverseExplanation: 'Koeffizient {k}: die Summe der {n} Summanden Produkteintrag P_j ' +
+    stepInverseExplanation: 'Koeffizient {k}: die Summe der {n} Summanden Produkteintrag C[j] ' +
       'mal konjugierte Wurzel mit Index j·{k} mod {n}, geteilt durch {n}. Ihr Realteil ist ' +
       'Kosinusteil plus Sinusteil: der Koeffizient. Ihr Imaginärteil, beinahe 0, druckt die ' +
       'Ausgabe nicht.',
     stepNone: 'Noch kein Summand: „Schritt“ setzt den ersten.',
     stepForwardTerm: 'j = {j}: Ziffer {digit} · w{m}, Summe bisher ({re} ; {im})',
-    stepInverseTerm: 'j = {j}: P_{j} · konj(w{m}) / {n}, Summe bisher ({re} ; {im})',
+    stepInverseTerm: 'j = {j}: C[{j}] · konj(w{m}) / {n}, Summe bisher ({re} ; {im})',
     stepDone: 'Alle {terms} Summanden: {line}',
     stepInverseDone: 'Alle {n} Summanden: {inverse} → {line}',
 
-    stepFft: 'Die Ausgabe rechnet hier mit der FFT: die Summe ist die direkte und endet ' +
-      'nahe bei ihrer Zeile, nicht unbedingt genau darauf.',
+    stepFftCaption: 'Die Ausgabe rechnet hier mit der FFT: jeder Schritt ist ein ' +
+      'Schmetterling, in der Reihenfolge, in der das Programm sie rechnet. Der Pfeil a geht ' +
+      'von 0 aus, w·b von a nach a + w·b, gestrichelt −w·b nach a − w·b; der rote Ring ist ' +
+      'der Eintrag, bei dem die Schritte enden.',
+    stepFftExplanation: 'Eintrag {k} des Spektrums von {operand} mit der FFT: die {steps} ' +
+      'Schmetterlinge, von denen er abhängt, Stufe für Stufe.',
+    stepFftInverseExplanation: 'Koeffizient {k} mit der FFT: erst die FFT der Realteile von ' +
+      'C mit konjugierten Wurzeln (Kosinusteil), dann die von i mal den Imaginärteilen ' +
+      '(Sinusteil), je die Schmetterlinge, von denen Eintrag {k} abhängt: {steps} Schritte. ' +
+      'Die Realteile der beiden Ergebnisse, geteilt durch {n}, sind die beiden Teile.',
+    stepFftM1: 'FFT von m1',
+    stepFftM2: 'FFT von m2',
+    stepFftCos: 'Kosinus-FFT',
+    stepFftSin: 'Sinus-FFT',
+    stepFftConjugate: ', konjugiert',
+    stepFftButterfly: '{transform}, Stufe {stage}, Zeilen {low} und {high}:\na = {a}\n' +
+      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
+    stepFftEntry: 'Eintrag {k} nach der letzten Stufe: {value}',
+    stepFftDone: 'Die Zeile der Ausgabe: {line}',
+    stepFftInverseDone: 'Beide Realteile geteilt durch {n}: {inverse} → {line}',
 
     butterfliesHeading: 'Die FFT: Schmetterlinge',
     butterfliesTitle: 'Datenfluss der FFT: log2 N Stufen zu je N/2 Schmetterlingen',
@@ -113,12 +135,24 @@ const Texts = (() => {
       'in bitumgekehrter Reihenfolge; jeder Schmetterling nimmt zwei Einträge a und b und ' +
       'gibt a + w·b und a − w·b weiter, w die Wurzel der Tabelle mit dem angeschriebenen ' +
       'Exponenten (Eintrag m der Tabelle). Die Hintransformation nimmt die Wurzeln, die ' +
-      'Rücktransformation ihre Konjugierten.',
+      'Rücktransformation ihre Konjugierten. Jeder Punkt zeigt, gewählt oder berührt, seine ' +
+      'Werte in den vier FFTs dieses Laufs.',
     butterfliesTooLarge: 'Bei N = {n} zeichnet die Seite die Schmetterlinge nicht; sie ' +
       'zeichnet sie bis N = 32.',
     butterflyStage: 'Stufe {stage}',
-    butterflyMark: 'Stufe {stage}, Schmetterling für die Einträge {low} und {high}: ' +
+    butterflyFirst: 'Stufe {stage}, Schmetterling der Einträge [{input}] und [{inputHigh}] ' +
+      '(Zeilen {low} und {high}): Wurzel w{m} = ({cos} ; {sin})',
+    butterflyMark: 'Stufe {stage}, Schmetterling der Zeilen {low} und {high}: ' +
       'Wurzel w{m} = ({cos} ; {sin})',
+    butterflyLast: 'Stufe {stage}, Schmetterling der Zeilen {low} und {high}, er gibt die ' +
+      'Einträge [{low}] und [{high}] aus: Wurzel w{m} = ({cos} ; {sin})',
+    butterflyInput: 'Eintrag [{entry}]',
+    butterflyOutput: 'Eintrag [{entry}]',
+    butterflyRow: 'Zeile {row}',
+    butterflyNodeInput: 'Vor Stufe 1, {row}: FFT von m1 {m1}, FFT von m2 {m2}, ' +
+      'Kosinus-FFT {cos}, Sinus-FFT {sin}',
+    butterflyNode: 'Nach Stufe {stage}, {row}: FFT von m1 {m1}, FFT von m2 {m2}, ' +
+      'Kosinus-FFT {cos}, Sinus-FFT {sin}',
     countsLine: 'Direkt: N × N = {direct} Terme je Transformation. FFT: (N/2) · log2 N = ' +
       '{butterflies} Schmetterlinge je Transformation.',
 
@@ -166,7 +200,59 @@ const Texts = (() => {
     checkRight: ', stimmt',
     checkWrong: ', stimmt nicht',
     checkNone: 'keines',
-    checkDifference: 'Die erste abweichende Ziffer ist markiert (Stelle {place}).',
+    checkDifference: 'Markiert ist die erste abweichende Ziffer, von den Einern an gezählt: ' +
+      'die Stelle {place}.',
+    exerciseHeading: 'Übung',
+    exerciseRe: 'Realteil',
+    exerciseIm: 'Imaginärteil',
+    exerciseValue: 'Wert',
+    exerciseCheck: 'Prüfen',
+    exercise_forward1: 'Ein Wert fehlt: Eintrag A[{k}] des Spektrums von m1, in der Ausgabe und ' +
+      'den Bildern durch „?“ ersetzt. Berechne ihn aus den Ziffern von m1 und den Wurzeln.',
+    exercise_forward2: 'Ein Wert fehlt: Eintrag B[{k}] des Spektrums von m2, in der Ausgabe und ' +
+      'den Bildern durch „?“ ersetzt. Berechne ihn aus den Ziffern von m2 und den Wurzeln.',
+    exercise_pointwise: 'Ein Wert fehlt: Eintrag C[{k}] des Produkts der Spektren, in der ' +
+      'Ausgabe und den Bildern durch „?“ ersetzt. Berechne ihn aus A[{k}] und B[{k}].',
+    exercise_inverse: 'Ein Wert fehlt: Koeffizient {k} des Produktpolynoms (Kosinusteil plus ' +
+      'Sinusteil), in der Ausgabe und den Bildern durch „?“ ersetzt, seine Zeile der inversen ' +
+      'DFT ebenso. Berechne ihn aus C und den Wurzeln.',
+    exercise_carry: 'Ein Wert fehlt: der Übertrag, den die Zeile [{k}] des Produktblocks ' +
+      'weitergibt, in der Ausgabe und den Bildern durch „?“ ersetzt. Berechne ihn aus dem ' +
+      'gerundeten Koeffizienten {k} und dem Übertrag, den die Stelle bekommt.',
+    exerciseTolerance: 'Richtig ist, was höchstens {tolerance} vom ausgegebenen Wert abweicht ' +
+      '(Komma oder Punkt).',
+    exerciseWhole: 'Gefragt ist eine ganze Zahl.',
+    exerciseRight: 'Richtig: {value}.',
+    exerciseWrong: 'Leider falsch. Noch ein Versuch?',
+    exerciseWrongWorked: 'Leider wieder falsch. So rechnet es sich:',
+    workedForward: '{name}[{k}] = Summe der Ziffern d_j mal w mit Index j·{k} mod {n} = ' +
+      '{terms} = {value}',
+    workedPointwise: 'C[{k}] = A[{k}] · B[{k}] = {a} · {b}; (a + bi)(c + di) = (ac − bd) + ' +
+      '(ad + bc)i = {value}',
+    workedInverse: 'Koeffizient {k} = (1 / {n}) · Summe über j von Re C[j] · cos + Im C[j] · sin ' +
+      'der Tabellenwurzel mit Index j·{k} mod {n} = (1 / {n}) · ({terms}); Kosinusteil {cos} ' +
+      'plus Sinusteil {sin} = {value}',
+    workedCarry: 'Zeile [{k}]: gerundet {rounded} + Übertrag {carry} = {total}; die Ziffer ' +
+      '{digit} bleibt, weiter geht {total} durch 10 abgerundet = {value}',
+
+    sweepHeading: 'Wann eine Umdrehung scheitert',
+    sweepTitle: 'Falsch gerundete Koeffizienten für jede Umdrehung von 6,28 bis 6,2832',
+    sweepCaption: 'Für diese beiden Zahlen: wie viele der {n} Koeffizienten falsch runden, ' +
+      'wenn die Wurzeln aus der Umdrehung T kommen, für {points} Umdrehungen von {from} bis ' +
+      '{to}. Die blaue Linie ist die Umdrehung im Feld, die gestrichelte 2π.',
+    sweepExplanation: 'Je weiter T von 2π liegt, desto weiter liegen die Wurzeln von echten ' +
+      'Einheitswurzeln, und die Abweichung der Koeffizienten wächst mit |T − 2π|, mit N und ' +
+      'mit den Ziffern. Sobald sie ½ erreicht, runden Koeffizienten falsch.',
+    sweepAxis: 'volle Umdrehung T',
+    sweepCurrent: '{turn}: {wrong} falsch',
+    sweepOutside: '{turn} liegt außerhalb',
+    sweepMark: 'Umdrehung {turn}: {wrong} von {n} Koeffizienten runden falsch',
+
+    handout: 'dftmul: m1 = {m1}, m2 = {m2}, volle Umdrehung {turn}; Optionen: {options}; ' +
+      'Sprache: {language}',
+    handoutNoOptions: 'keine',
+    handoutExercise: 'Übung mit seed={seed}',
+
 
     transcriptHeading: 'Ausgabe',
     transcriptCaption: 'Was dftmul für diese Zahlen ausgibt, von der ersten Zeile „laenge ' +
@@ -206,7 +292,7 @@ const Texts = (() => {
     noProduct: 'This core writes no product block.',
     bothNeeded: 'Both fields need a number.',
     turnNeeded: 'The full turn needs a value.',
-    tooLong: 'dftmul: the field {field}, with {size} characters, is too long for this page',
+    tooLong: 'With {size} characters, the field {field} is too long for this page.',
     status: 'N = {n}, computed and drawn in {ms} ms',
     coreFailed: 'The core could not be loaded.',
 
@@ -264,32 +350,67 @@ const Texts = (() => {
     stepAll: 'All terms',
     stepRestart: 'Start over',
     stepCaption: 'Each step puts one term as an arrow at the tip of the previous one; the tip ' +
-      'of the last one is the entry as the transcript shows it.',
+      'of the last one is the entry as the transcript shows it (ringed in red).',
+    stepInverseCaption: 'Each step puts one term as an arrow at the tip of the previous one. ' +
+      'The tip of the last one is a complex number: its real part is the coefficient (ringed ' +
+      'in red), the sum of the cosine part and the sine part that the inverse DFT\'s line ' +
+      'shows separately; its imaginary part is not printed.',
     stepForwardExplanation: 'Entry {k} of the spectrum of {operand}: the sum of the {terms} ' +
       'terms digit d_j times w with index j·{k} mod {n}.',
-    stepInverseExplanation: 'Coefficient {k}: the sum of the {n} terms product entry P_j ' +
+    stepInverseExplanation: 'Coefficient {k}: the sum of the {n} terms product entry C[j] ' +
       'times the conjugate root with index j·{k} mod {n}, divided by {n}. Its real part is the ' +
       'cosine part plus the sine part: the coefficient. Its imaginary part, nearly 0, is not ' +
       'printed.',
     stepNone: 'No term yet: “Step” places the first.',
     stepForwardTerm: 'j = {j}: digit {digit} · w{m}, sum so far ({re} ; {im})',
-    stepInverseTerm: 'j = {j}: P_{j} · conj(w{m}) / {n}, sum so far ({re} ; {im})',
+    stepInverseTerm: 'j = {j}: C[{j}] · conj(w{m}) / {n}, sum so far ({re} ; {im})',
     stepDone: 'All {terms} terms: {line}',
     stepInverseDone: 'All {n} terms: {inverse} → {line}',
-    stepFft: 'The transcript is computed by the FFT here: this sum is the direct one and ends ' +
-      'close to its line, not necessarily exactly on it.',
+
+    stepFftCaption: 'The transcript is computed by the FFT here: each step is one butterfly, ' +
+      'in the order the program computes them. The arrow a starts at 0, w·b goes from a to ' +
+      'a + w·b, and the dashed −w·b from a to a − w·b; the red ring is the entry where the ' +
+      'steps end.',
+    stepFftExplanation: 'Entry {k} of the spectrum of {operand} by the FFT: the {steps} ' +
+      'butterflies it depends on, stage by stage.',
+    stepFftInverseExplanation: 'Coefficient {k} by the FFT: first the FFT of the real parts ' +
+      'of C with conjugate roots (cosine part), then that of i times the imaginary parts ' +
+      '(sine part), each through the butterflies entry {k} depends on: {steps} steps. The ' +
+      'real parts of the two results, divided by {n}, are the two parts.',
+    stepFftM1: 'FFT of m1',
+    stepFftM2: 'FFT of m2',
+    stepFftCos: 'cosine FFT',
+    stepFftSin: 'sine FFT',
+    stepFftConjugate: ', conjugated',
+    stepFftButterfly: '{transform}, stage {stage}, rows {low} and {high}:\na = {a}\n' +
+      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
+    stepFftEntry: 'entry {k} after the last stage: {value}',
+    stepFftDone: 'The transcript\'s line: {line}',
+    stepFftInverseDone: 'Both real parts divided by {n}: {inverse} → {line}',
 
     butterfliesHeading: 'The FFT: butterflies',
     butterfliesTitle: 'Data flow of the FFT: log2 N stages of N/2 butterflies each',
     butterfliesCaption: 'The FFT computes the same sums in stages. On the left the entries ' +
       'stand in bit-reversed order; each butterfly takes two entries a and b and passes on ' +
       'a + w·b and a − w·b, w the table root with the exponent written beside it (entry m of ' +
-      'the table). The forward transform takes the roots, the inverse their conjugates.',
+      'the table). The forward transform takes the roots, the inverse their conjugates. ' +
+      'Each dot, chosen or pointed at, shows its values in this run\'s four FFTs.',
     butterfliesTooLarge: 'At N = {n} the page does not draw the butterflies; it draws them ' +
       'up to N = 32.',
     butterflyStage: 'stage {stage}',
-    butterflyMark: 'stage {stage}, butterfly of the entries {low} and {high}: root w{m} = ' +
+    butterflyFirst: 'stage {stage}, butterfly of the entries [{input}] and [{inputHigh}] ' +
+      '(rows {low} and {high}): root w{m} = ({cos} ; {sin})',
+    butterflyMark: 'stage {stage}, butterfly of the rows {low} and {high}: root w{m} = ' +
       '({cos} ; {sin})',
+    butterflyLast: 'stage {stage}, butterfly of the rows {low} and {high}, giving the entries ' +
+      '[{low}] and [{high}]: root w{m} = ({cos} ; {sin})',
+    butterflyInput: 'entry [{entry}]',
+    butterflyOutput: 'entry [{entry}]',
+    butterflyRow: 'row {row}',
+    butterflyNodeInput: 'before stage 1, {row}: FFT of m1 {m1}, FFT of m2 {m2}, ' +
+      'cosine FFT {cos}, sine FFT {sin}',
+    butterflyNode: 'after stage {stage}, {row}: FFT of m1 {m1}, FFT of m2 {m2}, ' +
+      'cosine FFT {cos}, sine FFT {sin}',
     countsLine: 'Direct: N × N = {direct} terms per transform. FFT: (N/2) · log2 N = ' +
       '{butterflies} butterflies per transform.',
 
@@ -337,7 +458,59 @@ const Texts = (() => {
     checkRight: ', correct',
     checkWrong: ', wrong',
     checkNone: 'none',
-    checkDifference: 'The first differing digit is marked (place {place}).',
+    checkDifference: 'Marked is the first differing digit, counted from the units: the ' +
+      'place {place}.',
+    exerciseHeading: 'Exercise',
+    exerciseRe: 'real part',
+    exerciseIm: 'imaginary part',
+    exerciseValue: 'value',
+    exerciseCheck: 'Check',
+    exercise_forward1: 'A value is missing: entry A[{k}] of the spectrum of m1, replaced by ' +
+      '“?” in the transcript and the pictures. Work it out from the digits of m1 and the roots.',
+    exercise_forward2: 'A value is missing: entry B[{k}] of the spectrum of m2, replaced by ' +
+      '“?” in the transcript and the pictures. Work it out from the digits of m2 and the roots.',
+    exercise_pointwise: 'A value is missing: entry C[{k}] of the product of the spectra, ' +
+      'replaced by “?” in the transcript and the pictures. Work it out from A[{k}] and B[{k}].',
+    exercise_inverse: 'A value is missing: coefficient {k} of the product polynomial (the ' +
+      'cosine part plus the sine part), replaced by “?” in the transcript and the pictures, ' +
+      'and so is its line of the inverse DFT. Work it out from C and the roots.',
+    exercise_carry: 'A value is missing: the carry that line [{k}] of the product block passes ' +
+      'on, replaced by “?” in the transcript and the pictures. Work it out from the rounded ' +
+      'coefficient {k} and the carry that place receives.',
+    exerciseTolerance: 'An answer within {tolerance} of the printed value is right (decimal ' +
+      'point or comma).',
+    exerciseWhole: 'The answer is a whole number.',
+    exerciseRight: 'Right: {value}.',
+    exerciseWrong: 'Not right. Try again?',
+    exerciseWrongWorked: 'Not right again. Here is how it is worked out:',
+    workedForward: '{name}[{k}] = sum of the digits d_j times w with index j·{k} mod {n} = ' +
+      '{terms} = {value}',
+    workedPointwise: 'C[{k}] = A[{k}] · B[{k}] = {a} · {b}; (a + bi)(c + di) = (ac − bd) + ' +
+      '(ad + bc)i = {value}',
+    workedInverse: 'coefficient {k} = (1 / {n}) · sum over j of Re C[j] · cos + Im C[j] · sin ' +
+      'of the table root with index j·{k} mod {n} = (1 / {n}) · ({terms}); cosine part {cos} ' +
+      'plus sine part {sin} = {value}',
+    workedCarry: 'line [{k}]: rounded {rounded} + carry {carry} = {total}; the digit {digit} ' +
+      'stays, and {total} divided by 10, rounded down, = {value} is passed on',
+
+    sweepHeading: 'When a turn fails',
+    sweepTitle: 'Wrongly rounded coefficients for each turn from 6.28 to 6.2832',
+    sweepCaption: 'For these two numbers: how many of the {n} coefficients round wrongly when ' +
+      'the roots come from the turn T, for {points} turns from {from} to {to}. The blue line ' +
+      'is the turn in the field, the dashed one 2π.',
+    sweepExplanation: 'The further T lies from 2π, the further the roots lie from true unit ' +
+      'roots, and the deviation of the coefficients grows with |T − 2π|, with N and with the ' +
+      'digits. Once it reaches ½, coefficients round wrongly.',
+    sweepAxis: 'full turn T',
+    sweepCurrent: '{turn}: {wrong} wrong',
+    sweepOutside: '{turn} lies outside',
+    sweepMark: 'turn {turn}: {wrong} of {n} coefficients round wrongly',
+
+    handout: 'dftmul: m1 = {m1}, m2 = {m2}, full turn {turn}; options: {options}; ' +
+      'language: {language}',
+    handoutNoOptions: 'none',
+    handoutExercise: 'exercise with seed={seed}',
+
 
     transcriptHeading: 'Transcript',
     transcriptCaption: 'What dftmul prints for these numbers, from the first line “length ' +

@@ -13,8 +13,19 @@ std::size_t at(std::int32_t index)
     return static_cast<std::size_t>(index);
 }
 
-// index with its log2(n) low bits in reverse order.
-std::int32_t bit_reversed(std::int32_t index, std::int32_t n)
+// The butterflies of every stage, in place on (re, im), whose entries stand
+// in bit-reversed order.
+void butterflies(std::int32_t n, const RealVector& cosines, const RealVector& sines, double sign,
+                 RealVector& re, RealVector& im)
+{
+    for (std::int32_t half = 1; half < n; half *= 2) {
+        fft_butterfly_stage(n, cosines, sines, sign, half, re, im);
+    }
+}
+
+}  // namespace
+
+std::int32_t fft_bit_reversed(std::int32_t index, std::int32_t n)
 {
     std::int32_t reversed = 0;
     for (std::int32_t bit = 1; bit < n; bit <<= 1) {
@@ -23,44 +34,40 @@ std::int32_t bit_reversed(std::int32_t index, std::int32_t n)
     return reversed;
 }
 
-// The butterflies of every stage, in place on (re, im), whose entries stand
-// in bit-reversed order: a stage of half-size h joins transforms of size h
-// into transforms of size 2h,
+// A stage of half-size h joins transforms of size h into transforms of
+// size 2h,
 //   t = w^(t_index * n/(2h)) * x[i + h],  x[i + h] = x[i] - t,  x[i] = x[i] + t,
 // for blocks and positions ascending, the root conjugated when sign is -1.
 // A product is rounded in each part, (c*a - s*b) and (c*b + s*a), as written.
-void butterflies(std::int32_t n, const RealVector& cosines, const RealVector& sines, double sign,
-                 RealVector& re, RealVector& im)
+void fft_butterfly_stage(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                         double sign, std::int32_t half, RealVector& re, RealVector& im)
 {
-    for (std::int32_t half = 1; half < n; half *= 2) {
-        const std::int32_t stride = n / (2 * half);  // root exponent per position
-        for (std::int32_t block = 0; block < n; block += 2 * half) {
-            for (std::int32_t position = 0; position < half; ++position) {
-                const std::size_t root = at(position * stride);
-                const double c = cosines[root];
-                // Negating is exact: the conjugate root.
-                const double s = sign * sines[root];
-                const std::size_t low = at(block + position);
-                const std::size_t high = low + at(half);
-                const double t_re = c * re[high] - s * im[high];
-                const double t_im = c * im[high] + s * re[high];
-                re[high] = re[low] - t_re;
-                im[high] = im[low] - t_im;
-                re[low] = re[low] + t_re;
-                im[low] = im[low] + t_im;
-            }
+    const std::int32_t stride = n / (2 * half);  // root exponent per position
+    for (std::int32_t block = 0; block < n; block += 2 * half) {
+        for (std::int32_t position = 0; position < half; ++position) {
+            const std::size_t root = at(position * stride);
+            const double c = cosines[root];
+            // Negating is exact: the conjugate root.
+            const double s = sign * sines[root];
+            const std::size_t low = at(block + position);
+            const std::size_t high = low + at(half);
+            const double t_re = c * re[high] - s * im[high];
+            const double t_im = c * im[high] + s * re[high];
+            re[high] = re[low] - t_re;
+            im[high] = im[low] - t_im;
+            re[low] = re[low] + t_re;
+            im[low] = im[low] + t_im;
         }
     }
 }
-
-}  // namespace
 
 void fft_forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,
                            const RealVector& cosines, const RealVector& sines,
                            RealVector& spectrum_re, RealVector& spectrum_im)
 {
     for (std::int32_t j = 0; j < n; ++j) {
-        spectrum_re[at(bit_reversed(j, n))] = j < length ? static_cast<double>(digits[at(j)]) : 0.0;
+        spectrum_re[at(fft_bit_reversed(j, n))] =
+            j < length ? static_cast<double>(digits[at(j)]) : 0.0;
         spectrum_im[at(j)] = 0.0;
     }
     butterflies(n, cosines, sines, 1.0, spectrum_re, spectrum_im);
@@ -74,14 +81,14 @@ void fft_inverse_transform(std::int32_t n, const RealVector& cosines, const Real
     // them until the coefficients themselves are formed.
     RealVector& discarded = coefficients;
     for (std::int32_t j = 0; j < n; ++j) {
-        cos_part[at(bit_reversed(j, n))] = y_re[at(j)];
+        cos_part[at(fft_bit_reversed(j, n))] = y_re[at(j)];
         discarded[at(j)] = 0.0;
     }
     butterflies(n, cosines, sines, -1.0, cos_part, discarded);
     // i * y_im: real part 0, imaginary part y_im.
     for (std::int32_t j = 0; j < n; ++j) {
         sin_part[at(j)] = 0.0;
-        discarded[at(bit_reversed(j, n))] = y_im[at(j)];
+        discarded[at(fft_bit_reversed(j, n))] = y_im[at(j)];
     }
     butterflies(n, cosines, sines, -1.0, sin_part, discarded);
     finish_inverse_transform(n, cos_part, sin_part, coefficients);

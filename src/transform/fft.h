@@ -26,6 +26,19 @@
 // Work: (n/2) * log2 n butterflies per transform, one complex product by a
 // root and two complex sums each, against the n * n terms of a direct one.
 
+// index with its log2(n) low bits in reverse order: the FFT's input entry j
+// stands at fft_bit_reversed(j, n) before the first stage.
+std::int32_t fft_bit_reversed(std::int32_t index, std::int32_t n);
+
+// One stage of the butterflies, in place on (re, im): the stage of half-size
+// half (1, 2, 4, ... n/2) joins transforms of size half into transforms of
+// size 2 * half; entry low = block + position and high = low + half give
+// low + w * high and low - w * high, w the table root position * n / (2 *
+// half), conjugated when sign is -1. The transforms below run the stages in
+// this order; the page calls them one by one to show each stage's values.
+void fft_butterfly_stage(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                         double sign, std::int32_t half, RealVector& re, RealVector& im);
+
 // spectrum = FFT of the digit vector padded with zeros to n entries (digits
 // j >= length are taken as 0); length <= n / 2, digits from 0 to 9.
 void fft_forward_transform(std::int32_t n, const DigitVector& digits, std::int32_t length,

@@ -1,8 +1,10 @@
 #include "web/page.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/command_line.h"
 #include "console/input_reader.h"
@@ -16,13 +18,18 @@
 #include "run/turn.h"
 #include "run/workspace.h"
 #include "system/message.h"
+#include "transform/fft.h"
 #include "transform/long_fft.h"
 
 struct PageRun {
     Workspace ws;
-    std::string text;         // the transcript, or the messages of refused fields
-    std::string turn;         // the turn field's value as typed, blanks around it dropped
-    std::string explanation;  // the last part dftmul_page_explain wrote
+    std::string text;           // the transcript, or the messages of refused fields
+    std::string turn;           // the turn field's value as typed, blanks around it dropped
+    std::string explanation;    // the last part dftmul_page_explain wrote
+    std::vector<double> nodes;  // the last FFT's node values dftmul_page_fft_nodes gave
+    // The stages under the turns of a sweep (dftmul_page_sweep), made on the
+    // first sweep: a workspace is too large to be made for each.
+    std::unique_ptr<Workspace> sweep;
 };
 
 struct PageTiming {
@@ -389,6 +396,94 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
 const char* dftmul_page_explanation(const PageRun* run)
 {
     return run->explanation.data();
+}
+
+const double* dftmul_page_fft_nodes(PageRun* run, std::int32_t transform)
+{
+    const Workspace& ws = run->ws;
+    const std::int32_t n = ws.transform_size;
+    if (n == 0 || transform < PAGE_FFT_FORWARD1 || transform > PAGE_FFT_INVERSE_SIN) {
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(n);
+    // The entries in bit-reversed order, as the transforms of fft.cpp load them.
+    RealVector re{};
+    RealVector im{};
+    for (std::int32_t j = 0; j < n; ++j) {
+        const auto to = static_cast<std::size_t>(fft_bit_reversed(j, n));
+        const auto from = static_cast<std::size_t>(j);
+        switch (transform) {
+        case PAGE_FFT_FORWARD1:
+            re[to] = j < ws.length1 ? static_cast<double>(ws.digits1[from]) : 0.0;
+            break;
+        case PAGE_FFT_FORWARD2:
+            re[to] = j < ws.length2 ? static_cast<double>(ws.digits2[from]) : 0.0;
+            break;
+        case PAGE_FFT_INVERSE_COS:
+            re[to] = ws.product.re[from];
+            break;
+        default:
+            im[to] = ws.product.im[from];
+            break;
+        }
+    }
+    const double sign = transform <= PAGE_FFT_FORWARD2 ? 1.0 : -1.0;
+    run->nodes.clear();
+    const auto keep = [&] {
+        run->nodes.insert(run->nodes.end(), re.begin(), re.begin() + n);
+        run->nodes.insert(run->nodes.end(), im.begin(), im.begin() + n);
+    };
+    run->nodes.reserve(2 * size * 9);
+    keep();
+    for (std::int32_t half = 1; half < n; half *= 2) {
+        fft_butterfly_stage(n, ws.roots.cosines, ws.roots.sines, sign, half, re, im);
+        keep();
+    }
+    return run->nodes.data();
+}
+
+std::int32_t dftmul_page_sweep(PageRun* run, double from, double to, std::int32_t count,
+                               std::int32_t* wrong)
+{
+    const Workspace& ws = run->ws;
+    const std::int32_t n = ws.transform_size;
+    const bool turns_taken = from > 0.0 && from <= TWO_PI_LIMIT && to > 0.0 && to <= TWO_PI_LIMIT;
+    if (n == 0 || count < 2 || !turns_taken) {
+        return 0;
+    }
+    if (!run->sweep) {
+        run->sweep = std::make_unique<Workspace>();
+    }
+    Workspace& swept = *run->sweep;
+    swept.fft = ws.fft;
+    set_operands(ws.m1, ws.m2, swept);
+    // The exact convolution, sum of d1[i] * d2[j] over i + j = k: at most
+    // 64 products of two digits, exact in an integer.
+    const auto size = static_cast<std::size_t>(n);
+    std::vector<std::int64_t> exact(size, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ws.length1); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(ws.length2) && i + j < size; ++j) {
+            exact[i + j] += std::int64_t{ws.digits1[i]} * ws.digits2[j];
+        }
+    }
+    for (std::int32_t step = 0; step < count; ++step) {
+        // The last turn is `to` itself, not the sum of the steps.
+        swept.two_pi = step + 1 == count ? to
+                                         : from + (to - from) * static_cast<double>(step) /
+                                                      static_cast<double>(count - 1);
+        compute_stages(swept);
+        std::int32_t wrongly = 0;
+        for (std::int32_t k = 0; k < n; ++k) {
+            // Rounded as the product block rounds it.
+            std::int64_t rounded = 0;
+            if (!round_to_integer(swept.coefficients[static_cast<std::size_t>(k)], rounded) ||
+                rounded != exact[static_cast<std::size_t>(k)]) {
+                ++wrongly;
+            }
+        }
+        wrong[step] = wrongly;
+    }
+    return count;
 }
 
 PageTiming* dftmul_page_timing_new(std::int32_t log2_length)

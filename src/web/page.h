@@ -157,6 +157,38 @@ std::size_t dftmul_page_languages_size();
 std::size_t dftmul_page_explain(PageRun* run, std::int32_t part);
 const char* dftmul_page_explanation(const PageRun* run);
 
+// The transforms whose FFT stages dftmul_page_fft_nodes gives, in the
+// order the program runs them: both forward transforms, then the inverse's
+// two FFTs, of the product's real parts and of i times its imaginary parts
+// (the undivided cosine and sine parts).
+enum PageFftTransform : std::int32_t {
+    PAGE_FFT_FORWARD1,
+    PAGE_FFT_FORWARD2,
+    PAGE_FFT_INVERSE_COS,
+    PAGE_FFT_INVERSE_SIN,
+};
+
+// The values at the nodes of one FFT of the last run (a PageFftTransform),
+// as src/transform/fft.cpp computes them over the run's roots: log2(N) + 1
+// columns of 2N doubles, column 0 the entries in bit-reversed order before
+// the first stage and column s those after stage s, each column N real parts
+// then N imaginary parts, row r of a column being entry r of the vector the
+// butterflies work on. The last column of a forward transform is its
+// spectrum; the real parts of the inverse's last columns are its undivided
+// parts. Valid until the next call of this function or dftmul_page_run;
+// nullptr before a run or for another number. With the direct sums (no
+// PAGE_OPTION_FFT) the values are those the FFT would give.
+const double* dftmul_page_fft_nodes(PageRun* run, std::int32_t transform);
+
+// The turns from `from` to `to` in `count` equal steps (count >= 2, both
+// ends included), and for each how many of the last run's N coefficients
+// round to another integer than the exact convolution of the digits when
+// the stages run under that turn with the run's operands and method: into
+// wrong[0..count-1]. Returns count, or 0 before a run or for a count below 2,
+// a turn outside what --two-pi takes (then nothing is written).
+std::int32_t dftmul_page_sweep(PageRun* run, double from, double to, std::int32_t count,
+                               std::int32_t* wrong);
+
 // The work the page times for its chart of operation counts: the long FFT
 // of src/transform/long_fft.h on 2^log2_length points (roots made and
 // vectors filled once by dftmul_page_timing_new), so that the page can time

@@ -83,11 +83,18 @@ function withoutPrompts(stdout) {
     stdout.endsWith(CLOSING_PROMPT) ? stdout.length - CLOSING_PROMPT.length : stdout.length);
 }
 
-// The console's message for a refused word: the first line on standard
-// error when it is typed at the first prompt.
-function nativeRefusal(word) {
-  const run = native([], `${word}\n`);
-  return run.stderr.split('\n')[0];
+// A console message as the page shows it under its field: of the field, so
+// without "dftmul: " and without naming the option --two-pi.
+function underField(message) {
+  const text = message.replace(/^dftmul: /, '').replace(/("[^"]*") (für|for) --two-pi/, '$1');
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// The console's message for a refused word (the first line on standard
+// error when it is typed at the first prompt), as the page shows it.
+function nativeRefusal(word, args = []) {
+  const run = native(args, `${word}\n`);
+  return underField(run.stderr.split('\n')[0]);
 }
 
 // ---- Operands ---------------------------------------------------------------
@@ -315,7 +322,8 @@ test('the turn field reads the turn as --two-pi does', async () => {
     const run = native([`--two-pi=${word}`, '12', '34']);
     assert.equal(run.status, 2, word);
     assert.ok(run.stderr.endsWith(`${help}\n`), run.stderr);
-    assert.equal(shown.messageTurn, run.stderr.slice(0, -help.length - 1), word);
+    assert.equal(shown.messageTurn, underField(run.stderr.slice(0, -help.length - 1)), word);
+    assert.doesNotMatch(shown.messageTurn, /dftmul|--two-pi/, word);
     assert.equal(shown.message1 + shown.message2, '', word);
     assert.equal(shown.transcript, '', word);
     assert.ok(shown.picturesHidden, word);
@@ -389,7 +397,7 @@ test('a refused word shows the console\'s message and no transcript', async () =
   assert.equal(both.message1, nativeRefusal('x'));
   assert.equal(both.message2, nativeRefusal('-1'));
   const twoWords = await show('12 34', '5');
-  assert.match(twoWords.message1, /^dftmul: im Feld m1 steht mehr als ein Wort$/);
+  assert.match(twoWords.message1, /^Im Feld m1 steht mehr als ein Wort$/);
   assert.equal(twoWords.transcript, '');
   const empty = await show('12', '   ');
   assert.equal(empty.transcript, '');
@@ -490,12 +498,16 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
   await page.setViewportSize({width: 400, height: 800});
   for (const [m1, m2] of [['4294967295', '4294967295'], ['9'.repeat(64), '8'.repeat(64)]]) {
     await show(m1, m2, {product: true});
+    // Every part laid out, as it is once scrolled into view (out of view
+    // the page skips laying it out).
+    await page.evaluate(() => document.querySelectorAll('.picture, .transcript-section')
+      .forEach((node) => node.style.setProperty('content-visibility', 'visible')));
     const layout = await page.evaluate(() => ({
       wide: [...document.querySelectorAll('body *')]
         .filter((node) => !node.closest('.scroll') && !node.closest('pre') &&
           node.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
         .map((node) => node.id || node.className?.baseVal || node.className || node.tagName),
-      scaled: [...document.querySelectorAll('svg')]
+      scaled: [...document.querySelectorAll('svg')].filter((svg) => svg.getClientRects().length > 0)
         .filter((svg) => Math.abs(svg.getBoundingClientRect().width -
           Number(svg.getAttribute('width'))) > 0.5)
         .map((svg) => svg.id),
@@ -503,6 +515,8 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
     }));
     assert.deepEqual(layout, {wide: [], scaled: [], scrollWidth: 400}, `${m1} x ${m2}`);
   }
+  await page.evaluate(() => document.querySelectorAll('.picture, .transcript-section')
+    .forEach((node) => node.style.removeProperty('content-visibility')));
   await page.setViewportSize({width: 1000, height: 800});
 });
 
@@ -629,12 +643,18 @@ test('wrongly rounded coefficients and the first differing digit are marked', as
   const block = nativeProduct(PI, E, '6.28').check;
   const carried = /^Produkt: (\d+);/.exec(block)[1];
   const right = (BigInt(PI) * BigInt(E)).toString();
-  let first = 0;
-  while (carried[first] === right[first]) {
-    ++first;
+  // Counted from the units, as the console counts: place 10^k.
+  const digit = (text, k) => text[text.length - 1 - k] ?? '0';
+  let place = 0;
+  while (digit(carried, place) === digit(right, place)) {
+    ++place;
   }
-  assert.deepEqual([product, schoolbook], [{digit: carried[first], at: first},
-    {digit: right[first], at: first}]);
+  assert.deepEqual([product, schoolbook], [
+    {digit: digit(carried, place), at: carried.length - 1 - place},
+    {digit: digit(right, place), at: right.length - 1 - place}]);
+  const superscript = String(place).replace(/\d/g, (d) => '⁰¹²³⁴⁵⁶⁷⁸⁹'[d]);
+  assert.match(await tab.textContent('#product-difference'),
+    new RegExp(`von den Einern an gezählt: die Stelle 10${superscript}\\.$`));
 
   // 12 x 34 rounds right: no mark.
   await tab.fill('#m1', '12');
@@ -696,9 +716,20 @@ test('the step button builds a spectrum entry and a coefficient term by term', a
   await tab.close();
 });
 
-// Printed to PDF, the whole transcript is there, to the product.
+// Printed to PDF, the whole transcript is there, to the product, under a
+// header naming the run.
 test('printed, the page holds the whole transcript', async () => {
   const tab = await openFile(`?m1=${PI}&m2=${E}&two-pi=6.28&product=1`);
+  // The carries in rows for the paper, drawn once the page is idle: the
+  // product block's places in rows of 12, the highest first, none wider
+  // than A4's 180 mm.
+  await tab.waitForFunction(() => document.querySelectorAll('#carries-print svg').length > 0);
+  const rows = await tab.evaluate(() => [...document.querySelectorAll('#carries-print svg')]
+    .map((svg) => [svg.querySelectorAll('.mark').length, Number(svg.getAttribute('width'))]));
+  const places = nativeProduct(PI, E, '6.28').steps.length;
+  const full = Math.ceil(places / 12) - 1;
+  assert.deepEqual(rows.map(([count]) => count), [places - 12 * full, ...Array(full).fill(12)]);
+  assert.ok(rows.every(([, width]) => width <= 680), JSON.stringify(rows));
   const folder = mkdtempSync(path.join(tmpdir(), 'dftmul-print-'));
   try {
     const pdf = path.join(folder, 'page.pdf');
@@ -712,6 +743,14 @@ test('printed, the page holds the whole transcript', async () => {
       assert.ok(printed.includes(line.replace(/\s+/g, '')), line);
     }
     assert.ok(!printed.includes('AlleSummanden'), 'controls are not printed');
+    // The header names the run; no part still empty is printed (the step
+    // plane before a step, the chart of times before a measurement).
+    assert.ok(printed.includes(`dftmul:m1=${PI},m2=${E},volleUmdrehung6.28;Optionen:--product;` +
+      'Sprache:Deutsch'), printed.slice(0, 400));
+    for (const heading of ['EineSummeSchrittfürSchritt', 'Aufwand,wennNwächst']) {
+      assert.ok(!printed.includes(heading), heading);
+    }
+    assert.ok(printed.includes('WanneineUmdrehungscheitert'));
   } finally {
     rmSync(folder, {recursive: true, force: true});
     await tab.close();
@@ -775,7 +814,7 @@ test('in English, the page and its transcript have no German', async () => {
   await tab.getByRole('button', {name: 'Step', exact: true}).click();
   assert.match(await tab.textContent('#step-line'), /^j = 0: digit /);
   await tab.fill('#m1', '12x');
-  const refusal = native(['--lang=en'], '12x\n').stderr.split('\n')[0];
+  const refusal = nativeRefusal('12x', ['--lang=en']);
   assert.equal(await tab.textContent('#m1-message'), refusal);
   await tab.fill('#m1', '12');
   // Every text a reader sees or hears, but the German switch's own name.
@@ -832,6 +871,187 @@ test('the FFT switch, the butterflies and the operation counts', async () => {
   await show('9'.repeat(20), '9', {fft: true});
   assert.equal((await butterflies()).roots.length, 0, 'N = 64: not drawn');
   assert.match((await butterflies()).counts, /= 4096 .*= 192 /);
+});
+
+// The complex value of a transcript line "[k]= ( re , imi )".
+function complexOf(line) {
+  const found = /\( ([+-]\d+\.\d+) , ([+-]\d+\.\d+)i \)$/.exec(line);
+  assert.ok(found, line);
+  return `( ${found[1]} , ${found[2]}i )`;
+}
+
+// Under the FFT the step control walks the butterflies entry k depends on
+// (N - 1 of them, twice for a coefficient) and ends at the transcript's
+// line; every node of the butterflies shows its values, the last column
+// the transcript's spectra, the first the digits in bit-reversed order.
+test('the FFT\'s steps end at the transcript\'s line, its nodes show their values', async () => {
+  for (const [m1, m2, n, sum, k] of [['12', '34', 4, 'spectrum2', 1],
+    ['31415926', '27182818', 16, 'spectrum1', 5], ['31415926', '27182818', 16, 'inverse', 3]]) {
+    const tab = await openFile(`?m1=${m1}&m2=${m2}&two-pi=6.28&fft=1`);
+    const lines = nativeTranscript(m1, m2, {turn: '6.28', fft: true}).split('\n');
+    await tab.selectOption('#step-sum', sum);
+    await tab.fill('#step-entry', String(k));
+    const texts = [];
+    for (let i = 0; i < 2 * n; ++i) {
+      await tab.click('#step-button');
+      const text = await tab.textContent('#step-line');
+      if (texts.includes(text)) {
+        break;  // past the last step it starts again
+      }
+      texts.push(text);
+    }
+    const what = `${m1} x ${m2}, ${sum} [${k}]`;
+    assert.equal(texts.length, sum === 'inverse' ? 2 * (n - 1) : n - 1, what);
+    assert.match(texts[0], /Stufe 1, Zeilen \d+ und \d+:\na = \( .*\na − w·b = \( /s, what);
+    const heading = sum === 'inverse' ? 'Ergebnis Polynom'
+      : `DFT des Vektors ${sum === 'spectrum1' ? m1 : m2}:`;
+    const line = lines[lines.indexOf(heading) + 1 + k];
+    assert.ok(texts.at(-1).endsWith(line), `${what}: ${texts.at(-1)}`);
+    if (sum !== 'inverse') {
+      assert.match(texts.at(-1), new RegExp(`nach der letzten Stufe: ${complexOf(line)
+        .replace(/[()+.]/g, '\\$&')}\n`));
+    }
+
+    const nodes = await tab.evaluate(() => [...document.querySelectorAll('svg#butterflies .node')]
+      .map((node) => node.getAttribute('aria-label')));
+    const log2 = Math.log2(n);
+    assert.equal(nodes.length, n * (log2 + 1), what);
+    const spectrum = lines.indexOf(`DFT des Vektors ${m1}:`) + 1;
+    const digits = [...m1].reverse().map(Number);
+    for (let r = 0; r < n; ++r) {
+      let reversed = 0;
+      for (let bit = 1; bit < n; bit *= 2) {
+        reversed = reversed * 2 + ((r & bit) !== 0 ? 1 : 0);
+      }
+      assert.ok(nodes[r].includes(`FFT von m1 ( +${digits[reversed] ?? 0}.0000000000 , ` +
+        '+0.0000000000i )'), nodes[r]);
+      assert.ok(nodes[n * log2 + r].includes(`FFT von m1 ${complexOf(lines[spectrum + r])}`),
+        nodes[n * log2 + r]);
+    }
+    // Pointed at, a node shows its text below the picture.
+    await tab.locator('svg#butterflies .node').nth(n * log2 + 1).hover();
+    assert.equal(await tab.textContent('output[for="butterflies"]'), nodes[n * log2 + 1]);
+    await tab.close();
+  }
+});
+
+// The sweep of turns for the pi/e pair: 93 of 128 wrong at 6.28 and none at
+// 6.2832 (the direct sums, as the product block counts them); a new turn
+// moves the mark of the turn in use and keeps the counts.
+test('the sweep of turns counts the wrongly rounded coefficients', async () => {
+  const tab = await openFile(`?m1=${PI}&m2=${E}&two-pi=6.28`);
+  const sweep = () => tab.evaluate(() => ({
+    marks: [...document.querySelectorAll('svg#sweep .mark')]
+      .map((node) => node.getAttribute('aria-label')),
+    current: document.querySelector('svg#sweep .current-turn')?.getAttribute('x1') ?? null,
+    label: [...document.querySelectorAll('svg#sweep text.label')].map((node) => node.textContent),
+  }));
+  const first = await sweep();
+  assert.equal(first.marks.length, 81);
+  assert.equal(first.marks[0], 'Umdrehung 6,28: 93 von 128 Koeffizienten runden falsch');
+  assert.equal(first.marks.at(-1), 'Umdrehung 6,2832: 0 von 128 Koeffizienten runden falsch');
+  assert.deepEqual(first.label, ['6.28: 93 falsch']);
+  await tab.fill('#two-pi', '6.2831');
+  const moved = await sweep();
+  assert.deepEqual(moved.marks, first.marks);
+  assert.ok(Number(moved.current) > Number(first.current), `${moved.current}`);
+  assert.equal(moved.label.length, 1);
+  await tab.fill('#two-pi', '7');
+  assert.deepEqual((await sweep()).label, ['7 liegt außerhalb']);
+  await tab.close();
+});
+
+// ---- Exercise mode ---------------------------------------------------------------
+
+// The value an exercise hides, from the native transcript with the product
+// block: the complex entry's two parts, the coefficient, or the carry that
+// the block's line [k] passes on; and the lines that show it.
+function hiddenValue(lines, stage, k) {
+  const headings = {forward1: 'DFT des Vektors 99:', forward2: 'DFT des Vektors 98:',
+    pointwise: 'DFT Multiplikation mit den Vektoren 99 und 98:', inverse: 'Ergebnis Polynom'};
+  if (stage === 'carry') {
+    const block = lines.findIndex((line) => line.startsWith('Produkt (')) + 1;
+    return {answer: [/(-?\d+)$/.exec(lines[block + k])[1]], lines: [block + k, block + k + 1]};
+  }
+  const line = lines.indexOf(headings[stage]) + 1 + k;
+  if (stage === 'inverse') {
+    const inverse = lines.indexOf('Inverse DFT') + 1 + k;
+    const block = lines.findIndex((text) => text.startsWith('Produkt (')) + 1 + k;
+    return {answer: [/=([+-][\d.]+)$/.exec(lines[line])[1]], lines: [inverse, line, block]};
+  }
+  const [re, im] = /\( ([+-][\d.]+) , ([+-][\d.]+)i \)$/.exec(lines[line]).slice(1);
+  return {answer: [re, im], lines: [line]};
+}
+
+// ?exercise=1&seed=S: the same seed hides the same value; the transcript
+// shows "?" where it is, and only there; a wrong answer is refused, the
+// second time with the worked sum, a right one (typed with a comma, to the
+// tolerance the page states) accepted and the value shown again. Seeds are
+// tried until each of the five stages has been asked once.
+test('exercise mode hides a value and checks the answer', async () => {
+  const native99 = nativeTranscript('99', '98', {product: true});
+  const lines = native99.split('\n');
+  const asked = new Set();
+  for (let seed = 0; asked.size < 5 && seed < 60; ++seed) {
+    const query = `?m1=99&m2=98&product=1&exercise=1&seed=${seed}`;
+    const tab = await openFile(query);
+    const exercise = () => tab.evaluate(() => {
+      const node = document.getElementById('exercise');
+      return {stage: node.dataset.stage, index: Number(node.dataset.index), hidden: node.hidden};
+    });
+    const {stage, index, hidden} = await exercise();
+    assert.equal(hidden, false);
+    if (asked.has(stage)) {
+      await tab.close();
+      continue;
+    }
+    asked.add(stage);
+    const what = `seed ${seed}: ${stage} [${index}]`;
+    const again = await openFile(query);
+    assert.deepEqual(await again.evaluate(() => [document.getElementById('exercise').dataset.stage,
+      Number(document.getElementById('exercise').dataset.index)]), [stage, index], what);
+    await again.close();
+
+    const {answer, lines: blanked} = hiddenValue(lines, stage, index);
+    const shown = (await tab.textContent('#transcript')).split('\n');
+    const differing = lines.map((line, i) => (line !== shown[i] ? i : -1)).filter((i) => i >= 0);
+    assert.deepEqual(differing, blanked.filter((i) => shown[i] !== lines[i]), what);
+    assert.ok(differing.length >= 1 && differing.every((i) => shown[i].includes('?')), what);
+    // A carry's digits may show elsewhere on its lines (the next digit).
+    for (const i of stage === 'carry' ? [] : differing) {
+      assert.ok(answer.every((value) => !new RegExp(`(^|[^\\d.])${value.replace(/[+.]/g,
+        '\\$&')}($|[^\\d])`).test(shown[i])), `${what}: ${shown[i]}`);
+    }
+    if (stage === 'carry') {
+      assert.match(shown[blanked[0]], /, \S+ \?$/, what);
+    }
+    assert.ok(await tab.locator('svg .hidden-value').count() >= 1, what);
+
+    const fields = ['#answer', '#answer-im'];
+    const type = async (values) => {
+      for (const [i, value] of values.entries()) {
+        await tab.fill(fields[i], value);
+      }
+      await tab.getByRole('button', {name: 'Prüfen', exact: true}).click();
+      return tab.evaluate(() => ({verdict: document.getElementById('verdict').className,
+        worked: document.getElementById('exercise-worked').textContent}));
+    };
+    const wrong = answer.map((value) => String(Number(value) + 1));
+    assert.deepEqual(await type(wrong), {verdict: 'wrong', worked: ''}, what);
+    const second = await type(wrong);
+    assert.equal(second.verdict, 'wrong', what);
+    assert.ok(second.worked.length > 0, what);
+    // Within the stated tolerance, with a decimal comma.
+    const right = answer.map((value) => (stage === 'carry' ? value
+      : (Number(value) + 0.0004).toFixed(4).replace('.', ',')));
+    if (stage !== 'carry') {
+      assert.match(await tab.textContent('#exercise-tolerance'), /0,0005/);
+    }
+    assert.equal((await type(right)).verdict, 'right', what);
+    assert.equal(await tab.textContent('#transcript'), native99, what);
+    await tab.close();
+  }
+  assert.equal(asked.size, 5, [...asked].join(' '));
 });
 
 // The chart of counts up to 2^20 with the times measured in this browser:
