@@ -19,9 +19,3 @@
 // operand or more than two are refused before anything is read, with a
 // message on standard error and status 2.
 int run_program(int argc, const char* const* argv);
-
-// Appends the whole message about a turn that parse_turn refuses, after
-// "dftmul: ": the quoted value and the range of turns allowed. The console
-// refuses --two-pi=VALUE with it and the page its turn field, so both say the
-// same.
-Message& add_turn_problem(std::string_view value, Message& message);
