@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # The catalogs of the texts are valid gettext catalogs, as translators' tools
 # read them.
-for catalog in $(git ls-files 'src/report/po/*.po'); do
+for catalog in $(git ls-files 'src/catalog/po/*.po'); do
     msgfmt --check --output-file=/dev/null "$catalog"
 done
 echo "msgfmt: catalogs checked"

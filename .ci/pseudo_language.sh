@@ -11,4 +11,4 @@ cd "$(dirname "$0")/.."
 build=build-ci/pseudo
 cmake -S . -B "$build" -DBUILD_TESTING=OFF -DDFTMUL_PSEUDO_LANGUAGE=ON >/dev/null
 cmake --build "$build" --parallel 2 --target dftmul
-python3 tests/pseudo/pseudo_run.py "$build/dftmul" src/report/po/en.po
+python3 tests/pseudo/pseudo_run.py "$build/dftmul" src/catalog/po/en.po

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/operand_reader.h"
+#include "reading/operand_reader.h"
 
 namespace input_model {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/operand_reader.h"
 #include "input_model.h"
+#include "reading/operand_reader.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"

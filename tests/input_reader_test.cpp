@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/input_reader.h"
 #include "memory_system_calls.h"
+#include "reading/input_reader.h"
 #include "system/system_io.h"
 
 namespace {

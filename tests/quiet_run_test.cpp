@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
 #include "console/command_line.h"
 #include "memory_system_calls.h"
-#include "report/catalog.h"
 #include "system/system_io.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "bignum/big_product.h"
+#include "catalog/catalog.h"
 #include "console/dialogue.h"
-#include "console/operand_reader.h"
 #include "console/quiet_run.h"
 #include "console/runs.h"
-#include "report/catalog.h"
+#include "reading/operand_reader.h"
+#include "reading/turn_problem.h"
 #include "report/wording.h"
 #include "run/turn.h"
 #include "system/message.h"
@@ -310,13 +311,6 @@ int refuse_extra_word(const InputRest& rest)
     message.filled(text(Text::msg_extra_argument),
                    std::string_view(rest.shown.data(), rest.shown_length), rest.shortened);
     return refuse(message);
-}
-
-Message& add_turn_problem(std::string_view value, Message& message)
-{
-    static_assert(TWO_PI_MINIMUM == 0.000001 && TWO_PI_LIMIT == 8.0,
-                  "the message quotes the range");
-    return quote_in(Text::msg_bad_turn, value, message);
 }
 
 int run_program(int argc, const char* const* argv)

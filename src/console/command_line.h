@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/operand_reader.h"
+#include "reading/operand_reader.h"
 #include "system/message.h"
 
 // The program: its command-line arguments, then the run they ask for.
@@ -25,9 +25,3 @@ int run_program(int argc, const char* const* argv);
 // argument is refused: the same message, naming it, on standard error.
 // Returns the status of a refusal, 2.
 int refuse_extra_word(const InputRest& rest);
-
-// Appends the whole message about a turn that parse_turn refuses, after
-// "dftmul: ": the quoted value and the range of turns allowed. The console
-// refuses --two-pi=VALUE with it and the page its turn field, so both say the
-// same.
-Message& add_turn_problem(std::string_view value, Message& message);

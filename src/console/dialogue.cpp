@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/input_reader.h"
-#include "console/operand_reader.h"
+#include "catalog/catalog.h"
 #include "console/runs.h"
-#include "report/catalog.h"
+#include "reading/input_reader.h"
+#include "reading/operand_reader.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "bignum/big_product.h"
-#include "console/input_reader.h"
-#include "console/operand_reader.h"
-#include "report/catalog.h"
+#include "catalog/catalog.h"
+#include "reading/input_reader.h"
+#include "reading/operand_reader.h"
 #include "system/message.h"
 #include "system/system_calls.h"
 #include "system/system_io.h"

@@ -6,10 +6,10 @@
 #include <new>
 #include <type_traits>
 
+#include "catalog/catalog.h"
 #include "console/command_line.h"
-#include "console/input_reader.h"
-#include "console/operand_reader.h"
-#include "report/catalog.h"
+#include "reading/input_reader.h"
+#include "reading/operand_reader.h"
 #include "report/json_report.h"
 #include "report/product_report.h"
 #include "report/transcript.h"

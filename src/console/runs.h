@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/input_reader.h"
 #include "digits/digits.h"
+#include "reading/input_reader.h"
 #include "report/transcript.h"
 #include "run/text_output.h"
 #include "run/workspace.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "report/catalog.h"
+#include "catalog/catalog.h"
 #include "run/real_format.h"
 #include "run/text_output.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "report/catalog.h"
+#include "catalog/catalog.h"
 #include "system/system_io.h"
 
 Message::Message(bool line_end_first)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "report/catalog.h"
+#include "catalog/catalog.h"
 #include "system/system_calls.h"
 
 namespace {

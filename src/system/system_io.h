@@ -28,7 +28,7 @@ int write_all(int fd, const char* data, std::size_t count);
 
 bool is_terminal(int fd);
 
-// A description of an errno value in the current language (report/catalog.h),
+// A description of an errno value in the current language (catalog/catalog.h),
 // the same in every locale: a fixed
 // text for the common causes of a failed read or write, otherwise
 // "Fehlernummer N" ("error number N"). Writes at most ERROR_TEXT_CAPACITY bytes to description and

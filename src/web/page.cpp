@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
-#include "console/input_reader.h"
-#include "console/operand_reader.h"
-#include "report/catalog.h"
+#include "catalog/catalog.h"
+#include "reading/input_reader.h"
+#include "reading/operand_reader.h"
+#include "reading/turn_problem.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"

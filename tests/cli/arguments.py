@@ -239,7 +239,7 @@ USAGE = pathlib.Path(__file__).resolve().parents[1] / "usage"
 # program refuses fails, rather than being passed over.
 # @LANGUAGES@ in a text stands for the catalogs' languages as the program
 # lists them: German first, then the others in the order of their names.
-CATALOGS = pathlib.Path(__file__).resolve().parents[2] / "src" / "report" / "po"
+CATALOGS = pathlib.Path(__file__).resolve().parents[2] / "src" / "catalog" / "po"
 LANGUAGES = ", ".join(["de"] + sorted(p.stem for p in CATALOGS.glob("*.po") if p.stem != "de"))
 
 

@@ -211,7 +211,7 @@ def check_marks(program):
 
 # The catalogs' languages as the messages list them: German first, then the
 # others in the order of their files' names.
-CATALOGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "report", "po")
+CATALOGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "catalog", "po")
 LANGUAGES = ", ".join(["de"] + sorted(name[:-3] for name in os.listdir(CATALOGS)
                                       if name.endswith(".po") and name != "de.po"))
 

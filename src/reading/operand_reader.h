@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/input_reader.h"
 #include "digits/digits.h"
+#include "reading/input_reader.h"
 #include "system/message.h"
 
 // How much of a rejected word a message quotes; longer words are shortened,

@@ -1,8 +1,8 @@
-#include "console/operand_reader.h"
+#include "reading/operand_reader.h"
 
 #include <string_view>
 
-#include "report/catalog.h"
+#include "catalog/catalog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report/catalog.h"
+#include "catalog/catalog.h"
 
 namespace catalog_detail {
 // The first catalog, German, until a run asks for another.

@@ -1,4 +1,4 @@
-#include "console/input_reader.h"
+#include "reading/input_reader.h"
 
 #include <cstring>
 

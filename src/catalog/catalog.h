@@ -8,7 +8,7 @@
 #include "catalog_texts.h"
 
 // The texts a person reads, in the language of the run: one catalog per
-// language (src/report/po/<language>.po, turned into tables when the program
+// language (src/catalog/po/<language>.po, turned into tables when the program
 // is built). German is the default whatever the locale says, because scripts
 // and stored transcripts rely on it; a run switches with --lang, the page
 // with its language parameter. One language for the whole process: the
