@@ -370,8 +370,25 @@ std::string explanations(PageRun* run)
     return all;
 }
 
+// The words of explanation lines: the console breaks each of the page's
+// paragraphs (one line each) into lines of 79 columns.
+std::string words(const std::string& text)
+{
+    std::string joined;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 3, "\n# ") == 0 && at + 3 < text.size()) {
+            joined += ' ';
+            at += 2;
+        } else {
+            joined += text[at];
+        }
+    }
+    return joined;
+}
+
 // The page's explanations are the console's "# " lines of the same run, in
-// the language set, with the turn as typed in its field.
+// the language set, with the turn as typed in its field, one line per
+// paragraph.
 TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
 {
     const OwnedRun run(dftmul_page_new());
@@ -390,7 +407,7 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
             console += line + "\n";
         }
     }
-    EXPECT_EQ(explanations(run.get()), console);
+    EXPECT_EQ(words(explanations(run.get())), words(console));
     EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
 
     ASSERT_EQ(dftmul_page_set_language("fr", 2), 0);

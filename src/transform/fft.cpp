@@ -29,10 +29,11 @@ std::int32_t bit_reversed(std::int32_t index, std::int32_t n)
 //   t = w^(t_index * n/(2h)) * x[i + h],  x[i + h] = x[i] - t,  x[i] = x[i] + t,
 // for blocks and positions ascending, the root conjugated when sign is -1.
 // A product is rounded in each part, (c*a - s*b) and (c*b + s*a), as written.
+// Only the first `stages` stages run (all of them for stages >= log2 n).
 void butterflies(std::int32_t n, const RealVector& cosines, const RealVector& sines, double sign,
-                 RealVector& re, RealVector& im)
+                 RealVector& re, RealVector& im, std::int32_t stages = VECTOR_CAPACITY)
 {
-    for (std::int32_t half = 1; half < n; half *= 2) {
+    for (std::int32_t half = 1, stage = 0; half < n && stage < stages; half *= 2, ++stage) {
         const std::int32_t stride = n / (2 * half);  // root exponent per position
         for (std::int32_t block = 0; block < n; block += 2 * half) {
             for (std::int32_t position = 0; position < half; ++position) {
@@ -85,4 +86,28 @@ void fft_inverse_transform(std::int32_t n, const RealVector& cosines, const Real
     }
     butterflies(n, cosines, sines, -1.0, sin_part, discarded);
     finish_inverse_transform(n, cos_part, sin_part, coefficients);
+}
+
+void fft_forward_stages(std::int32_t n, const DigitVector& digits, std::int32_t length,
+                        const RealVector& cosines, const RealVector& sines, std::int32_t stages,
+                        RealVector& re, RealVector& im)
+{
+    for (std::int32_t j = 0; j < n; ++j) {
+        re[at(bit_reversed(j, n))] = j < length ? static_cast<double>(digits[at(j)]) : 0.0;
+        im[at(j)] = 0.0;
+    }
+    butterflies(n, cosines, sines, 1.0, re, im, stages);
+}
+
+void fft_inverse_stages(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                        const RealVector& y, bool sine_part, std::int32_t stages, RealVector& re,
+                        RealVector& im)
+{
+    RealVector& input = sine_part ? im : re;
+    RealVector& zero = sine_part ? re : im;
+    for (std::int32_t j = 0; j < n; ++j) {
+        input[at(bit_reversed(j, n))] = y[at(j)];
+        zero[at(j)] = 0.0;
+    }
+    butterflies(n, cosines, sines, -1.0, re, im, stages);
 }

@@ -329,7 +329,7 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
     }
     StringSink sink(run->explanation);
     TextOutput out(sink);
-    report_explanation(run->ws, ReportStyle{true, run->turn, true}, part, out);
+    report_explanation(run->ws, ReportStyle{true, run->turn, true, 0, false}, part, out);
     out.flush();
     return run->explanation.size();
 }
