@@ -422,6 +422,61 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);
 }
 
+// The FFT's node values: the input in bit-reversed order, and after the last
+// stage the spectra and N times the inverse's parts the transcript prints.
+TEST(Page, FftNodesEndAtTheTranscriptsValues)
+{
+    const OwnedRun run(dftmul_page_new());
+    EXPECT_EQ(dftmul_page_fft_nodes(run.get(), PAGE_FFT_FORWARD1, 0), nullptr) << "no run yet";
+    ASSERT_EQ(run_page(run.get(), "1234", "5678", "6.28", PAGE_OPTION_FFT), PAGE_RAN);
+    const std::int32_t n = dftmul_page_transform_size(run.get());
+    ASSERT_EQ(n, 8);
+    ASSERT_EQ(dftmul_page_fft_stages(run.get()), 3);
+    EXPECT_EQ(dftmul_page_fft_nodes(run.get(), PAGE_FFT_SIN_PART + 1, 0), nullptr);
+    EXPECT_EQ(dftmul_page_fft_nodes(run.get(), PAGE_FFT_FORWARD1, 4), nullptr);
+    const double* input = dftmul_page_fft_nodes(run.get(), PAGE_FFT_FORWARD1, 0);
+    // 1234: digits 4, 3, 2, 1 at the bit-reversed positions 0, 4, 2, 6.
+    const std::vector<double> expected = {4, 0, 2, 0, 3, 0, 1, 0};
+    EXPECT_EQ(std::vector<double>(input, input + n), expected);
+    struct Last {
+        std::int32_t transform;
+        PageVector re;
+        PageVector im;  // PAGE_COEFFICIENTS: not compared
+    };
+    for (const Last last : {Last{PAGE_FFT_FORWARD1, PAGE_SPECTRUM1_RE, PAGE_SPECTRUM1_IM},
+                            Last{PAGE_FFT_FORWARD2, PAGE_SPECTRUM2_RE, PAGE_SPECTRUM2_IM},
+                            Last{PAGE_FFT_COS_PART, PAGE_COS_PART, PAGE_COEFFICIENTS},
+                            Last{PAGE_FFT_SIN_PART, PAGE_SIN_PART, PAGE_COEFFICIENTS}}) {
+        const double* nodes = dftmul_page_fft_nodes(run.get(), last.transform, 3);
+        const double scale = last.im == PAGE_COEFFICIENTS ? n : 1;
+        for (std::int32_t k = 0; k < n; ++k) {
+            // The parts are the node values divided by N: exact, N a power of two.
+            EXPECT_EQ(nodes[k], dftmul_page_vector(run.get(), last.re)[k] * scale)
+                << last.transform << " " << k;
+            if (last.im != PAGE_COEFFICIENTS) {
+                EXPECT_EQ(nodes[n + k], dftmul_page_vector(run.get(), last.im)[k]);
+            }
+        }
+    }
+}
+
+// The page's numpy script is the console's for the same run.
+TEST(Page, NumpyScriptNamesTheRun)
+{
+    const OwnedRun run(dftmul_page_new());
+    EXPECT_EQ(dftmul_page_numpy(run.get()), 0U) << "no run yet";
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28", PAGE_OPTION_FFT | PAGE_OPTION_PRODUCT),
+              PAGE_RAN);
+    const std::string script(dftmul_page_numpy_text(run.get()), dftmul_page_numpy(run.get()));
+    EXPECT_EQ(script.rfind("#!/usr/bin/env python3\n# dftmul --numpy --fft --product "
+                           "--two-pi=6.28 12 34\n",
+                           0),
+              0U);
+    EXPECT_NE(script.find("N, T, FFT = 4, float(\"6.28\"), True\n"), std::string::npos);
+    EXPECT_NE(script.find("product = \"408\"\n"), std::string::npos);
+    EXPECT_NE(script.find("sys.exit(1 if bad else 0)"), std::string::npos);
+}
+
 // The work the page times is a forward and an inverse transform: each run
 // returns the digits it started from (up to rounding, the division by N
 // exact), so none of it is skipped or wrong, at the smallest and a large N.

@@ -78,7 +78,7 @@ int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& op
 
 // dftmul --json (or --numpy) without operands: reads two operand words from
 // standard input, without prompts and without the closing read, then prints
-// the JSON document (or the script). A refused word, an input that ends first or cannot be read, or a
-// failing standard output: a message on standard error, nothing more on
-// standard output, status 1.
+// the JSON document (or the script). A refused word, an input that ends first or cannot be read, or
+// a failing standard output: a message on standard error, nothing more on standard output,
+// status 1.
 int run_json_from_input(const RunOptions& options);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "report/wording.h"
 #include "digits/digits.h"
+#include "report/wording.h"
 #include "run/real_format.h"
 #include "transform/double_bits.h"
 
@@ -147,8 +147,7 @@ void report_numpy_script(const Workspace& ws, std::string_view command, std::str
                          bool product, TextOutput& out)
 {
     const std::int32_t n = ws.transform_size;
-    say(out, Text::numpy_script_head,
-        {command, IntegerText(n), turn, ws.fft ? "True" : "False"});
+    say(out, Text::numpy_script_head, {command, IntegerText(n), turn, ws.fft ? "True" : "False"});
     put_digits("a", ws.digits1, ws.length1, n, out);
     put_digits("b", ws.digits2, ws.length2, n, out);
     put_roots("cos", ws.roots.cosines, n, out);

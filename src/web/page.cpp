@@ -1,5 +1,6 @@
 #include "web/page.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "console/input_reader.h"
 #include "console/operand_reader.h"
 #include "report/catalog.h"
+#include "report/numpy_script.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"
@@ -16,6 +18,7 @@
 #include "run/turn.h"
 #include "run/workspace.h"
 #include "system/message.h"
+#include "transform/fft.h"
 #include "transform/long_fft.h"
 
 struct PageRun {
@@ -23,6 +26,11 @@ struct PageRun {
     std::string text;         // the transcript, or the messages of refused fields
     std::string turn;         // the turn field's value as typed, blanks around it dropped
     std::string explanation;  // the last part dftmul_page_explain wrote
+    bool product = false;     // the last run's PAGE_OPTION_PRODUCT
+    std::string script;       // the last script dftmul_page_numpy wrote
+    // The last stage values dftmul_page_fft_nodes gave: real parts, then
+    // imaginary parts.
+    std::array<double, 2 * VECTOR_CAPACITY> nodes;
 };
 
 struct PageTiming {
@@ -183,6 +191,7 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
     Workspace& ws = run->ws;
     ws.two_pi = two_pi;
     ws.fft = (options & PAGE_OPTION_FFT) != 0;
+    run->product = (options & PAGE_OPTION_PRODUCT) != 0;
     set_operands(word1.value, word2.value, ws);
     compute_stages(ws);
     carry_product(ws);
@@ -337,6 +346,68 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
 const char* dftmul_page_explanation(const PageRun* run)
 {
     return run->explanation.data();
+}
+
+std::int32_t dftmul_page_fft_stages(const PageRun* run)
+{
+    std::int32_t stages = 0;
+    while ((std::int32_t{1} << stages) < run->ws.transform_size) {
+        ++stages;
+    }
+    return stages;
+}
+
+const double* dftmul_page_fft_nodes(PageRun* run, std::int32_t transform, std::int32_t stage)
+{
+    const Workspace& ws = run->ws;
+    const std::int32_t n = ws.transform_size;
+    if (n == 0 || transform < PAGE_FFT_FORWARD1 || transform > PAGE_FFT_SIN_PART || stage < 0 ||
+        stage > dftmul_page_fft_stages(run)) {
+        return nullptr;
+    }
+    RealVector re;
+    RealVector im;
+    if (transform == PAGE_FFT_FORWARD1 || transform == PAGE_FFT_FORWARD2) {
+        const bool first = transform == PAGE_FFT_FORWARD1;
+        fft_forward_stages(n, first ? ws.digits1 : ws.digits2, first ? ws.length1 : ws.length2,
+                           ws.roots.cosines, ws.roots.sines, stage, re, im);
+    } else {
+        const bool sine = transform == PAGE_FFT_SIN_PART;
+        fft_inverse_stages(n, ws.roots.cosines, ws.roots.sines,
+                           sine ? ws.product.im : ws.product.re, sine, stage, re, im);
+    }
+    for (std::int32_t k = 0; k < n; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        run->nodes[at] = re[at];
+        run->nodes[at + static_cast<std::size_t>(n)] = im[at];
+    }
+    return run->nodes.data();
+}
+
+std::size_t dftmul_page_numpy(PageRun* run)
+{
+    run->script.clear();
+    const Workspace& ws = run->ws;
+    if (ws.transform_size == 0) {
+        return 0;
+    }
+    std::string command = "dftmul --numpy";
+    command += ws.fft ? " --fft" : "";
+    command += run->product ? " --product" : "";
+    command += " --two-pi=" + run->turn + " ";
+    command += ws.m1.decimal();
+    command += " ";
+    command += ws.m2.decimal();
+    StringSink sink(run->script);
+    TextOutput out(sink);
+    report_numpy_script(ws, command, run->turn, run->product, out);
+    out.flush();
+    return run->script.size();
+}
+
+const char* dftmul_page_numpy_text(const PageRun* run)
+{
+    return run->script.data();
 }
 
 PageTiming* dftmul_page_timing_new(std::int32_t log2_length)

@@ -146,6 +146,29 @@ std::int32_t dftmul_page_set_language(const char* name, std::size_t size);
 std::size_t dftmul_page_explain(PageRun* run, std::int32_t part);
 const char* dftmul_page_explanation(const PageRun* run);
 
+// The FFT's values at its nodes, for a run with PAGE_OPTION_FFT (as the
+// console's --fft --explain prints them): the number of stages, log2 N (0
+// before a run), and the values after the first `stage` stages of
+// butterflies (0: the input in bit-reversed order, log2 N: the result) of
+// FFT `transform`, a PageFftTransform, as 2N doubles: the real parts of
+// positions 0 to N - 1, then their imaginary parts; nullptr for a transform
+// or stage out of range. Valid until the next call of either function.
+enum PageFftTransform : std::int32_t {
+    PAGE_FFT_FORWARD1,  // the digits of m1 into spectrum 1
+    PAGE_FFT_FORWARD2,  // the digits of m2 into spectrum 2
+    PAGE_FFT_COS_PART,  // the real parts of the product, conjugated roots: N times the cosine part
+    PAGE_FFT_SIN_PART,  // i times its imaginary parts: real parts N times the sine part
+};
+std::int32_t dftmul_page_fft_stages(const PageRun* run);
+const double* dftmul_page_fft_nodes(PageRun* run, std::int32_t transform, std::int32_t stage);
+
+// Writes the Python script of the console's "dftmul --numpy" for the last
+// run (with --fft and --product as its options had them, the turn as typed)
+// and returns its size, 0 before a run; dftmul_page_numpy_text gives its
+// bytes (UTF-8, not NUL-terminated), valid until the next call.
+std::size_t dftmul_page_numpy(PageRun* run);
+const char* dftmul_page_numpy_text(const PageRun* run);
+
 // The work the page times for its chart of operation counts: the long FFT
 // of src/transform/long_fft.h on 2^log2_length points (roots made and
 // vectors filled once by dftmul_page_timing_new), so that the page can time
