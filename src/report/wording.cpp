@@ -92,7 +92,8 @@ void WrappedOutput::text(std::string_view piece)
 
 // The line holds more than width_ characters before its last byte, a blank:
 // it is broken at the last blank that leaves at most width_ characters, one
-// outside brackets and parentheses if there is one (so that a complex value
+// outside brackets and parentheses and not beside an operator if there is one (so that a complex
+// value
 // "( re , imi )" or a short formula stays on one line), or else, for a word
 // longer than a line, at the blank after that word.
 void WrappedOutput::break_line()
@@ -105,7 +106,14 @@ void WrappedOutput::break_line()
     for (std::size_t k = prefix_; k + 1 < size_; ++k) {
         const char c = line_[k];
         if (c == ' ' && columns <= static_cast<std::size_t>(width_)) {
-            (depth == 0 ? outer_blank : nested_blank) = k;
+            // Nor beside an operator: "a(x) * b(x)" and "N - 1" stay whole.
+            const auto is_operator = [](char x) {
+                return x == '*' || x == '+' || x == '=' || x == '/' || x == '-';
+            };
+            const bool beside_operator =
+                is_operator(line_[k + 1]) ||
+                (k >= prefix_ + 2 && is_operator(line_[k - 1]) && line_[k - 2] == ' ');
+            (depth == 0 && !beside_operator ? outer_blank : nested_blank) = k;
         }
         depth += (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
         columns += starts_character(c) ? 1 : 0;
