@@ -91,15 +91,16 @@ void WrappedOutput::text(std::string_view piece)
 }
 
 // The line holds more than width_ characters before its last byte, a blank:
-// it is broken at the last blank that leaves at most width_ characters, one
-// outside brackets and parentheses and not beside an operator if there is one (so that a complex
-// value
-// "( re , imi )" or a short formula stays on one line), or else, for a word
-// longer than a line, at the blank after that word.
+// it is broken at the last blank that leaves at most width_ characters and
+// stands neither inside brackets or parentheses nor beside an operator (so
+// that a complex value "( re , imi )" or "N - 1" stays on one line); failing
+// that, at one inside brackets, then at any; and a word longer than a line
+// goes out whole, broken at the blank after it.
 void WrappedOutput::break_line()
 {
     std::size_t blank = size_ - 1;
-    std::size_t nested_blank = 0;
+    std::size_t nested_blank = 0;  // inside brackets, not beside an operator
+    std::size_t any_blank = 0;
     std::int32_t depth = 0;
     std::size_t columns = characters(line_.data(), prefix_);
     std::size_t outer_blank = 0;
@@ -113,7 +114,10 @@ void WrappedOutput::break_line()
             const bool beside_operator =
                 is_operator(line_[k + 1]) ||
                 (k >= prefix_ + 2 && is_operator(line_[k - 1]) && line_[k - 2] == ' ');
-            (depth == 0 && !beside_operator ? outer_blank : nested_blank) = k;
+            if (!beside_operator) {
+                (depth == 0 ? outer_blank : nested_blank) = k;
+            }
+            any_blank = k;
         }
         depth += (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
         columns += starts_character(c) ? 1 : 0;
@@ -127,6 +131,8 @@ void WrappedOutput::break_line()
         blank = outer_blank;
     } else if (nested_blank != 0) {
         blank = nested_blank;
+    } else if (any_blank != 0) {
+        blank = any_blank;
     }
     std::size_t end = blank;
     while (end > prefix_ && line_[end - 1] == ' ') {
