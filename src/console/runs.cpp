@@ -36,7 +36,7 @@ void report_run(const Operand& m1, const Operand& m2, const RunOptions& options,
         carry_product(ws);
         // The run as a command line, for the script's first comment.
         constexpr std::size_t TURN_SHOWN = 100;  // a longer turn is cut, with "..."
-        std::array<char, 64 + TURN_SHOWN + 2 * OPERAND_DIGIT_CAPACITY> command{};
+        std::array<char, 64 + TURN_SHOWN + std::size_t{2} * OPERAND_DIGIT_CAPACITY> command{};
         std::size_t size = 0;
         const auto add = [&](std::string_view part) {
             std::memcpy(command.data() + size, part.data(), part.size());

@@ -68,8 +68,8 @@ std::string_view hex_text(double value, char* text)
     }
     auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FFU);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    std::memcpy(out, "0x", 2);
-    out += 2;
+    *out++ = '0';
+    *out++ = 'x';
     char lead = '1';
     if (exponent == 0) {
         // Zero ("0x0.0p+0") or subnormal ("0x0.<fraction>p-1022").

@@ -312,8 +312,8 @@ void explain_nodes(std::int32_t n, WrappedOutput& out, Compute compute)
             const std::int32_t half = std::int32_t{1} << (stage - 1);
             const std::int32_t stride = n / (2 * half);
             say(out, Text::explain_fft_stage,
-                {IntegerText(stage), IntegerText(stages), IntegerText((half - 1) * stride),
-                 IntegerText(stride)});
+                {IntegerText(stage), IntegerText(stages),
+                 IntegerText(std::int64_t{half - 1} * stride), IntegerText(stride)});
         }
         for (std::int32_t p = 0; p < n; ++p) {
             const auto at = static_cast<std::size_t>(p);

@@ -30,7 +30,7 @@ struct PageRun {
     std::string script;       // the last script dftmul_page_numpy wrote
     // The last stage values dftmul_page_fft_nodes gave: real parts, then
     // imaginary parts.
-    std::array<double, 2 * VECTOR_CAPACITY> nodes;
+    std::array<double, std::size_t{2} * VECTOR_CAPACITY> nodes;
 };
 
 struct PageTiming {
