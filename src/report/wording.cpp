@@ -78,9 +78,12 @@ void WrappedOutput::text(std::string_view piece)
             }
         }
         if (size_ == line_.size()) {
-            // One word fills the whole buffer: it goes out as it is.
+            // One word fills the whole buffer (no text the program says has
+            // such a word): it goes out as it is, and the line goes on
+            // without a prefix.
             out_.text({line_.data(), size_});
             size_ = 0;
+            prefix_ = 0;
         }
         line_[size_++] = c;
         if (c == ' ' && prefix_known_ &&
