@@ -94,48 +94,71 @@ void WrappedOutput::text(std::string_view piece)
 }
 
 // The line holds more than width_ characters before its last byte, a blank:
-// it is broken at the last blank that leaves at most width_ characters and
-// stands neither inside brackets or parentheses nor beside an operator (so
-// that a complex value "( re , imi )" or "N - 1" stays on one line); failing
-// that, at one inside brackets, then at any; and a word longer than a line
-// goes out whole, broken at the blank after it.
+// it is broken at a blank that leaves at most width_ characters, preferably
+// one that stands neither inside brackets nor beside an operator (so that a
+// complex value "( re , imi )" or "N - 1" stays on one line); a word longer
+// than a line goes out whole, broken at the blank after it.
 void WrappedOutput::break_line()
 {
     std::size_t blank = size_ - 1;
-    std::size_t nested_blank = 0;  // inside brackets, not beside an operator
+    std::size_t nested_blank = 0;    // inside brackets, not beside an operator
+    std::size_t operator_blank = 0;  // outside brackets, beside an operator
     std::size_t any_blank = 0;
+    std::size_t first_blank = 0;  // after a word longer than the line
     std::int32_t depth = 0;
     std::size_t columns = characters(line_.data(), prefix_);
     std::size_t outer_blank = 0;
     for (std::size_t k = prefix_; k + 1 < size_; ++k) {
         const char c = line_[k];
+        if (c == ' ' && first_blank == 0 && k > prefix_) {
+            first_blank = k;
+        }
         if (c == ' ' && columns <= static_cast<std::size_t>(width_)) {
-            // Nor beside an operator: "a(x) * b(x)" and "N - 1" stay whole.
+            // Not beside an operator: "a(x) * b(x)" and "N - 1" stay whole.
             const auto is_operator = [](char x) {
                 return x == '*' || x == '+' || x == '=' || x == '/' || x == '-';
             };
-            const bool beside_operator =
-                is_operator(line_[k + 1]) ||
-                (k >= prefix_ + 2 && is_operator(line_[k - 1]) && line_[k - 2] == ' ');
+            // Nor just inside a bracket or before a comma: "( re , imi )"
+            // breaks after its comma if at all.
+            // An operator stands between blanks; a sign ("+0.5") does not.
+            const char next = line_[k + 1];
+            const char previous = line_[k - 1];
+            const bool before_operator = is_operator(next) && k + 2 < size_ && line_[k + 2] == ' ';
+            const bool after_operator =
+                k >= prefix_ + 2 && is_operator(previous) && line_[k - 2] == ' ';
+            const bool beside_operator = before_operator || after_operator || next == ')' ||
+                                         next == ']' || next == ',' || previous == '(' ||
+                                         previous == '[';
             if (!beside_operator) {
                 (depth == 0 ? outer_blank : nested_blank) = k;
+            } else if (depth == 0) {
+                operator_blank = k;
             }
             any_blank = k;
         }
         depth += (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
         columns += starts_character(c) ? 1 : 0;
     }
-    // A blank inside brackets is taken only when the last one outside them
-    // would leave the line shorter by more than a short parenthesis.
-    constexpr std::size_t PARENTHESIS_ROOM = 20;
-    if (outer_blank != 0 &&
-        (nested_blank < outer_blank || characters(line_.data(), outer_blank) + PARENTHESIS_ROOM >=
-                                           static_cast<std::size_t>(width_))) {
+    // The best blank that leaves the line at least half its width: outside
+    // brackets and operators, then beside an operator, then inside brackets;
+    // failing those, the last of each kind.
+    const auto near = [&](std::size_t k) {
+        return k != 0 && 2 * characters(line_.data(), k) >= static_cast<std::size_t>(width_);
+    };
+    if (near(outer_blank)) {
         blank = outer_blank;
+    } else if (near(operator_blank)) {
+        blank = operator_blank;
     } else if (nested_blank != 0) {
         blank = nested_blank;
+    } else if (outer_blank != 0) {
+        blank = outer_blank;
+    } else if (operator_blank != 0) {
+        blank = operator_blank;
     } else if (any_blank != 0) {
         blank = any_blank;
+    } else if (first_blank != 0) {
+        blank = first_blank;
     }
     std::size_t end = blank;
     while (end > prefix_ && line_[end - 1] == ' ') {
