@@ -727,7 +727,7 @@ function nativeExplanations(m1, m2, options = {}) {
   }
   assert.equal(parts.length, 8);
   return parts.map((lines) => {
-    const nodes = lines.findIndex((line) => /^(The FFT of |Die FFT von )/.test(line));
+    const nodes = lines.findIndex((line) => /^(The FFT of |Die FFT (von|der) )/.test(line));
     return words((nodes < 0 ? lines : lines.slice(0, nodes)).join(' '));
   });
 }
