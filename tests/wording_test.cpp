@@ -52,6 +52,7 @@ TEST(WrappedOutput, BreaksAtBlanksWithinTheWidth)
         {"# Überträgen ändern\n", 12, "# Überträgen\n# ändern\n"},
         {"# ab 123456789012345 cd\n", 8, "# ab\n# 123456789012345\n# cd\n"},
         {"plain line of text\n", 10, "plain line\nof text\n"},
+        {" indented plain text\n", 10, " indented\nplain text\n"},
         {"# a\n# b c\n", 3, "# a\n# b\n# c\n"},
     };
     for (const auto& c : cases) {

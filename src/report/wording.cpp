@@ -122,7 +122,7 @@ void WrappedOutput::break_line()
             // breaks after its comma if at all.
             // An operator stands between blanks; a sign ("+0.5") does not.
             const char next = line_[k + 1];
-            const char previous = line_[k - 1];
+            const char previous = k > 0 ? line_[k - 1] : ' ';
             const bool before_operator = is_operator(next) && k + 2 < size_ && line_[k + 2] == ' ';
             const bool after_operator =
                 k >= prefix_ + 2 && is_operator(previous) && line_[k - 2] == ' ';
