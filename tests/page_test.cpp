@@ -382,8 +382,25 @@ std::string explanations(PageRun* run)
     return all;
 }
 
+// The words of explanation lines: the console breaks each of the page's
+// paragraphs (one line each) into lines of 79 columns.
+std::string words(const std::string& text)
+{
+    std::string joined;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 3, "\n# ") == 0 && at + 3 < text.size()) {
+            joined += ' ';
+            at += 2;
+        } else {
+            joined += text[at];
+        }
+    }
+    return joined;
+}
+
 // The page's explanations are the console's "# " lines of the same run, in
-// the language set, with the turn as typed in its field.
+// the language set, with the turn as typed in its field, one line per
+// paragraph.
 TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
 {
     const OwnedRun run(dftmul_page_new());
@@ -402,7 +419,7 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
             console += line + "\n";
         }
     }
-    EXPECT_EQ(explanations(run.get()), console);
+    EXPECT_EQ(words(explanations(run.get())), words(console));
     EXPECT_EQ(dftmul_page_explain(run.get(), EXPLAINED_PARTS), 0U);
 
     // The switch's list: every catalog, German (the default) first.
@@ -421,6 +438,23 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     EXPECT_NE(english.find("N * N = 16 terms"), std::string::npos);
     EXPECT_EQ(english.find("Faltung"), std::string::npos);
     EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);
+}
+
+// The page's numpy script is the console's for the same run.
+TEST(Page, NumpyScriptNamesTheRun)
+{
+    const OwnedRun run(dftmul_page_new());
+    EXPECT_EQ(dftmul_page_numpy(run.get()), 0U) << "no run yet";
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28", PAGE_OPTION_FFT | PAGE_OPTION_PRODUCT),
+              PAGE_RAN);
+    const std::string script(dftmul_page_numpy_text(run.get()), dftmul_page_numpy(run.get()));
+    EXPECT_EQ(script.rfind("#!/usr/bin/env python3\n# dftmul --numpy --fft --product "
+                           "--two-pi=6.28 12 34\n",
+                           0),
+              0U);
+    EXPECT_NE(script.find("N, T, FFT = 4, float(\"6.28\"), True\n"), std::string::npos);
+    EXPECT_NE(script.find("product = \"408\"\n"), std::string::npos);
+    EXPECT_NE(script.find("sys.exit(1 if bad else 0)"), std::string::npos);
 }
 
 // The work the page times is a forward and an inverse transform: each run

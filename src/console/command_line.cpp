@@ -253,6 +253,8 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             command_line.options.json = true;
         } else if (argument == "--fft") {
             command_line.options.fft = true;
+        } else if (argument == "--numpy") {
+            command_line.options.numpy = true;
         } else if (argument == "--explain") {
             command_line.options.explain = true;
         } else if ((argument.starts_with(LANG_OPTION) && argument[LANG_OPTION.size()] == '=') ||
@@ -341,7 +343,7 @@ int run_program(int argc, const char* const* argv)
         return run_with_operands(command_line.operands[0], command_line.operands[1],
                                  command_line.options);
     }
-    if (command_line.options.json) {
+    if (command_line.options.json || command_line.options.numpy) {
         return run_json_from_input(command_line.options);
     }
     return run_dialogue(command_line.options);

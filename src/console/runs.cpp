@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <string_view>
 #include <type_traits>
 
 #include "catalog/catalog.h"
@@ -11,6 +13,7 @@
 #include "reading/input_reader.h"
 #include "reading/operand_reader.h"
 #include "report/json_report.h"
+#include "report/numpy_script.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"
@@ -30,6 +33,31 @@ void report_run(const Operand& m1, const Operand& m2, const RunOptions& options,
     ws.fft = options.fft;
     set_operands(m1, m2, ws);
     compute_stages(ws);
+    if (options.numpy) {
+        carry_product(ws);
+        // The run as a command line, for the script's first comment.
+        constexpr std::size_t TURN_SHOWN = 100;  // a longer turn is cut, with "..."
+        std::array<char, 64 + TURN_SHOWN + std::size_t{2} * OPERAND_DIGIT_CAPACITY> command{};
+        std::size_t size = 0;
+        const auto add = [&](std::string_view part) {
+            std::memcpy(command.data() + size, part.data(), part.size());
+            size += part.size();
+        };
+        add("dftmul --numpy");
+        add(options.fft ? " --fft" : "");
+        add(options.product ? " --product" : "");
+        if (options.two_pi_given) {
+            add(" --two-pi=");
+            add(options.turn_text.substr(0, TURN_SHOWN));
+            add(options.turn_text.size() > TURN_SHOWN ? "..." : "");
+        }
+        add(" ");
+        add(m1.decimal());
+        add(" ");
+        add(m2.decimal());
+        report_numpy_script(ws, {command.data(), size}, options.turn_text, options.product, out);
+        return;
+    }
     if (options.json) {
         carry_product(ws);
         write_json_report(ws, out);

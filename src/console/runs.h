@@ -17,6 +17,7 @@ struct RunOptions {
     bool explain = false;           // --explain: the "# " lines of explanation
     double two_pi = TWO_PI_APPROX;  // --two-pi=VALUE: the turn of the unit roots
     bool fft = false;               // --fft: the transforms by the FFT, not the direct sums
+    bool numpy = false;  // --numpy: a Python script that checks the run, not the transcript
     std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
     bool two_pi_given = false;                       // --two-pi=VALUE was given
     bool quiet = false;  // -q, --quiet: only the exact product, up to 10^6 digits
@@ -82,9 +83,10 @@ int finish_input(InputReader& input, bool line_ended);
 // standard output fails.
 int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& options);
 
-// dftmul --json without operands: reads two operand words from standard
-// input, without prompts and without the closing read, then prints the JSON
-// document. A refused word, an input that ends first or cannot be read, or a
-// failing standard output: a message on standard error, nothing more on
-// standard output, status 1; a third word is refused (finish_input).
+// dftmul --json (or --numpy) without operands: reads two operand words from
+// standard input, without prompts and without the closing read, then prints
+// the JSON document (or the script). A refused word, an input that ends
+// first or cannot be read, or a failing standard output: a message on
+// standard error, nothing more on standard output, status 1; a third word is
+// refused (finish_input).
 int run_json_from_input(const RunOptions& options);

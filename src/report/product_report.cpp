@@ -43,9 +43,14 @@ std::string_view digit_at(std::string_view number, std::size_t place)
     return {number.data() + (number.size() - 1 - place), 1};
 }
 
+// Places of the two products shown side by side per row: a row with its
+// prefix fits the explanation's 79 columns.
+constexpr std::size_t COMPARE_ROW_PLACES = 60;
+
 // Both products right-aligned, one under the other, and a mark under the
-// first place where they differ.
-void explain_difference(const CarriedProduct& carried, TextOutput& out)
+// first place where they differ; longer products in rows of
+// COMPARE_ROW_PLACES places, the highest places first.
+void explain_difference(const CarriedProduct& carried, WrappedOutput& out)
 {
     const std::string_view product = carried.product();
     const std::string_view schoolbook = carried.schoolbook_product();
@@ -65,27 +70,107 @@ void explain_difference(const CarriedProduct& carried, TextOutput& out)
         "                                                                "
         "                                                                ";
     static_assert(BLANKS.size() >= std::size_t{PRODUCT_TEXT_CAPACITY});
-    std::array<char, BLANKS.size()> line;
-    const auto aligned = [&](std::string_view number) {
+    std::array<char, BLANKS.size()> product_line;
+    std::array<char, BLANKS.size()> schoolbook_line;
+    const auto aligned = [&](std::string_view number, std::array<char, BLANKS.size()>& line) {
         const std::size_t pad = width - number.size();
         std::memcpy(line.data(), BLANKS.data(), pad);
         std::memcpy(line.data() + pad, number.data(), number.size());
         return std::string_view(line.data(), width);
     };
-    say(out, Text::explain_compare_product, {aligned(product)});
-    say(out, Text::explain_compare_schoolbook, {aligned(schoolbook)});
-    say(out, Text::explain_compare_mark, {std::string_view(BLANKS.data(), width - 1 - place)});
+    const std::string_view product_aligned = aligned(product, product_line);
+    const std::string_view schoolbook_aligned = aligned(schoolbook, schoolbook_line);
+    const std::size_t rows = (width + COMPARE_ROW_PLACES - 1) / COMPARE_ROW_PLACES;
+    for (std::size_t row = rows; row-- > 0;) {
+        // Places low to high - 1, the characters width - high to width - low.
+        const std::size_t low = row * COMPARE_ROW_PLACES;
+        const std::size_t high =
+            low + COMPARE_ROW_PLACES < width ? low + COMPARE_ROW_PLACES : width;
+        say(out, Text::explain_compare_product, {product_aligned.substr(width - high, high - low)});
+        say(out, Text::explain_compare_schoolbook,
+            {schoolbook_aligned.substr(width - high, high - low)});
+        if (place >= low && place < high) {
+            say(out, Text::explain_compare_mark, {BLANKS.substr(0, high - 1 - place)});
+        }
+    }
+}
+
+// The square root of value (a whole number below 2^53), by Newton's method
+// from above in double arithmetic: every step rounded as written, so the
+// result is the same on every platform, and no maths library is needed.
+double square_root(double value)
+{
+    if (value <= 0.0) {
+        return 0.0;
+    }
+    double root = value;
+    for (int step = 0; step < 200; ++step) {
+        const double next = (root + value / root) / 2.0;
+        if (next >= root) {
+            break;
+        }
+        root = next;
+    }
+    return root;
+}
+
+// Sum of the squares of an operand's digits.
+std::int64_t digit_squares(const DigitVector& digits, std::int32_t length)
+{
+    std::int64_t sum = 0;
+    for (std::int32_t j = 0; j < length; ++j) {
+        sum += std::int64_t{digits[at(j)]} * digits[at(j)];
+    }
+    return sum;
+}
+
+// The largest distance of a coefficient from its exact convolution, the
+// number that round to something else, and the estimate of that distance
+// |T - 2 pi| * (N - 1) / N * sqrt(s1 * s2) / 3 (s1, s2 the sums of the
+// digits' squares), as the documentation derives it.
+void explain_distance(const Workspace& ws, const Convolution& convolution, std::int32_t wrong,
+                      WrappedOutput& out)
+{
+    // 2 * pi to a double's precision.
+    constexpr double TWO_PI = 6.283185307179586;
+    const std::int32_t n = ws.transform_size;
+    double largest = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const double distance = ws.coefficients[at(k)] - static_cast<double>(convolution[at(k)]);
+        const double magnitude = distance < 0.0 ? -distance : distance;
+        // Also a NaN (no number) counts as the largest.
+        largest = magnitude > largest || magnitude != magnitude ? magnitude : largest;
+    }
+    const std::int64_t s1 = digit_squares(ws.digits1, ws.length1);
+    const std::int64_t s2 = digit_squares(ws.digits2, ws.length2);
+    const double gap = ws.two_pi - TWO_PI;
+    const double estimate = (gap < 0.0 ? -gap : gap) * static_cast<double>(n - 1) /
+                            static_cast<double>(n) * square_root(static_cast<double>(s1 * s2)) /
+                            3.0;
+    const RealText largest_text(largest);
+    const RealText estimate_text(estimate);
+    const auto unsigned_text = [](const RealText& real) {
+        std::string_view text = real;
+        if (text.front() == '+') {
+            text.remove_prefix(1);
+        }
+        return text;
+    };
+    say(out, Text::explain_distance,
+        {unsigned_text(largest_text), IntegerText(wrong), IntegerText(n),
+         unsigned_text(estimate_text), IntegerText(s1), IntegerText(s2)});
 }
 
 void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
 {
+    WrappedOutput explained(out, style != nullptr ? style->width : 0);
     const CarriedProduct& carried = ws.carried;
     out.text("\n");
     say(out, Text::carry_heading, {});
     Convolution convolution;
     std::int32_t wrong = 0;
     if (style != nullptr) {
-        say(out, Text::explain_carry, {style->turn, turn_origin(*style)});
+        say(explained, Text::explain_carry, {style->turn, turn_origin(*style)});
         convolve_digits(ws, convolution);
     }
     for (std::int32_t k = 0; k < carried.steps; ++k) {
@@ -99,12 +184,12 @@ void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
         if (style != nullptr) {
             const std::int64_t off = carried.rounded[at(k)] - convolution[at(k)];
             if (off == 0) {
-                say(out, Text::explain_carry_right,
+                say(explained, Text::explain_carry_right,
                     {IntegerText(k), IntegerText(convolution[at(k)])});
             } else {
                 ++wrong;
                 // The deviation with its sign, as the transcript writes reals.
-                say(out, Text::explain_carry_wrong,
+                say(explained, Text::explain_carry_wrong,
                     {IntegerText(k), IntegerText(convolution[at(k)]),
                      off > 0 ? std::string_view("+") : std::string_view("-"),
                      IntegerText(off > 0 ? off : -off)});
@@ -129,12 +214,16 @@ void report(const Workspace& ws, const ReportStyle* style, TextOutput& out)
         say(out, Text::product_line, {carried.product()});
     }
     if (style != nullptr) {
-        say(out, Text::explain_carry_summary, {IntegerText(wrong), IntegerText(carried.steps)});
+        say(explained, Text::explain_carry_summary,
+            {IntegerText(wrong), IntegerText(carried.steps)});
     }
     say(out, carried.exact ? Text::check_right : Text::check_wrong,
         {ws.m1.decimal(), ws.m2.decimal(), carried.schoolbook_product()});
     if (style != nullptr && !carried.exact) {
-        explain_difference(carried, out);
+        explain_difference(carried, explained);
+    }
+    if (style != nullptr) {
+        explain_distance(ws, convolution, wrong, explained);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "report/wording.h"
 #include "run/product.h"
 #include "run/real_format.h"
+#include "transform/fft.h"
 #include "transform/transform.h"
 
 namespace {
@@ -79,11 +80,8 @@ void put_pairs(TextOutput& out, std::int32_t n, const RealVector& first, const R
     });
 }
 
-// Entries of a list per explanation line.
-constexpr std::int32_t LIST_LINE_ENTRIES = 32;
-
-// "[d0, d1, ...]": the first n entries of a digit vector or a convolution,
-// a new "# " line after every LIST_LINE_ENTRIES.
+// "[d0, d1, ...]": the first n entries of a digit vector or a convolution;
+// the explanation's lines break between entries.
 template <typename Entry>
 std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, char* text)
 {
@@ -93,7 +91,7 @@ std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, c
     }
     for (std::int32_t k = 0; k < n; ++k) {
         if (k != 0) {
-            out = k % LIST_LINE_ENTRIES == 0 ? copy_text(",\n#   ", out) : copy_text(", ", out);
+            out = copy_text(", ", out);
         }
         const IntegerText number(values[k]);
         const std::string_view digits = number;
@@ -107,8 +105,8 @@ std::string_view list_text(const Entry* values, std::int32_t n, bool brackets, c
 }
 
 // Room for a list of N entries: a digit takes 3 bytes with its ", ", a
-// convolution entry (at most 64 * 81 = 5184) 6, and each line break 6 more.
-constexpr std::size_t LIST_TEXT_CAPACITY = 12 * VECTOR_CAPACITY + 2;
+// convolution entry (at most 64 * 81 = 5184) 6.
+constexpr std::size_t LIST_TEXT_CAPACITY = 6 * VECTOR_CAPACITY + 2;
 
 // A real as "%.10f" (the sign only when negative), for the explanations.
 std::string_view unsigned_text(const RealText& real)
@@ -119,6 +117,10 @@ std::string_view unsigned_text(const RealText& real)
     }
     return text;
 }
+
+// 2 * pi to a double's precision, beside which ten decimals of the
+// difference are exact enough to read.
+constexpr double TWO_PI = 6.283185307179586;
 
 // "[2, 1, 0, 0]": operand 1 or 2's digit vector padded with zeros to N. The
 // workspace holds the digits up to the operand's padded length only.
@@ -133,15 +135,142 @@ std::string_view padded_vector(const Workspace& ws, int operand, char* text)
     return list_text(padded.data(), ws.transform_size, true, text);
 }
 
-void explain_forward(const Workspace& ws, int operand, TextOutput& out)
+// Appends text to a buffer of explanation text.
+char* put_text(std::string_view text, char* out)
 {
-    std::array<char, LIST_TEXT_CAPACITY> vector;
-    say(out, Text::explain_forward,
-        {operand == 1 ? "a" : "b", padded_vector(ws, operand, vector.data()),
-         operand == 1 ? "A" : "B"});
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void explain_work(std::int32_t n, bool fft, TextOutput& out)
+// Terms of a polynomial written out in full; beyond, the first and the
+// last ones with "..." between.
+constexpr std::int32_t POLYNOMIAL_TERMS_SHOWN = 6;
+constexpr std::size_t POLYNOMIAL_TEXT_CAPACITY = 160;
+
+// "2 + 1*x + 3*x^2": the polynomial with the given coefficients, terms with
+// coefficient 0 left out ("0" if all are), the middle ones elided when there
+// are more than POLYNOMIAL_TERMS_SHOWN.
+template <typename Entry>
+std::string_view polynomial_text(const Entry* coefficients, std::int32_t n, char* text)
+{
+    std::int32_t terms = 0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        terms += coefficients[j] != 0 ? 1 : 0;
+    }
+    char* out = text;
+    std::int32_t term = 0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        if (coefficients[j] == 0) {
+            continue;
+        }
+        ++term;
+        const bool shown = terms <= POLYNOMIAL_TERMS_SHOWN || term <= 3 || term > terms - 2;
+        if (!shown) {
+            if (term == 4) {
+                out = put_text(" + ...", out);
+            }
+            continue;
+        }
+        if (term != 1) {
+            out = put_text(" + ", out);
+        }
+        out = put_text(IntegerText(coefficients[j]), out);
+        if (j >= 1) {
+            out = put_text("*x", out);
+        }
+        if (j >= 2) {
+            out = put_text("^", out);
+            out = put_text(IntegerText(j), out);
+        }
+    }
+    if (terms == 0) {
+        out = put_text("0", out);
+    }
+    return {text, static_cast<std::size_t>(out - text)};
+}
+
+// "( +2.0000013268 , +1.0000000000i )", a complex value as the transcript
+// writes an entry.
+char* put_complex(double re, double im, char* out)
+{
+    out = put_text("( ", out);
+    out += format_real(re, out);
+    out = put_text(" , ", out);
+    out += format_real(im, out);
+    return put_text("i )", out);
+}
+
+// Terms of A[1]'s sum written out with the roots' values; beyond, "...".
+constexpr std::int32_t SUM_TERMS_SHOWN = 4;
+constexpr std::size_t SUM_TEXT_CAPACITY = 2 * SUM_TERMS_SHOWN * 64 + 64;
+
+// The explanation of the first forward transform: A[1] = a(w[1]) worked
+// out, the digits that are not 0 times their roots, first by name, then by
+// value, and the direct sum (as forward_transform forms it: +0.0 first, each
+// product rounded and added, j ascending).
+void explain_forward(const Workspace& ws, WrappedOutput& out)
+{
+    const std::int32_t n = ws.transform_size;
+    std::array<char, SUM_TEXT_CAPACITY> text;
+    char* names = text.data();
+    std::array<char, SUM_TEXT_CAPACITY> values_text;
+    char* values = values_text.data();
+    double re = 0.0;
+    double im = 0.0;
+    std::int32_t terms = 0;
+    for (std::int32_t j = 0; j < ws.length1; ++j) {
+        const std::int32_t digit = ws.digits1[static_cast<std::size_t>(j)];
+        const auto root = static_cast<std::size_t>(j % n);
+        re = static_cast<double>(digit) * ws.roots.cosines[root] + re;
+        im = static_cast<double>(digit) * ws.roots.sines[root] + im;
+        if (digit == 0) {
+            continue;
+        }
+        ++terms;
+        if (terms > SUM_TERMS_SHOWN) {
+            continue;
+        }
+        if (terms != 1) {
+            names = put_text(" + ", names);
+            values = put_text(" + ", values);
+        }
+        names = put_text(IntegerText(digit), names);
+        names = put_text(" * w[", names);
+        names = put_text(IntegerText(j), names);
+        names = put_text("]", names);
+        values = put_text(IntegerText(digit), values);
+        values = put_text(" * ", values);
+        values = put_complex(ws.roots.cosines[root], ws.roots.sines[root], values);
+    }
+    if (terms > SUM_TERMS_SHOWN) {
+        names = put_text(" + ...", names);
+        values = put_text(" + ...", values);
+    }
+    if (terms == 0) {
+        names = put_text("0", names);
+        values = put_text("0", values);
+    }
+    names = put_text(" = ", names);
+    names = put_text({values_text.data(), static_cast<std::size_t>(values - values_text.data())},
+                     names);
+    const std::string_view sum_terms(text.data(), static_cast<std::size_t>(names - text.data()));
+    std::array<char, 2 * REAL_TEXT_CAPACITY + 16> direct;
+    const std::string_view direct_text(
+        direct.data(),
+        static_cast<std::size_t>(put_complex(re, im, direct.data()) - direct.data()));
+    if (!ws.fft) {
+        say(out, Text::explain_forward, {sum_terms, direct_text});
+        return;
+    }
+    std::array<char, 2 * REAL_TEXT_CAPACITY + 16> fft;
+    const std::string_view fft_text(
+        fft.data(),
+        static_cast<std::size_t>(put_complex(ws.spectrum1.re[1], ws.spectrum1.im[1], fft.data()) -
+                                 fft.data()));
+    say(out, Text::explain_forward_fft, {sum_terms, direct_text, fft_text});
+}
+
+void explain_work(std::int32_t n, bool fft, WrappedOutput& out)
 {
     std::int32_t log2_n = 0;
     while ((std::int32_t{1} << log2_n) < n) {
@@ -149,6 +278,213 @@ void explain_work(std::int32_t n, bool fft, TextOutput& out)
     }
     say(out, fft ? Text::explain_work_fft : Text::explain_work,
         {IntegerText(std::int64_t{n} * n), IntegerText(std::int64_t{n} / 2 * log2_n)});
+}
+
+// The values at the nodes of one FFT after each of its stages: compute(s,
+// re, im) gives them after s stages.
+template <typename Compute>
+void explain_nodes(std::int32_t n, WrappedOutput& out, Compute compute)
+{
+    std::int32_t stages = 0;
+    while ((std::int32_t{1} << stages) < n) {
+        ++stages;
+    }
+    RealVector re;
+    RealVector im;
+    for (std::int32_t stage = 0; stage <= stages; ++stage) {
+        compute(stage, re, im);
+        if (stage == 0) {
+            say(out, Text::explain_fft_input, {});
+        } else {
+            const std::int32_t half = std::int32_t{1} << (stage - 1);
+            const std::int32_t stride = n / (2 * half);
+            say(out, Text::explain_fft_stage,
+                {IntegerText(stage), IntegerText(stages),
+                 IntegerText(std::int64_t{half - 1} * stride), IntegerText(stride)});
+        }
+        for (std::int32_t p = 0; p < n; ++p) {
+            const auto at = static_cast<std::size_t>(p);
+            say(out, Text::explain_node, {IntegerText(p), RealText(re[at]), RealText(im[at])});
+        }
+    }
+}
+
+void explain_forward_nodes(const Workspace& ws, int operand, WrappedOutput& out)
+{
+    std::array<char, LIST_TEXT_CAPACITY> vector;
+    say(out, Text::explain_fft_forward_nodes, {padded_vector(ws, operand, vector.data())});
+    explain_nodes(ws.transform_size, out, [&](std::int32_t stage, RealVector& re, RealVector& im) {
+        fft_forward_stages(ws.transform_size, operand == 1 ? ws.digits1 : ws.digits2,
+                           operand == 1 ? ws.length1 : ws.length2, ws.roots.cosines, ws.roots.sines,
+                           stage, re, im);
+    });
+}
+
+void explain_inverse_nodes(const Workspace& ws, WrappedOutput& out)
+{
+    for (const bool sine_part : {false, true}) {
+        say(out, sine_part ? Text::explain_fft_sin_nodes : Text::explain_fft_cos_nodes, {});
+        explain_nodes(ws.transform_size, out,
+                      [&](std::int32_t stage, RealVector& re, RealVector& im) {
+                          fft_inverse_stages(ws.transform_size, ws.roots.cosines, ws.roots.sines,
+                                             sine_part ? ws.product.im : ws.product.re, sine_part,
+                                             stage, re, im);
+                      });
+    }
+}
+
+// "[8, 10, 3, 0]" and, folded onto N / 2 points, "[11, 10]"; or, when the
+// entries from N / 2 on are 0, the text that nothing would wrap.
+void explain_wrap(const Workspace& ws, WrappedOutput& out)
+{
+    const std::int32_t n = ws.transform_size;
+    const std::int32_t half = n / 2;
+    Convolution convolution;
+    convolve_digits(ws, convolution);
+    bool wraps = false;
+    Convolution folded{};
+    for (std::int32_t k = 0; k < n; ++k) {
+        folded[static_cast<std::size_t>(k % half)] += convolution[static_cast<std::size_t>(k)];
+        wraps = wraps || (k >= half && convolution[static_cast<std::size_t>(k)] != 0);
+    }
+    if (!wraps) {
+        say(out, Text::explain_no_wrap, {IntegerText(half)});
+        return;
+    }
+    std::array<char, LIST_TEXT_CAPACITY> whole;
+    std::array<char, LIST_TEXT_CAPACITY> wrapped;
+    say(out, Text::explain_wrap,
+        {IntegerText(half), list_text(convolution.data(), n, true, whole.data()),
+         list_text(folded.data(), half, true, wrapped.data())});
+}
+
+// The largest distance of a coefficient from the nearest whole number.
+double distance_from_whole(const Workspace& ws)
+{
+    double largest = 0.0;
+    for (std::int32_t k = 0; k < ws.transform_size; ++k) {
+        const double value = ws.coefficients[static_cast<std::size_t>(k)];
+        std::int64_t nearest = 0;
+        if (!round_to_integer(value, nearest)) {
+            return value;
+        }
+        // Exact: both are below 2^53 and within 1/2 of each other.
+        const double distance = value - static_cast<double>(nearest);
+        const double magnitude = distance < 0.0 ? -distance : distance;
+        largest = magnitude > largest ? magnitude : largest;
+    }
+    return largest;
+}
+
+void explain_part(const Workspace& ws, const ReportStyle& style, int part, WrappedOutput& out)
+{
+    const std::int32_t n = ws.transform_size;
+    const bool closed = ws.two_pi == TWO_PI;
+    switch (part) {
+    case 0: {
+        Convolution convolution;
+        convolve_digits(ws, convolution);
+        std::array<char, POLYNOMIAL_TEXT_CAPACITY> a;
+        std::array<char, POLYNOMIAL_TEXT_CAPACITY> b;
+        std::array<char, POLYNOMIAL_TEXT_CAPACITY> product;
+        say(out, Text::explain_digits,
+            {ws.m1.decimal(), polynomial_text(ws.digits1.data(), ws.length1, a.data()),
+             ws.m2.decimal(), polynomial_text(ws.digits2.data(), ws.length2, b.data()),
+             polynomial_text(convolution.data(), n, product.data())});
+        break;
+    }
+    case 1: {
+        const std::int32_t longer = ws.length1 > ws.length2 ? ws.length1 : ws.length2;
+        say(out, Text::explain_size,
+            {IntegerText(longer), IntegerText(n), IntegerText(ws.length1), IntegerText(ws.length2),
+             IntegerText(std::int64_t{ws.length1} + ws.length2 - 1)});
+        explain_wrap(ws, out);
+        say(out, Text::explain_padded, {IntegerText(n)});
+        std::array<char, LIST_TEXT_CAPACITY> vector;
+        say(out, Text::explain_vector, {"a", padded_vector(ws, 1, vector.data()), ws.m1.decimal()});
+        say(out, Text::explain_vector, {"b", padded_vector(ws, 2, vector.data()), ws.m2.decimal()});
+        break;
+    }
+    case 2: {
+        // The step as make_unit_roots divides it.
+        const RealText step(ws.two_pi / n);
+        const RealText two_pi(TWO_PI);
+        say(out, Text::explain_roots,
+            {style.turn, unsigned_text(step), unsigned_text(two_pi), turn_origin(style)});
+        say(out, Text::explain_roots_heading, {IntegerText(n), IntegerText(n - 1)});
+        if (closed) {
+            say(out, Text::explain_roots_closed, {});
+        } else {
+            say(out, Text::explain_roots_gap, {RealText(ws.two_pi - TWO_PI)});
+        }
+        say(out, Text::explain_sign, {});
+        if (ws.fft) {
+            say(out, closed ? Text::explain_fft_closed : Text::explain_fft_gap, {});
+        }
+        break;
+    }
+    case 3:
+        explain_forward(ws, out);
+        explain_work(n, ws.fft, out);
+        if (ws.fft && style.node_values) {
+            explain_forward_nodes(ws, 1, out);
+        }
+        break;
+    case 4: {
+        std::array<char, LIST_TEXT_CAPACITY> vector;
+        say(out, Text::explain_forward_second, {padded_vector(ws, 2, vector.data())});
+        if (ws.fft && style.node_values) {
+            explain_forward_nodes(ws, 2, out);
+        }
+        break;
+    }
+    case 5:
+        say(out, Text::explain_product, {});
+        break;
+    case 6: {
+        say(out, Text::explain_inverse, {});
+        // The sum over k of w[k]^1 as the table gives it: +0.0 first, k
+        // ascending.
+        double re = 0.0;
+        double im = 0.0;
+        for (std::int32_t k = 0; k < n; ++k) {
+            re = re + ws.roots.cosines[static_cast<std::size_t>(k)];
+            im = im + ws.roots.sines[static_cast<std::size_t>(k)];
+        }
+        std::array<char, 2 * REAL_TEXT_CAPACITY + 16> sum;
+        const std::string_view sum_text(
+            sum.data(), static_cast<std::size_t>(put_complex(re, im, sum.data()) - sum.data()));
+        say(out, closed ? Text::explain_inverse_sum_closed : Text::explain_inverse_sum_gap,
+            {sum_text});
+        say(out, Text::explain_inverse_formula, {});
+        if (ws.fft) {
+            say(out, closed ? Text::explain_inverse_fft_closed : Text::explain_inverse_fft_gap, {});
+            if (style.node_values) {
+                explain_inverse_nodes(ws, out);
+            }
+        }
+        break;
+    }
+    case 7: {
+        Convolution convolution;
+        convolve_digits(ws, convolution);
+        std::array<char, LIST_TEXT_CAPACITY> list;
+        say(out, Text::explain_coefficients,
+            {list_text(convolution.data(), n, false, list.data())});
+        const double distance = distance_from_whole(ws);
+        const RealText distance_text(distance);
+        if (closed) {
+            say(out, Text::explain_not_whole_closed, {unsigned_text(distance_text)});
+        } else if (std::string_view(distance_text) == "+0.0000000000") {
+            say(out, Text::explain_whole_gap, {});
+        } else {
+            say(out, Text::explain_not_whole_gap, {unsigned_text(distance_text)});
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void put_spectrum_block(TextOutput& out, const Operand& operand, std::int32_t n,
@@ -243,63 +579,6 @@ void report_transcript(const Workspace& ws, const ReportStyle& style, TextOutput
 
 void report_explanation(const Workspace& ws, const ReportStyle& style, int part, TextOutput& out)
 {
-    // 2 * pi to a double's precision, beside which ten decimals of the
-    // difference are exact enough to read.
-    constexpr double TWO_PI = 6.283185307179586;
-    const std::int32_t n = ws.transform_size;
-    switch (part) {
-    case 0:
-        say(out, Text::explain_digits, {});
-        break;
-    case 1: {
-        const std::int32_t longer = ws.length1 > ws.length2 ? ws.length1 : ws.length2;
-        say(out, Text::explain_size,
-            {IntegerText(longer), IntegerText(n), IntegerText(ws.length1), IntegerText(ws.length2),
-             IntegerText(std::int64_t{ws.length1} + ws.length2 - 1)});
-        std::array<char, LIST_TEXT_CAPACITY> vector;
-        say(out, Text::explain_vector, {"a", padded_vector(ws, 1, vector.data()), ws.m1.decimal()});
-        say(out, Text::explain_vector, {"b", padded_vector(ws, 2, vector.data()), ws.m2.decimal()});
-        break;
-    }
-    case 2: {
-        // The step as make_unit_roots divides it.
-        const RealText step(ws.two_pi / n);
-        const RealText two_pi(TWO_PI);
-        say(out, Text::explain_roots,
-            {style.turn, unsigned_text(step), unsigned_text(two_pi), turn_origin(style)});
-        if (ws.two_pi == TWO_PI) {
-            say(out, Text::explain_roots_closed, {});
-        } else {
-            say(out, Text::explain_roots_gap, {RealText(ws.two_pi - TWO_PI)});
-        }
-        if (ws.fft) {
-            say(out, ws.two_pi == TWO_PI ? Text::explain_fft_closed : Text::explain_fft_gap, {});
-        }
-        break;
-    }
-    case 3:
-    case 4:
-        explain_forward(ws, part - 2, out);
-        explain_work(n, ws.fft, out);
-        break;
-    case 5:
-        say(out, Text::explain_product, {});
-        break;
-    case 6:
-        say(out, Text::explain_inverse, {});
-        explain_work(n, ws.fft, out);
-        break;
-    case 7: {
-        Convolution convolution;
-        convolve_digits(ws, convolution);
-        std::array<char, LIST_TEXT_CAPACITY> list;
-        say(out, Text::explain_coefficients,
-            {list_text(convolution.data(), n, false, list.data())});
-        say(out, ws.two_pi == TWO_PI ? Text::explain_not_whole_closed : Text::explain_not_whole_gap,
-            {});
-        break;
-    }
-    default:
-        break;
-    }
+    WrappedOutput wrapped(out, style.width);
+    explain_part(ws, style, part, wrapped);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "run/text_output.h"
@@ -22,6 +23,12 @@ struct ReportStyle {
     // default. A flag, not the address of DEFAULT_TURN_TEXT's characters:
     // a string literal need not have one address in every translation unit.
     bool turn_given = false;
+    // The explanation lines broken at blanks to fit this many columns (the
+    // console's 79), or 0 for one line per paragraph (the page flows them).
+    std::int32_t width = 79;
+    // Under --fft, the values each stage of butterflies leaves at the nodes,
+    // in the explanations of the transforms (the page draws them instead).
+    bool node_values = true;
 };
 
 // "as given", or "the default" when no turn was given.

@@ -14,11 +14,12 @@ std::size_t at(std::int32_t index)
 }
 
 // The butterflies of every stage, in place on (re, im), whose entries stand
-// in bit-reversed order.
+// in bit-reversed order; only the first `stages` stages run (all of them for
+// stages >= log2 n).
 void butterflies(std::int32_t n, const RealVector& cosines, const RealVector& sines, double sign,
-                 RealVector& re, RealVector& im)
+                 RealVector& re, RealVector& im, std::int32_t stages = VECTOR_CAPACITY)
 {
-    for (std::int32_t half = 1; half < n; half *= 2) {
+    for (std::int32_t half = 1, stage = 0; half < n && stage < stages; half *= 2, ++stage) {
         fft_butterfly_stage(n, cosines, sines, sign, half, re, im);
     }
 }
@@ -92,4 +93,28 @@ void fft_inverse_transform(std::int32_t n, const RealVector& cosines, const Real
     }
     butterflies(n, cosines, sines, -1.0, sin_part, discarded);
     finish_inverse_transform(n, cos_part, sin_part, coefficients);
+}
+
+void fft_forward_stages(std::int32_t n, const DigitVector& digits, std::int32_t length,
+                        const RealVector& cosines, const RealVector& sines, std::int32_t stages,
+                        RealVector& re, RealVector& im)
+{
+    for (std::int32_t j = 0; j < n; ++j) {
+        re[at(fft_bit_reversed(j, n))] = j < length ? static_cast<double>(digits[at(j)]) : 0.0;
+        im[at(j)] = 0.0;
+    }
+    butterflies(n, cosines, sines, 1.0, re, im, stages);
+}
+
+void fft_inverse_stages(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                        const RealVector& y, bool sine_part, std::int32_t stages, RealVector& re,
+                        RealVector& im)
+{
+    RealVector& input = sine_part ? im : re;
+    RealVector& zero = sine_part ? re : im;
+    for (std::int32_t j = 0; j < n; ++j) {
+        input[at(fft_bit_reversed(j, n))] = y[at(j)];
+        zero[at(j)] = 0.0;
+    }
+    butterflies(n, cosines, sines, -1.0, re, im, stages);
 }

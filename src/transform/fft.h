@@ -55,3 +55,17 @@ void fft_forward_transform(std::int32_t n, const DigitVector& digits, std::int32
 void fft_inverse_transform(std::int32_t n, const RealVector& cosines, const RealVector& sines,
                            const RealVector& y_re, const RealVector& y_im, RealVector& cos_part,
                            RealVector& sin_part, RealVector& coefficients);
+
+// The values at the nodes of the FFTs above after their first `stages`
+// stages of butterflies (0: the input in bit-reversed order; log2 n: the
+// result, bit for bit as above), entry p at position p, for the explanation
+// of a run. fft_forward_stages is fft_forward_transform's FFT;
+// fft_inverse_stages is the FFT of y_re (sine_part false) or of i * y_im
+// (sine_part true, y = y_im) that fft_inverse_transform takes its undivided
+// cosine or sine part from (the real parts of the last stage).
+void fft_forward_stages(std::int32_t n, const DigitVector& digits, std::int32_t length,
+                        const RealVector& cosines, const RealVector& sines, std::int32_t stages,
+                        RealVector& re, RealVector& im);
+void fft_inverse_stages(std::int32_t n, const RealVector& cosines, const RealVector& sines,
+                        const RealVector& y, bool sine_part, std::int32_t stages, RealVector& re,
+                        RealVector& im);

@@ -1,5 +1,6 @@
 #include "web/page.h"
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "reading/input_reader.h"
 #include "reading/operand_reader.h"
 #include "reading/turn_problem.h"
+#include "report/numpy_script.h"
 #include "report/product_report.h"
 #include "report/transcript.h"
 #include "run/product.h"
@@ -30,6 +32,8 @@ struct PageRun {
     // The stages under the turns of a sweep (dftmul_page_sweep), made on the
     // first sweep: a workspace is too large to be made for each.
     std::unique_ptr<Workspace> sweep;
+    bool product = false;  // the last run's PAGE_OPTION_PRODUCT
+    std::string script;    // the last script dftmul_page_numpy wrote
 };
 
 struct PageTiming {
@@ -212,6 +216,7 @@ std::int32_t dftmul_page_run(PageRun* run, const char* field1, std::size_t size1
     Workspace& ws = run->ws;
     ws.two_pi = two_pi;
     ws.fft = (options & PAGE_OPTION_FFT) != 0;
+    run->product = (options & PAGE_OPTION_PRODUCT) != 0;
     set_operands(word1.value, word2.value, ws);
     compute_stages(ws);
     carry_product(ws);
@@ -388,7 +393,7 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
     }
     StringSink sink(run->explanation);
     TextOutput out(sink);
-    report_explanation(run->ws, ReportStyle{true, run->turn, true}, part, out);
+    report_explanation(run->ws, ReportStyle{true, run->turn, true, 0, false}, part, out);
     out.flush();
     return run->explanation.size();
 }
@@ -484,6 +489,32 @@ std::int32_t dftmul_page_sweep(PageRun* run, double from, double to, std::int32_
         wrong[step] = wrongly;
     }
     return count;
+}
+
+std::size_t dftmul_page_numpy(PageRun* run)
+{
+    run->script.clear();
+    const Workspace& ws = run->ws;
+    if (ws.transform_size == 0) {
+        return 0;
+    }
+    std::string command = "dftmul --numpy";
+    command += ws.fft ? " --fft" : "";
+    command += run->product ? " --product" : "";
+    command += " --two-pi=" + run->turn + " ";
+    command += ws.m1.decimal();
+    command += " ";
+    command += ws.m2.decimal();
+    StringSink sink(run->script);
+    TextOutput out(sink);
+    report_numpy_script(ws, command, run->turn, run->product, out);
+    out.flush();
+    return run->script.size();
+}
+
+const char* dftmul_page_numpy_text(const PageRun* run)
+{
+    return run->script.data();
 }
 
 PageTiming* dftmul_page_timing_new(std::int32_t log2_length)

@@ -189,6 +189,13 @@ const double* dftmul_page_fft_nodes(PageRun* run, std::int32_t transform);
 std::int32_t dftmul_page_sweep(PageRun* run, double from, double to, std::int32_t count,
                                std::int32_t* wrong);
 
+// Writes the Python script of the console's "dftmul --numpy" for the last
+// run (with --fft and --product as its options had them, the turn as typed)
+// and returns its size, 0 before a run; dftmul_page_numpy_text gives its
+// bytes (UTF-8, not NUL-terminated), valid until the next call.
+std::size_t dftmul_page_numpy(PageRun* run);
+const char* dftmul_page_numpy_text(const PageRun* run);
+
 // The work the page times for its chart of operation counts: the long FFT
 // of src/transform/long_fft.h on 2^log2_length points (roots made and
 // vectors filled once by dftmul_page_timing_new), so that the page can time

@@ -91,8 +91,8 @@ def check_explain(program):
         n = transform_size(m1, m2)
         log2 = n.bit_length() - 1
         out = run(program, ["--explain", f"--two-pi={turn}", m1, m2]).stdout.decode()
-        lines = "\n".join(line[2:] for line in out.splitlines() if line.startswith("# "))
-        lines = lines.replace(",\n  ", ", ")
+        # The lines of a paragraph joined: they break at any blank.
+        lines = " ".join(line[2:] for line in out.splitlines() if line.startswith("# "))
         facts = [f"N = 2 * {n // 2} = {n}", f"T = {turn} (wie angegeben)",
                  f"N * N = {n * n} ", f"(N / 2) * log2 N = {n // 2 * log2} ",
                  "[" + ", ".join(map(str, padded(m1, n))) + "]",
@@ -198,7 +198,7 @@ def check_marks(program):
             if product is not None and product != school:
                 place = next(k for k in range(max(len(product), len(school)))
                              if (product[::-1] + " " * 200)[k] != (school[::-1] + " " * 200)[k])
-                if f"10^{place} " not in out:
+                if not re.search(rf"10\^{place}\b", out):
                     failures.append(f"{name}: the first difference at 10^{place} is not named")
     if wrong_seen == 0:
         failures.append("no run rounded wrongly: the marks were not tested")

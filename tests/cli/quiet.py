@@ -109,7 +109,7 @@ def explain_lines(out):
     match = re.search(r"N = (\d+) = 2\^(\d+) Punkte, K = (\d) ", text)
     bound = re.search(r"Fehlerschranke \(Percival 2003\): ([0-9.e+-]+)", text)
     observed = re.search(r"größter beobachteter Abstand von einer ganzen Zahl: ([0-9.e+-]+)", text)
-    counts = re.search(r"direkt N\*N = (\d+) Terme, FFT \(N/2\)\*log2 N = (\d+) Butterflies",
+    counts = re.search(r"direkt N\*N = (\d+) Terme,\n# FFT \(N/2\)\*log2 N = (\d+) Schmetterlinge",
                        text)
     if not (match and bound and observed and counts):
         return None

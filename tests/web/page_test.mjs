@@ -676,7 +676,7 @@ test('the step button builds a spectrum entry and a coefficient term by term', a
     [...document.querySelectorAll('svg#roots text')].map((node) => node.textContent)
       .filter((text) => /^w\d+$/.test(text)).sort(),
     document.querySelectorAll('svg#spectrum1 .point-number').length,
-    document.getElementById('spectrum1-explanation').textContent]),
+    document.getElementById('spectrum1-explanation').textContent.replace(/\s+/g, ' ')]),
   [['w0', 'w1', 'w2', 'w3'], 4, nativeExplanations('12', '34')[3]]);
   const state = () => tab.evaluate(() => ({
     arrows: document.querySelectorAll('svg#step-plane line.term').length,
@@ -760,7 +760,10 @@ test('printed, the page holds the whole transcript', async () => {
 // ---- Languages, explanations, the FFT ------------------------------------------
 
 // The console's --explain lines of each part (0 to 7, the runs of "# " lines
-// in order), without "# ", one string per part.
+// in order), without "# ", one string per part, its lines joined by blanks
+// (the console breaks the page's paragraphs into lines of 79 columns) and
+// without the FFT's node values, which the page shows on its nodes instead:
+// they end a part, from the paragraph "The FFT of ..." on.
 function nativeExplanations(m1, m2, options = {}) {
   const parts = [];
   let last = false;
@@ -775,7 +778,15 @@ function nativeExplanations(m1, m2, options = {}) {
     last = explained;
   }
   assert.equal(parts.length, 8);
-  return parts.map((lines) => lines.join('\n'));
+  return parts.map((lines) => {
+    const nodes = lines.findIndex((line) => /^(The FFT of |Die FFT (von|der) )/.test(line));
+    return words((nodes < 0 ? lines : lines.slice(0, nodes)).join(' '));
+  });
+}
+
+// A text's words, one blank between each two.
+function words(text) {
+  return text.replace(/\s+/g, ' ').trim();
 }
 
 // Where the page shows each part of the explanation.
@@ -797,8 +808,8 @@ test('each stage\'s explanation is the console\'s --explain text', async () => {
     const parts = nativeExplanations(m1, m2, options);
     const shown = await tab.evaluate((ids) => ids.map((id) =>
       document.getElementById(id).textContent), Object.keys(EXPLAINED));
-    assert.deepEqual(shown, Object.values(EXPLAINED).map((indexes) =>
-      indexes.map((part) => parts[part]).join('\n')), `${query}`);
+    assert.deepEqual(shown.map(words), Object.values(EXPLAINED).map((indexes) =>
+      indexes.map((part) => parts[part]).join(' ')), `${query}`);
     await tab.close();
   }
 });

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""What --explain states, checked with the printed numbers, as a student
+would check it by hand, for a table of runs (the default turn, 6.28 and 2 pi
+to the last bit; N = 4 to 128; the direct sums and --fft):
+
+- the inverse's cosine and sine parts are (1 / N) * sum over m of Re C[m] *
+  cos[m * k mod N] and of Im C[m] * sin[m * k mod N], with the printed table
+  roots and the printed product (within what the printing's rounding allows),
+  which the exact angles m * k * T / N would not give;
+- A[1] = a(w[1]) worked out and the table's sum of the roots add up to what
+  the text says; under --fft every stage's values at the nodes against a
+  model of the butterflies in Python, the last stage being the printed block;
+- --explain --product: the largest distance from the convolution and the
+  number of wrongly rounded coefficients (Python integers);
+- every explanation line, -q --explain line and --help line fits 79 columns,
+  in both languages;
+- --numpy's script passes under numpy, and fails with one printed value
+  changed (skipped, with a message, when numpy is missing).
+
+    explanations.py PROGRAM
+"""
+
+import math
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+P64 = "3141592653589793238462643383279502884197169399375105820974944592"
+E64 = "2718281828459045235360287471352662497757247093699959574966967627"
+TWO_PI = "6.283185307179586"
+WIDTH = 79
+HALF = 0.5e-10  # half a unit of the tenth decimal
+
+# Operand pairs for N = 4, 8, 16, 32, 64 and 128.
+PAIRS = [("12", "34"), ("1234", "5678"), ("99999999", "87654321"),
+         ("3141592653589793", "2718281828459045"), (P64[:32], E64[:32]), (P64, E64)]
+TURNS = [None, "6.28", TWO_PI]
+
+
+def run(program, arguments):
+    result = subprocess.run(shlex.split(os.environ.get("DFTMUL_WRAPPER", "")) + [program] + arguments,
+                            capture_output=True, timeout=120)
+    return result.stdout.decode()
+
+
+def table():
+    for m1, m2 in PAIRS:
+        for turn in TURNS:
+            for fft in (False, True):
+                arguments = (["--fft"] if fft else []) + ([f"--two-pi={turn}"] if turn else [])
+                yield m1, m2, turn or "6.28318", fft, arguments + [m1, m2]
+
+
+COMPLEX = re.compile(r"^(?:w|\[)(\d+)\]?= \( (\S+) , (\S+)i \)$")
+NODE = re.compile(r"^#   \[(\d+)\]= \( (\S+) , (\S+)i \)$")
+
+
+def blocks(out):
+    """The printed blocks: roots, spectrum 1, spectrum 2, product, inverse
+    (lists of (re, im) texts) and the coefficients (texts)."""
+    found, current = [], None
+    coefficients = []
+    for line in out.splitlines():
+        match = COMPLEX.match(line)
+        if match:
+            if current is None:
+                current = []
+                found.append(current)
+            current.append((match.group(2), match.group(3)))
+            continue
+        current = None
+        single = re.match(r"^\[(\d+)\]=([-+]\d+\.\d{10})$", line)
+        if single:
+            coefficients.append(single.group(2))
+    return found[:5] + [coefficients]
+
+
+def paragraphs(out):
+    """The explanation lines joined: the console breaks them at any blank."""
+    return " ".join(line[2:] for line in out.splitlines() if line.startswith("# "))
+
+
+def check_inverse(name, n, two_pi, roots, product, inverse):
+    """The cosine and sine parts from the printed roots and product by the
+    stated formula; the bound is what rounding each printed number by half a
+    unit can change in the sum, plus the printed part's own half unit."""
+    failures = []
+    cosines = [float(c) for c, _ in roots]
+    sines = [float(s) for _, s in roots]
+    re_c = [float(r) for r, _ in product]
+    im_c = [float(i) for _, i in product]
+    exact_angle_misses = 0
+    for k in range(n):
+        for part, weights, table_values, printed in (
+                ("cosine", re_c, cosines, float(inverse[k][0])),
+                ("sine", im_c, sines, float(inverse[k][1]))):
+            value = sum(weights[m] * table_values[m * k % n] for m in range(n)) / n
+            bound = sum(abs(weights[m]) + abs(table_values[m * k % n]) + HALF
+                        for m in range(n)) * HALF / n + HALF + 1e-12 * abs(printed)
+            if abs(value - printed) > bound:
+                failures.append(f"{name}: {part} part [{k}] is {printed}, the formula gives {value:.10f}")
+            trig = math.cos if part == "cosine" else math.sin
+            angle = sum(weights[m] * trig(m * k * two_pi / n) for m in range(n)) / n
+            exact_angle_misses += abs(angle - printed) > bound
+    return failures, exact_angle_misses
+
+
+def butterfly_model(n, cosines, sines, sign, re, im):
+    """Every stage's values, as lists of (re, im): radix 2, decimation in
+    time, the input already in bit-reversed order."""
+    stages = [list(zip(re, im))]
+    half = 1
+    while half < n:
+        stride = n // (2 * half)
+        for block in range(0, n, 2 * half):
+            for position in range(half):
+                c, s = cosines[position * stride], sign * sines[position * stride]
+                low, high = block + position, block + position + half
+                t_re = c * re[high] - s * im[high]
+                t_im = c * im[high] + s * re[high]
+                re[high], im[high] = re[low] - t_re, im[low] - t_im
+                re[low], im[low] = re[low] + t_re, im[low] + t_im
+        stages.append(list(zip(re, im)))
+        half *= 2
+    return stages
+
+
+def bit_reversed(n):
+    bits = n.bit_length() - 1
+    return [int(format(j, f"0{bits}b")[::-1], 2) for j in range(n)]
+
+
+def check_fft_nodes(name, n, two_pi, m1, m2, out, printed):
+    """The node lines of the four FFTs against the model, which takes the
+    roots from Python's cosine and sine of the same running-sum angles."""
+    failures = []
+    theta, cosines, sines = 0.0, [], []
+    for _ in range(n):
+        cosines.append(math.cos(theta))
+        sines.append(math.sin(theta))
+        theta += two_pi / n
+    reverse = bit_reversed(n)
+    inputs = []
+    for number in (m1, m2):
+        re = [0.0] * n
+        for j, digit in enumerate(reversed(number)):
+            re[reverse[j]] = float(digit)
+        inputs.append((1.0, re, [0.0] * n))
+    product = printed[3]
+    re, im = [0.0] * n, [0.0] * n
+    for j in range(n):
+        re[reverse[j]] = float(product[j][0])
+    inputs.append((-1.0, re, [0.0] * n))
+    re, im = [0.0] * n, [0.0] * n
+    for j in range(n):
+        im[reverse[j]] = float(product[j][1])
+    inputs.append((-1.0, re, im))
+    stages = n.bit_length()
+    nodes = [(int(m.group(1)), float(m.group(2)), float(m.group(3)))
+             for m in map(NODE.match, out.splitlines()) if m]
+    if len(nodes) != 4 * stages * n:
+        return [f"{name}: {len(nodes)} node lines, not 4 FFTs of {stages} x {n}"]
+    for fft, (sign, re, im) in enumerate(inputs):
+        model = butterfly_model(n, cosines, sines, sign, re, im)
+        for stage in range(stages):
+            for position in range(n):
+                index, node_re, node_im = nodes[(fft * stages + stage) * n + position]
+                want_re, want_im = model[stage][position]
+                # The inverse's input is the printed product, rounded.
+                slack = 2e-10 * (stage + 1) * (fft >= 2) * max(1.0, abs(want_re) + abs(want_im))
+                if index != position or any(abs(x - y) > HALF + 1e-13 * abs(y) + slack
+                                            for x, y in ((node_re, want_re), (node_im, want_im))):
+                    failures.append(f"{name}: FFT {fft} stage {stage} [{position}] is "
+                                    f"({node_re}, {node_im}), the model gives ({want_re}, {want_im})")
+                    break
+    # The last stage of the forward transforms is the spectrum as printed.
+    for fft in (0, 1):
+        last = nodes[(fft * stages + stages - 1) * n:(fft * stages + stages) * n]
+        if [(float(r), float(i)) for r, i in printed[1 + fft]] != [(r, i) for _, r, i in last]:
+            failures.append(f"{name}: the last stage of FFT {fft} is not the spectrum printed")
+    return failures
+
+
+def check_worked_values(name, n, text, roots, spectrum1):
+    failures = []
+    worked = re.search(r"A\[1\] = a\(w\[1\]\) = ((?:\d+ \* w\[\d+\](?: \+ )?)+) = "
+                       r"((?:\d+ \* \( \S+ , \S+i \)(?: \+ )?)+) = \( (\S+) , (\S+)i \)", text)
+    if worked:
+        terms = re.findall(r"(\d+) \* \( (\S+) , (\S+)i \)", worked.group(2))
+        value = (sum(int(d) * float(c) for d, c, _ in terms), sum(int(d) * float(s) for d, _, s in terms))
+        bound = sum(int(d) for d, _, _ in terms) * HALF + HALF
+        shown = (float(worked.group(3)), float(worked.group(4)))
+        if any(abs(x - y) > bound for x, y in zip(value, shown)):
+            failures.append(f"{name}: A[1] worked out gives {value}, the text says {shown}")
+    elif "+ ..." not in text:
+        failures.append(f"{name}: A[1] = a(w[1]) is not worked out")
+    total = re.search(r"add up to \( (\S+) , (\S+)i \)", text)
+    if not total:
+        return failures + [f"{name}: the sum of the roots is not given"]
+    value = (sum(float(c) for c, _ in roots), sum(float(s) for _, s in roots))
+    if any(abs(x - float(y)) > (n + 1) * HALF for x, y in zip(value, total.groups())):
+        failures.append(f"{name}: the roots add up to {value}, the text says {total.groups()}")
+    return failures
+
+
+def check_runs(program):
+    failures = []
+    exact_angle_misses = 0
+    for m1, m2, turn, fft, arguments in table():
+        name = " ".join(arguments)
+        out = run(program, ["--lang=en", "--explain"] + arguments)
+        printed = blocks(out)
+        n = len(printed[0])
+        two_pi = float(turn)
+        text = paragraphs(out)
+        failures += check_worked_values(name, n, text, printed[0], printed[1])
+        if fft:
+            failures += check_fft_nodes(name, n, two_pi, m1, m2, out, printed)
+        else:
+            found, misses = check_inverse(name, n, two_pi, printed[0], printed[3], printed[4])
+            failures += found
+            exact_angle_misses += misses
+        # The two parts and the coefficients: the text says coefficient k is
+        # their sum.
+        for k in range(n):
+            total = float(printed[4][k][0]) + float(printed[4][k][1])
+            if abs(total - float(printed[5][k])) > 3 * HALF + 1e-12 * abs(total):
+                failures.append(f"{name}: coefficient [{k}] is not the cosine part plus the sine part")
+    if exact_angle_misses == 0:
+        failures.append("no run tells the conjugated table roots from the exact angles")
+    return failures
+
+
+def check_distance(program):
+    failures = []
+    for m1, m2, turn in [(P64, E64, "6.28"), ("99", "99", "7"), ("12", "34", None),
+                         (P64[:20], E64[:30], "6.2832")]:
+        arguments = ["--lang=en", "--explain", "--product"] + ([f"--two-pi={turn}"] if turn else [])
+        out = run(program, arguments + [m1, m2])
+        coefficients = [float(c) for c in blocks(out)[5]]
+        n = len(coefficients)
+        a = [int(d) for d in reversed(m1)] + [0] * n
+        b = [int(d) for d in reversed(m2)] + [0] * n
+        exact = [sum(a[j] * b[k - j] for j in range(k + 1)) for k in range(n)]
+        largest = max(abs(x - c) for x, c in zip(coefficients, exact))
+        wrong = sum(int(math.floor(abs(x) + 0.5)) * (1 if x >= 0 else -1) != c
+                    for x, c in zip(coefficients, exact))
+        said = re.search(r"lie at most (\S+) from their exact convolution, and (\d+) of (\d+) round",
+                         paragraphs(out))
+        if not said:
+            failures.append(f"{m1} {m2} {turn}: no distance from the convolution")
+        elif abs(float(said.group(1)) - largest) > 2 * HALF or int(said.group(2)) != wrong:
+            failures.append(f"{m1} {m2} {turn}: distance {said.group(1)}, {said.group(2)} wrong; "
+                            f"from the printed coefficients {largest:.10f}, {wrong} wrong")
+    return failures
+
+
+def too_wide(text, what):
+    return [f"{what}: {len(line)} columns: {line}" for line in text.splitlines() if len(line) > WIDTH]
+
+
+def check_widths(program):
+    failures = []
+    for language in ("de", "en"):
+        for m1, m2, turn, fft, arguments in table():
+            out = run(program, [f"--lang={language}", "--explain", "--product"] + arguments)
+            explained = "\n".join(line for line in out.splitlines() if line.startswith("#"))
+            failures += too_wide(explained, f"{language} {' '.join(arguments)}"[:60])
+        failures += too_wide(run(program, [f"--lang={language}", "--help"]), f"{language} --help")
+        for m1, m2 in [("9" * 20, "8" * 30), ("7" * 5000, "3" * 4000)]:
+            out = run(program, [f"--lang={language}", "-q", "--explain", m1, m2])
+            explained = "\n".join(line for line in out.splitlines() if line.startswith("#"))
+            failures += too_wide(explained, f"{language} -q --explain")
+    return failures
+
+
+def numpy_python():
+    """A Python with numpy: this one, or the system's."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        try:
+            if subprocess.run([python, "-c", "import numpy"], capture_output=True).returncode == 0:
+                return python
+        except OSError:
+            pass
+    return None
+
+
+def check_numpy(program):
+    python = numpy_python()
+    if python is None:
+        print("check_numpy: skipped, numpy is not installed (python3-numpy)")
+        return []
+    failures = []
+    runs = [["12", "34"], ["--fft", "12", "34"], ["--product", "--two-pi=6.28", P64, E64],
+            ["--fft", "--product", f"--two-pi={TWO_PI}", "99999999", "87654321"],
+            ["--lang=en", "--fft", "--two-pi=7", "--product", P64[:32], E64[:32]]]
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "run.py")
+        for arguments in runs:
+            script = run(program, ["--numpy"] + arguments)
+            with open(path, "w", encoding="utf-8") as file:
+                file.write(script)
+            result = subprocess.run([python, path], capture_output=True, timeout=120)
+            if result.returncode != 0:
+                failures.append(f"--numpy {' '.join(arguments)}: status {result.returncode}: "
+                                f"{result.stdout.decode()[-300:]}{result.stderr.decode()[-300:]}")
+        # One printed value two units of the tenth decimal off: refused.
+        script = run(program, ["--numpy", "--fft", "1234", "5678"])
+        planted = script.replace('"A.re": ["+10.0000000000"', '"A.re": ["+10.0000000002"', 1)
+        if planted == script:
+            failures.append("the planted value was not found in the script")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(planted)
+        result = subprocess.run([python, path], capture_output=True, timeout=120)
+        if result.returncode != 1 or b"A.re[0]" not in result.stdout:
+            failures.append(f"a planted wrong value passes: status {result.returncode}")
+    return failures
+
+
+def main(argv):
+    program = argv[1]
+    failed = 0
+    for check in (check_runs, check_distance, check_widths, check_numpy):
+        failures = check(program)
+        for failure in failures[:20]:
+            print(f"{check.__name__}: {failure}")
+        failed += len(failures)
+        print(f"{check.__name__}: {'ok' if not failures else 'FAILED'}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
