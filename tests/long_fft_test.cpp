@@ -59,27 +59,32 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
 TEST(LongFft, ConvolutionWithinTheBound)
 {
     std::mt19937_64 rng(19);
-    for (int log2_length = 1; log2_length <= 12; ++log2_length) {
+    for (int log2_length = 2; log2_length <= 12; ++log2_length) {
         for (const int group : {1, 3, 5}) {
             const std::size_t n = std::size_t{1} << log2_length;
             const std::size_t half = n / 2;
-            const auto largest = static_cast<std::uint64_t>(std::pow(10.0, group)) - 1;
+            const auto base = static_cast<std::int64_t>(std::pow(10.0, group) + 0.5);
             std::vector<double> x(n), y(n);
-            std::vector<std::uint64_t> xs(half), ys(half);
+            std::vector<std::int64_t> xs(half), ys(half);
             for (std::size_t j = 0; j < half; ++j) {
-                // All nines in one of the three runs: the largest coefficients.
-                xs[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
-                ys[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
+                // Balanced digits; in one of the three runs all of them at
+                // the largest size, -10^K / 2: the largest coefficients.
+                xs[j] = log2_length % 3 == 0 ? -base / 2
+                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
+                ys[j] = log2_length % 3 == 0 ? -base / 2
+                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
                 x[j] = static_cast<double>(xs[j]);
                 y[j] = static_cast<double>(ys[j]);
             }
             const std::vector<double> z = fft_convolution(x, y, log2_length);
-            const BigPlan plan = plan_big_product(half * static_cast<std::size_t>(group),
-                                                  half * static_cast<std::size_t>(group), group);
-            ASSERT_EQ(plan.log2_length, log2_length == 1 ? 1 : log2_length);
+            // half - 1 groups of digits and the one of the top borrow.
+            const BigPlan plan =
+                plan_big_product((half - 1) * static_cast<std::size_t>(group),
+                                 (half - 1) * static_cast<std::size_t>(group), group);
+            ASSERT_EQ(plan.log2_length, log2_length);
             double largest_distance = 0.0;
             for (std::size_t k = 0; k < n; ++k) {
-                std::uint64_t exact = 0;
+                std::int64_t exact = 0;
                 for (std::size_t j = 0; j <= k && j < half; ++j) {
                     if (k - j < half) {
                         exact += xs[j] * ys[k - j];
@@ -104,19 +109,24 @@ TEST(BigProduct, ResiduesAgreeWithLongDivision)
         for (std::size_t i = 0; i < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));
         }
-        for (const std::uint32_t prime : CHECK_PRIMES) {
+        std::uint32_t residues[4] = {};
+        decimal_residues(digits, residues);
+        for (std::size_t p = 0; p < 4; ++p) {
+            const std::uint32_t prime = CHECK_PRIMES[p];
             std::uint64_t r = 0;
             for (const char c : digits) {
                 r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % prime;
             }
             EXPECT_EQ(decimal_residue(digits, prime), r) << digits;
+            EXPECT_EQ(residues[p], r) << digits;
         }
     }
 }
 
 TEST(BigProduct, LargestProvedGroupSize)
 {
-    for (const std::size_t digits : {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U}) {
+    for (const std::size_t digits :
+         {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U, 10000000U, 100000000U}) {
         const BigPlan plan = plan_largest_proved(digits, digits);
         EXPECT_TRUE(plan.proved) << digits;
         if (plan.group < BIG_GROUP_MAXIMUM) {
@@ -125,10 +135,53 @@ TEST(BigProduct, LargestProvedGroupSize)
         EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
         EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{1} << plan.log2_length);
     }
-    // The figures quoted in the manual: a million digits each, K = 3.
+    // The figures quoted in the documentation: a million digits each, K = 4
+    // and N = 2^19; 10^8 digits each, K = 3 and N = 2^26, the bound just
+    // below 1/2.
     const BigPlan million = plan_largest_proved(1000000, 1000000);
-    EXPECT_EQ(million.group, 3);
-    EXPECT_EQ(million.log2_length, 20);
+    EXPECT_EQ(million.group, 4);
+    EXPECT_EQ(million.log2_length, 19);
+    const BigPlan limit =
+        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
+    EXPECT_EQ(limit.group, 3);
+    EXPECT_EQ(limit.log2_length, 26);
+    EXPECT_GT(limit.bound, 0.4);
+    // The limits the explanation quotes: K = 3 is proved up to about
+    // 1.03 * 10^8 digits; K = 2 needs no more than 2^27 points up to 1.34 * 10^8.
+    EXPECT_TRUE(plan_big_product(102000000, 102000000, 3).proved);
+    EXPECT_FALSE(plan_big_product(104000000, 104000000, 3).proved);
+    EXPECT_EQ(plan_big_product(134000000, 134000000, 2).log2_length, 27);
+    EXPECT_EQ(plan_big_product(135000000, 135000000, 2).log2_length, 28);
+}
+
+// The planted fault: one coefficient one larger after rounding, on each
+// path (K = 4 and K = 3, one thread and two, the transform split among
+// threads from 2^15 points on): the residues disagree, nothing is shown.
+TEST(BigProduct, PlantedErrorCaughtByTheCheck)
+{
+    std::mt19937_64 rng(23);
+    const std::size_t digits = 60000;
+    for (const int group : {4, 3}) {
+        std::string m1, m2;
+        for (std::size_t i = 0; i < digits; ++i) {
+            m1.push_back(static_cast<char>('1' + rng() % 9));
+            m2.push_back(static_cast<char>('1' + rng() % 9));
+        }
+        for (const int threads : {1, 2}) {
+            for (const std::int64_t planted : {std::int64_t{0}, std::int64_t{12345}}) {
+                BigPlan plan = plan_big_product(digits, digits, group);
+                plan.threads = threads;
+                plan.planted_error = planted;
+                std::string product(big_product_capacity(plan), '?');
+                std::size_t length = 0;
+                BigReport report;
+                EXPECT_EQ(big_multiply(m1, m2, plan, product.data(), length, report),
+                          BigStatus::residue_mismatch)
+                    << digits << " digits, K = " << plan.group << ", " << threads
+                    << " threads, coefficient " << planted;
+            }
+        }
+    }
 }
 
 TEST(BigProduct, ProductsOfSmallNumbers)

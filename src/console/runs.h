@@ -19,8 +19,9 @@ struct RunOptions {
     bool fft = false;               // --fft: the transforms by the FFT, not the direct sums
     std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
     bool two_pi_given = false;                       // --two-pi=VALUE was given
-    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^6 digits
+    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^8 digits
     int group = 0;       // --group=K: digits per FFT entry with -q; 0: the largest proved
+    int threads = 0;     // --threads=T with -q; 0: as many as the system has processors
 };
 
 // How options writes a run's report.

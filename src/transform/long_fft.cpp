@@ -88,6 +88,42 @@ void first_octant(std::size_t n, double* re, double* im)
 
 // One level of decimation in frequency on `blocks` blocks of 2h points:
 // (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
+void forward_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t first, std::size_t last, double* __restrict ar,
+                   double* __restrict ai)
+{
+    double* const cr = ar + h;
+    double* const ci = ai + h;
+    for (std::size_t j = first; j < last; ++j) {
+        const double dr = ar[j] - cr[j];
+        const double di = ai[j] - ci[j];
+        ar[j] = ar[j] + cr[j];
+        ai[j] = ai[j] + ci[j];
+        // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
+        cr[j] = dr * wr[j] + di * wi[j];
+        ci[j] = di * wr[j] - dr * wi[j];
+    }
+}
+
+// (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
+// block of 2h points.
+void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t first, std::size_t last, double* __restrict ar,
+                   double* __restrict ai)
+{
+    double* const br = ar + h;
+    double* const bi = ai + h;
+    for (std::size_t j = first; j < last; ++j) {
+        // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
+        const double tr = br[j] * wr[j] - bi[j] * wi[j];
+        const double ti = br[j] * wi[j] + bi[j] * wr[j];
+        br[j] = ar[j] - tr;
+        bi[j] = ai[j] - ti;
+        ar[j] = ar[j] + tr;
+        ai[j] = ai[j] + ti;
+    }
+}
+
 void forward_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
                    std::size_t blocks, double* __restrict re, double* __restrict im)
 {
@@ -205,4 +241,18 @@ void long_fft_inverse(const double* root_re, const double* root_im, int log2_len
                       double* im)
 {
     inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+}
+
+void long_fft_forward_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im)
+{
+    const std::size_t h = std::size_t{1} << (log2_length - 1);
+    forward_pairs(root_re + h, root_im + h, h, first, last, re, im);
+}
+
+void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im)
+{
+    const std::size_t h = std::size_t{1} << (log2_length - 1);
+    inverse_pairs(root_re + h, root_im + h, h, first, last, re, im);
 }
