@@ -172,11 +172,9 @@ TEST(BigProduct, PlantedErrorCaughtByTheCheck)
                 BigPlan plan = plan_big_product(digits, digits, group);
                 plan.threads = threads;
                 plan.planted_error = planted;
-                std::string product(big_product_capacity(plan), '?');
-                std::size_t length = 0;
+                BigProduct product;
                 BigReport report;
-                EXPECT_EQ(big_multiply(m1, m2, plan, product.data(), length, report),
-                          BigStatus::residue_mismatch)
+                EXPECT_EQ(big_multiply(m1, m2, plan, product, report), BigStatus::residue_mismatch)
                     << digits << " digits, K = " << plan.group << ", " << threads
                     << " threads, coefficient " << planted;
             }
@@ -202,10 +200,9 @@ TEST(BigProduct, ProductsOfSmallNumbers)
             const std::string_view m1 = c.m1;
             const std::string_view m2 = c.m2;
             const BigPlan plan = plan_big_product(m1.size(), m2.size(), group);
-            std::string product(big_product_capacity(plan), '?');
-            std::size_t length = 0;
+            BigProduct product;
             BigReport report;
-            const BigStatus status = big_multiply(m1, m2, plan, product.data(), length, report);
+            const BigStatus status = big_multiply(m1, m2, plan, product, report);
             if (status != BigStatus::exact && status != BigStatus::checked) {
                 // Only a size the bound does not prove may fail (10^16 as
                 // one coefficient of K = 9 is beyond a double's integers).
@@ -213,7 +210,9 @@ TEST(BigProduct, ProductsOfSmallNumbers)
                 continue;
             }
             EXPECT_EQ(status == BigStatus::exact, plan.proved);
-            EXPECT_EQ(product.substr(0, length), c.product) << c.m1 << " x " << c.m2;
+            EXPECT_EQ(std::string(product.digits, product.length), c.product)
+                << c.m1 << " x " << c.m2;
+            release_big_product(product);
         }
     }
 }

@@ -300,13 +300,6 @@ BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2)
     return plan_big_product(digits1, digits2, BIG_GROUP_MINIMUM);
 }
 
-std::size_t big_product_capacity(const BigPlan& plan)
-{
-    return static_cast<std::size_t>(plan.groups1 + plan.groups2) *
-               static_cast<std::size_t>(plan.group) +
-           1;
-}
-
 std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
 {
     // r < prime < 2^31 and a block below 10^9: r * 10^9 + block < 2^61.
@@ -471,7 +464,8 @@ BigStatus carry_and_write(const BigPlan& plan, const double* coefficients, std::
 
 // big_multiply in memory of six vectors of N doubles: both operands'
 // transforms and the roots; the product's groups later take the place of
-// the second operand.
+// the second operand, and its decimal digits that of the first (at most
+// K (N + 1) + 1 <= 9 N + 10 bytes in 16 N).
 BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                       double* memory, double start, char* product, std::size_t& product_length,
                       BigReport& report, void (*on_step)(int, void*), void* context)
@@ -552,19 +546,33 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
 
 }  // namespace
 
+void release_big_product(BigProduct& product)
+{
+    release_large(product.block);
+    product = BigProduct{};
+}
+
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       char* product, std::size_t& product_length, BigReport& report,
-                       void (*on_step)(int, void*), void* context)
+                       BigProduct& product, BigReport& report, void (*on_step)(int, void*),
+                       void* context)
 {
     const double start = system_seconds();
+    product = BigProduct{};
+    // N >= 4 (each operand has at least two groups), so the digits fit (see
+    // multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    void* block = nullptr;
-    auto* const memory = static_cast<double*>(allocate_large(6 * length * sizeof(double), block));
+    auto* const memory =
+        static_cast<double*>(allocate_large(6 * length * sizeof(double), product.block));
     if (memory == nullptr) {
         return BigStatus::out_of_memory;
     }
-    const BigStatus status = multiply_in(digits1, digits2, plan, memory, start, product,
-                                         product_length, report, on_step, context);
-    release_large(block);
+    auto* const digits = reinterpret_cast<char*>(memory);
+    const BigStatus status = multiply_in(digits1, digits2, plan, memory, start, digits,
+                                         product.length, report, on_step, context);
+    if (status != BigStatus::exact && status != BigStatus::checked) {
+        release_big_product(product);
+        return status;
+    }
+    product.digits = digits;
     return status;
 }

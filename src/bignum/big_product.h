@@ -71,18 +71,26 @@ struct BigReport {
     double largest_distance = 0.0;  // max over coefficients of |computed - nearest integer|
 };
 
+// A product's decimal digits, written into the memory the transforms used
+// (so that no fresh memory of its size is touched), with room for one byte
+// more (a line end); release_big_product frees that memory.
+struct BigProduct {
+    char* digits = nullptr;
+    std::size_t length = 0;
+    void* block = nullptr;
+};
+void release_big_product(BigProduct& product);
+
 // The product of two decimal numbers given by their significant digits
 // (most significant first, no leading zero; an empty text is zero) under
 // `plan`. On exact or checked, product holds the product's digits without
-// leading zeros ("0" for zero) and product_length their count; product needs
-// room for big_product_capacity(plan) bytes.
+// leading zeros ("0" for zero); otherwise its memory is already released.
 // on_step, when given, is called with context as each step begins (0
 // grouping, 1 roots, 2 forward, 3 pointwise, 4 inverse, 5 carries, 6 check)
 // and with 7 at the end, from the caller's thread.
 enum : int { BIG_STEP_COUNT = 7 };
-std::size_t big_product_capacity(const BigPlan& plan);
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       char* product, std::size_t& product_length, BigReport& report,
+                       BigProduct& product, BigReport& report,
                        void (*on_step)(int step, void* context) = nullptr, void* context = nullptr);
 
 // The residue of a decimal text modulo prime, by Horner's rule on blocks of

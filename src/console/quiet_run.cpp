@@ -287,19 +287,17 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
                        ? plan_big_product(digits1.size(), digits2.size(), options.group)
                        : plan_largest_proved(digits1.size(), digits2.size());
     plan.threads = options.threads != 0 ? options.threads : available_processors();
-    auto* const product = static_cast<char*>(std::malloc(big_product_capacity(plan) + 1));
-    if (product == nullptr) {
-        return no_memory();
-    }
-    std::size_t length = 0;
+    BigProduct product;
     BigReport report;
     const BigStatus status =
-        big_multiply(digits1, digits2, plan, product, length, report, draw_progress, &progress);
+        big_multiply(digits1, digits2, plan, product, report, draw_progress, &progress);
     erase_progress(progress);
-    const int result = status == BigStatus::exact || status == BigStatus::checked
-                           ? print_product(plan, report, seconds_read, options, product, length)
-                           : refuse_product(status, plan);
-    std::free(product);
+    if (status != BigStatus::exact && status != BigStatus::checked) {
+        return refuse_product(status, plan);
+    }
+    const int result =
+        print_product(plan, report, seconds_read, options, product.digits, product.length);
+    release_big_product(product);
     return result;
 }
 
