@@ -37,13 +37,22 @@ TEST(LongFftRoots, WithinTheirStatedError)
     }
 }
 
-// The cyclic convolution by the transforms, as big_multiply computes it.
+// The convolution of x and y (2N entries each, N = 2^log2_length, the
+// product's coefficients fewer than 2N) as big_multiply computes it: the
+// right-angle convolution of length N, the upper halves as imaginary parts.
 std::vector<double> fft_convolution(const std::vector<double>& x, const std::vector<double>& y,
                                     int log2_length)
 {
-    const std::size_t n = x.size();
-    std::vector<double> wr(n), wi(n), xr = x, xi(n), yr = y, yi(n);
+    const std::size_t n = std::size_t{1} << log2_length;
+    std::vector<double> wr(n), wi(n), vr(n), vi(n);
+    std::vector<double> xr(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
+    std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<double> yi(y.begin() + static_cast<std::ptrdiff_t>(n), y.end());
     make_long_fft_roots(log2_length, wr.data(), wi.data());
+    make_long_fft_weights(log2_length, vr.data(), vi.data());
+    long_fft_weight(vr.data(), vi.data(), 0, n, xr.data(), xi.data());
+    long_fft_weight(vr.data(), vi.data(), 0, n, yr.data(), yi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, yr.data(), yi.data());
     for (std::size_t k = 0; k < n; ++k) {
@@ -53,20 +62,40 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
         xi[k] = i / static_cast<double>(n);
     }
     long_fft_inverse(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
+    long_fft_unweight(vr.data(), vi.data(), 0, n, xr.data(), xi.data());
+    xr.insert(xr.end(), xi.begin(), xi.end());
     return xr;
+}
+
+TEST(LongFftWeights, WithinTheRootError)
+{
+    const long double two_pi = 6.283185307179586476925286766559L;
+    for (int log2_length = 1; log2_length <= 16; ++log2_length) {
+        const std::size_t n = std::size_t{1} << log2_length;
+        std::vector<double> re(n), im(n);
+        make_long_fft_weights(log2_length, re.data(), im.data());
+        for (std::size_t j = 0; j < n; ++j) {
+            const long double angle =
+                two_pi * static_cast<long double>(j) / static_cast<long double>(4 * n);
+            const long double dr = re[j] - std::cos(angle);
+            const long double di = im[j] - std::sin(angle);
+            ASSERT_LE(std::sqrt(dr * dr + di * di), LONG_FFT_ROOT_ERROR)
+                << "N = " << n << ", j = " << j;
+        }
+    }
 }
 
 TEST(LongFft, ConvolutionWithinTheBound)
 {
     std::mt19937_64 rng(19);
-    for (int log2_length = 2; log2_length <= 12; ++log2_length) {
+    for (int log2_length = 1; log2_length <= 11; ++log2_length) {
         for (const int group : {1, 3, 5}) {
             const std::size_t n = std::size_t{1} << log2_length;
-            const std::size_t half = n / 2;
             const auto base = static_cast<std::int64_t>(std::pow(10.0, group) + 0.5);
-            std::vector<double> x(n), y(n);
-            std::vector<std::int64_t> xs(half), ys(half);
-            for (std::size_t j = 0; j < half; ++j) {
+            // N groups each: 2N - 1 coefficients.
+            std::vector<double> x(2 * n), y(2 * n);
+            std::vector<std::int64_t> xs(n), ys(n);
+            for (std::size_t j = 0; j < n; ++j) {
                 // Balanced digits; in one of the three runs all of them at
                 // the largest size, -10^K / 2: the largest coefficients.
                 xs[j] = log2_length % 3 == 0 ? -base / 2
@@ -77,16 +106,15 @@ TEST(LongFft, ConvolutionWithinTheBound)
                 y[j] = static_cast<double>(ys[j]);
             }
             const std::vector<double> z = fft_convolution(x, y, log2_length);
-            // half - 1 groups of digits and the one of the top borrow.
-            const BigPlan plan =
-                plan_big_product((half - 1) * static_cast<std::size_t>(group),
-                                 (half - 1) * static_cast<std::size_t>(group), group);
+            // n - 1 groups of digits and the one of the top borrow.
+            const BigPlan plan = plan_big_product((n - 1) * static_cast<std::size_t>(group),
+                                                  (n - 1) * static_cast<std::size_t>(group), group);
             ASSERT_EQ(plan.log2_length, log2_length);
             double largest_distance = 0.0;
-            for (std::size_t k = 0; k < n; ++k) {
+            for (std::size_t k = 0; k < 2 * n; ++k) {
                 std::int64_t exact = 0;
-                for (std::size_t j = 0; j <= k && j < half; ++j) {
-                    if (k - j < half) {
+                for (std::size_t j = 0; j <= k && j < n; ++j) {
+                    if (k - j < n) {
                         exact += xs[j] * ys[k - j];
                     }
                 }
@@ -133,25 +161,24 @@ TEST(BigProduct, LargestProvedGroupSize)
             EXPECT_FALSE(plan_big_product(digits, digits, plan.group + 1).proved) << digits;
         }
         EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
-        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{1} << plan.log2_length);
+        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{2} << plan.log2_length);
     }
     // The figures quoted in the documentation: a million digits each, K = 4
-    // and N = 2^19; 10^8 digits each, K = 3 and N = 2^26, the bound just
+    // and N = 2^18; 10^8 digits each, K = 3 and N = 2^25, the bound just
     // below 1/2.
     const BigPlan million = plan_largest_proved(1000000, 1000000);
     EXPECT_EQ(million.group, 4);
-    EXPECT_EQ(million.log2_length, 19);
+    EXPECT_EQ(million.log2_length, 18);
     const BigPlan limit =
         plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
     EXPECT_EQ(limit.group, 3);
-    EXPECT_EQ(limit.log2_length, 26);
+    EXPECT_EQ(limit.log2_length, 25);
     EXPECT_GT(limit.bound, 0.4);
     // The limits the explanation quotes: K = 3 is proved up to about
-    // 1.03 * 10^8 digits; K = 2 needs no more than 2^27 points up to 1.34 * 10^8.
-    EXPECT_TRUE(plan_big_product(102000000, 102000000, 3).proved);
-    EXPECT_FALSE(plan_big_product(104000000, 104000000, 3).proved);
-    EXPECT_EQ(plan_big_product(134000000, 134000000, 2).log2_length, 27);
-    EXPECT_EQ(plan_big_product(135000000, 135000000, 2).log2_length, 28);
+    // 1.04 * 10^8 digits, K = 2 beyond 10^9.
+    EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);
+    EXPECT_FALSE(plan_big_product(103900000, 103900000, 3).proved);
+    EXPECT_TRUE(plan_big_product(1000000000, 1000000000, 2).proved);
 }
 
 // The planted fault: one coefficient one larger after rounding, on each
@@ -160,7 +187,7 @@ TEST(BigProduct, LargestProvedGroupSize)
 TEST(BigProduct, PlantedErrorCaughtByTheCheck)
 {
     std::mt19937_64 rng(23);
-    const std::size_t digits = 60000;
+    const std::size_t digits = 100000;  // K = 4: 2^15 points, K = 3: 2^16
     for (const int group : {4, 3}) {
         std::string m1, m2;
         for (std::size_t i = 0; i < digits; ++i) {

@@ -67,12 +67,13 @@ std::uint64_t square_root_up(std::uint64_t value)
 }
 
 // The group vector of a decimal text in balanced digits, least significant
-// group first, in doubles, zero up to length: each group of K digits plus
+// group first, in doubles, zero up to length (2N: the real parts and then the
+// imaginary parts of a right-angle convolution's input): each group of K digits plus
 // the borrow from the group below, less 10^K when that reaches half of
 // 10^K (the borrow to the group above is then 1). Entries lie in
 // [-10^K/2, 10^K/2).
 template <int K>
-void group_balanced(std::string_view digits, std::size_t length, double* re, double* im)
+void group_balanced(std::string_view digits, std::size_t length, double* re)
 {
     constexpr auto base = static_cast<std::int32_t>(power_of_ten_constant(K));
     constexpr std::int32_t half = base / 2;
@@ -102,40 +103,37 @@ void group_balanced(std::string_view digits, std::size_t length, double* re, dou
     for (; g < length; ++g) {
         re[g] = 0.0;
     }
-    for (std::size_t i = 0; i < length; ++i) {
-        im[i] = 0.0;
-    }
 }
 
-void group_digits(std::string_view digits, int group, std::size_t length, double* re, double* im)
+void group_digits(std::string_view digits, int group, std::size_t length, double* re)
 {
     switch (group) {
     case 1:
-        group_balanced<1>(digits, length, re, im);
+        group_balanced<1>(digits, length, re);
         break;
     case 2:
-        group_balanced<2>(digits, length, re, im);
+        group_balanced<2>(digits, length, re);
         break;
     case 3:
-        group_balanced<3>(digits, length, re, im);
+        group_balanced<3>(digits, length, re);
         break;
     case 4:
-        group_balanced<4>(digits, length, re, im);
+        group_balanced<4>(digits, length, re);
         break;
     case 5:
-        group_balanced<5>(digits, length, re, im);
+        group_balanced<5>(digits, length, re);
         break;
     case 6:
-        group_balanced<6>(digits, length, re, im);
+        group_balanced<6>(digits, length, re);
         break;
     case 7:
-        group_balanced<7>(digits, length, re, im);
+        group_balanced<7>(digits, length, re);
         break;
     case 8:
-        group_balanced<8>(digits, length, re, im);
+        group_balanced<8>(digits, length, re);
         break;
     default:
-        group_balanced<9>(digits, length, re, im);
+        group_balanced<9>(digits, length, re);
         break;
     }
 }
@@ -255,10 +253,20 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
     const auto k = static_cast<std::size_t>(group);
     plan.groups1 = static_cast<std::int64_t>((digits1 + k - 1) / k + 1);
     plan.groups2 = static_cast<std::int64_t>((digits2 + k - 1) / k + 1);
+    // A right-angle convolution of length N holds 2N coefficients.
     plan.log2_length = 1;
-    while ((std::int64_t{1} << plan.log2_length) < plan.groups1 + plan.groups2 - 1) {
+    while ((std::int64_t{2} << plan.log2_length) < plan.groups1 + plan.groups2 - 1) {
         ++plan.log2_length;
     }
+    // The convolution is right-angled (R. Crandall and B. Fagin, Math. Comp.
+    // 62 (1994), 305-324): with x = x_lo + t^N x_hi and a = x_lo + i x_hi,
+    // x y = a b modulo t^N - i, and the product z = z_lo + t^N z_hi has
+    // fewer than 2N coefficients, so the remainder of a b is z_lo + i z_hi.
+    // With t = w s, w = exp(2 pi i / 4N), t^N - i = i (s^N - 1): the
+    // remainder is the cyclic convolution of a_j w^j and b_j w^j, entry k
+    // multiplied by w^-k. Neither the packing nor the weights change a norm
+    // (|a| = |x|), so only the weighting's roundings join Percival's bound:
+    //
     // C. Percival, "Rapid multiplication modulo the sum and difference of
     // highly composite numbers", Math. Comp. 72 (2003), 387-395, Theorem
     // 5.1 (also R. Brent and P. Zimmermann, Modern Computer Arithmetic,
@@ -275,12 +283,22 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
     // each operation is one IEEE double operation, rounded once, and no
     // multiply-add is fused (the kernel's files are compiled so).
     //
+    // A weighted entry is a_j w^j (1 + d) with |d| <= D = (1 + u sqrt 5)(1 +
+    // beta) - 1 (one complex product by a weight within beta), so the
+    // weighted vectors have norms at most (1 + D)|a|, and differ from the
+    // exact ones by at most D |a|; a coefficient of their cyclic convolution
+    // is at most |a| |b| in size (Cauchy-Schwarz), and unweighting it adds
+    // D times that. In all, the factor above becomes
+    //   (1+D)^3 (1+u)^3n (1+u sqrt 5)^(3n+1) (1+beta)^3n - 1
+    //   <= (1+u)^3n (1+u sqrt 5)^(3n+4) (1+beta)^(3n+3) - 1.
+    //
     // Balanced entries are at most 10^K / 2 in size, so |x| <= (10^K / 2)
-    // sqrt(groups1). With S = 3n u + (3n+1) sqrt(5) u + 3n beta, 1 + t <= e^t
-    // bounds the product of powers by e^S, and e^S - 1 <= S + S^2 for S <= 1.
+    // sqrt(groups1). With S = 3n u + (3n+4) sqrt(5) u + (3n+3) beta, 1 + t <=
+    // e^t bounds the product of powers by e^S, and e^S - 1 <= S + S^2 for
+    // S <= 1.
     const double n = plan.log2_length;
-    const double s = 3.0 * n * UNIT_ROUNDOFF + (3.0 * n + 1.0) * SQRT5_UP * UNIT_ROUNDOFF +
-                     3.0 * n * LONG_FFT_ROOT_ERROR;
+    const double s = 3.0 * n * UNIT_ROUNDOFF + (3.0 * n + 4.0) * SQRT5_UP * UNIT_ROUNDOFF +
+                     (3.0 * n + 3.0) * LONG_FFT_ROOT_ERROR;
     const auto largest = static_cast<double>(power_of_ten_constant(group) / 2);
     const auto norms = static_cast<double>(square_root_up(
         static_cast<std::uint64_t>(plan.groups1) * static_cast<std::uint64_t>(plan.groups2)));
@@ -367,8 +385,10 @@ struct Work {
     std::size_t length = 0;
     double* re[2] = {nullptr, nullptr};  // x, then y
     double* im[2] = {nullptr, nullptr};
-    double* wr = nullptr;
+    double* wr = nullptr;  // roots
     double* wi = nullptr;
+    double* vr = nullptr;  // weights
+    double* vi = nullptr;
     std::size_t parts = 1;  // ranges of a level split among threads
     std::string_view product;
     std::uint32_t residues[3][4] = {};  // of digits[0], digits[1], product
@@ -385,7 +405,24 @@ void part_range(std::size_t count, std::size_t parts, std::size_t i, std::size_t
 void group_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    group_digits(work.digits[i], work.plan->group, work.length, work.re[i], work.im[i]);
+    // The second half of the groups lands in the imaginary parts, which
+    // follow the real parts.
+    group_digits(work.digits[i], work.plan->group, 2 * work.length, work.re[i]);
+}
+
+void weight_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    long_fft_weight(work.vr, work.vi, 0, work.length, work.re[i], work.im[i]);
+}
+
+void unweight_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    part_range(work.length, work.parts, i, first, last);
+    long_fft_unweight(work.vr, work.vi, first, last, work.re[0], work.im[0]);
 }
 
 void forward_task(std::size_t i, void* context)
@@ -462,10 +499,11 @@ BigStatus carry_and_write(const BigPlan& plan, const double* coefficients, std::
     return status;
 }
 
-// big_multiply in memory of six vectors of N doubles: both operands'
-// transforms and the roots; the product's groups later take the place of
-// the second operand, and its decimal digits that of the first (at most
-// K (N + 1) + 1 <= 9 N + 10 bytes in 16 N).
+// big_multiply in memory of eight vectors of N doubles: the second
+// operand's transform, the first's, the roots and the weights; the
+// product's groups later take the place of the second operand, and its
+// decimal digits (at most K (2N + 2) + 1 <= 18 N + 19 bytes) that of the
+// first and the roots (32 N bytes, N >= 2).
 BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                       double* memory, double start, char* product, std::size_t& product_length,
                       BigReport& report, void (*on_step)(int, void*), void* context)
@@ -476,11 +514,13 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     work.plan = &plan;
     work.length = std::size_t{1} << plan.log2_length;
     for (std::size_t i = 0; i < 2; ++i) {
-        work.re[i] = memory + 2 * i * work.length;
+        work.re[i] = memory + 2 * (1 - i) * work.length;
         work.im[i] = work.re[i] + work.length;
     }
     work.wr = memory + 4 * work.length;
     work.wi = work.wr + work.length;
+    work.vr = memory + 6 * work.length;
+    work.vi = work.vr + work.length;
     const int threads =
         plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
     work.parts = static_cast<std::size_t>(threads);
@@ -496,9 +536,11 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
 
     step(1);
     make_long_fft_roots(plan.log2_length, work.wr, work.wi);
+    make_long_fft_weights(plan.log2_length, work.vr, work.vi);
     report.seconds_roots = seconds_since(start);
 
     step(2);
+    run_parallel(2, threads, weight_task, &work);
     run_parallel(2, threads, forward_task, &work);
     report.seconds_forward = seconds_since(start);
 
@@ -513,10 +555,13 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     } else {
         long_fft_inverse(work.wr, work.wi, plan.log2_length, work.re[0], work.im[0]);
     }
+    run_parallel(work.parts, threads, unweight_task, &work);
     report.seconds_inverse = seconds_since(start);
 
     step(5);
-    // N + 1 group values fit the 2N doubles of the second operand.
+    // The 2N coefficients: the real parts, then the imaginary ones, which
+    // follow them. At most 2N + 2 group values fit the 4N doubles of the
+    // second operand.
     auto* const values = reinterpret_cast<std::uint32_t*>(work.re[1]);
     const BigStatus carried =
         carry_and_write(plan, work.re[0], values, product, product_length, report.largest_distance);
@@ -558,15 +603,14 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
 {
     const double start = system_seconds();
     product = BigProduct{};
-    // N >= 4 (each operand has at least two groups), so the digits fit (see
-    // multiply_in).
+    // N >= 2, so the digits fit (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
     auto* const memory =
-        static_cast<double*>(allocate_large(6 * length * sizeof(double), product.block));
+        static_cast<double*>(allocate_large(8 * length * sizeof(double), product.block));
     if (memory == nullptr) {
         return BigStatus::out_of_memory;
     }
-    auto* const digits = reinterpret_cast<char*>(memory);
+    auto* const digits = reinterpret_cast<char*>(memory + 2 * length);
     const BigStatus status = multiply_in(digits1, digits2, plan, memory, start, digits,
                                          product.length, report, on_step, context);
     if (status != BigStatus::exact && status != BigStatus::checked) {

@@ -256,3 +256,39 @@ void long_fft_inverse_top(const double* root_re, const double* root_im, int log2
     const std::size_t h = std::size_t{1} << (log2_length - 1);
     inverse_pairs(root_re + h, root_im + h, h, first, last, re, im);
 }
+
+void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im)
+{
+    const std::size_t n = std::size_t{1} << log2_length;
+    // The first octant of the circle of 4N points: j <= N/2.
+    first_octant(4 * n, weight_re, weight_im);
+    // The second mirrors it about pi/4: cos(pi/2 - t) = sin t.
+    for (std::size_t j = n / 2 + 1; j < n; ++j) {
+        weight_re[j] = weight_im[n - j];
+        weight_im[j] = weight_re[n - j];
+    }
+}
+
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t first,
+                     std::size_t last, double* re, double* im)
+{
+    for (std::size_t j = first; j < last; ++j) {
+        // (a + i b)(c + i s) = (a c - b s) + i (a s + b c)
+        const double a = re[j];
+        const double b = im[j];
+        re[j] = a * weight_re[j] - b * weight_im[j];
+        im[j] = a * weight_im[j] + b * weight_re[j];
+    }
+}
+
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t first,
+                       std::size_t last, double* re, double* im)
+{
+    for (std::size_t j = first; j < last; ++j) {
+        // (a + i b)(c - i s) = (a c + b s) + i (b c - a s)
+        const double a = re[j];
+        const double b = im[j];
+        re[j] = a * weight_re[j] + b * weight_im[j];
+        im[j] = b * weight_re[j] - a * weight_im[j];
+    }
+}

@@ -52,6 +52,21 @@ void long_fft_forward(const double* root_re, const double* root_im, int log2_len
 void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
                       double* im);
 
+// The weights of a right-angle convolution of length N = 2^log2_length
+// (log2_length 1 to 30): entry j of weight_re and weight_im, j < N, holds the
+// cosine and sine of 2 pi j / (4N), the root w_{4N}^j whose N-th power is i;
+// each within LONG_FFT_ROOT_ERROR of the exact one (the same construction as
+// the roots).
+void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im);
+
+// (re + i im)(c + i s) for the weights c + i s of entries first <= j < last,
+// and (re + i im)(c - i s) for the inverse: one complex product each, every
+// product and sum rounded once.
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t first,
+                     std::size_t last, double* re, double* im);
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t first,
+                       std::size_t last, double* re, double* im);
+
 // The pieces of a transform of length N = 2^log2_length for several threads,
 // each doing exactly the roundings of the whole transform above: the top
 // level's butterflies (j, j + N/2) for first <= j < last, the same ones that

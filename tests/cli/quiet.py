@@ -30,8 +30,8 @@ import tempfile
 LIMIT = 100000000
 MILLION = 1000000
 # The largest equal lengths that K = 5 and K = 4 prove (plan_largest_proved).
-K5_LAST = 33055
-K4_LAST = 1855936
+K5_LAST = 33420
+K4_LAST = 1870388
 FAILURES = []
 
 
@@ -115,13 +115,13 @@ def products(program, oracle, rng):
 
 def boundaries(program, oracle, rng):
     # Both sides of each change of K (5 to 4, 4 to 3) and of the transform
-    # length at K = 4 (2^19 to 2^20 points), random digits; and one thread
+    # length at K = 4 (2^18 to 2^19 points), random digits; and one thread
     # against two, the transform split among them, byte for byte.
-    for digits in (K5_LAST, K5_LAST + 1, 1048572, 1048580, K4_LAST, K4_LAST + 1):
+    for digits in (K5_LAST, K5_LAST + 1, 1048572, 1048573, K4_LAST, K4_LAST + 1):
         m1, m2 = random_number(rng, digits), random_number(rng, digits)
         data = f"{m1}\n{m2}\n".encode()
         check_product(program, oracle, f"{digits} digits", m1, m2, ["-q"], data)
-        if digits in (1048580, K4_LAST + 1):
+        if digits in (1048573, K4_LAST + 1):
             one = dftmul(program, ["-q", "--threads=1"], data)
             two = dftmul(program, ["-q", "--threads=2"], data)
             if one != two or one[0] != 0:
