@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page: builds it with emscripten as the README says, installs it,
+# The web page: builds it with emscripten as doc/page.md says, installs it,
 # and tests the installed page in Chromium against a native build's program
 # (ctest label web), and prints the redraw times it measured. The screenshot
 # of a 12 x 34 page stays in build-ci/web-artifacts/.

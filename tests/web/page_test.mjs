@@ -1,6 +1,6 @@
 // The web page in a real browser: Debian's Chromium, headless, driven by
-// playwright-core, the page served by Python's static file server as the
-// README serves it, and opened as a file as a teacher would. The transcript
+// playwright-core, the page served by Python's static file server as
+// doc/page.md serves it, and opened as a file as a teacher would. The transcript
 // on the page must be the bytes the native program prints for the same
 // operands, turn and product block; the pictures, refusals, keyboard use,
 // presets in the address, print and timing are checked on the side.
