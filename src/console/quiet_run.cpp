@@ -10,6 +10,7 @@
 #include "console/long_reader.h"
 #include "console/operand_reader.h"
 #include "report/catalog.h"
+#include "system/large_memory.h"
 #include "system/message.h"
 #include "system/parallel.h"
 #include "system/system_calls.h"
@@ -392,8 +393,9 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         return multiply_and_print(words[0], words[1], options, 0.0, progress);
     }
     // Both words at their largest: only the pages that the digits fill are
-    // ever touched.
-    auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
+    // ever touched, large ones where the system has them.
+    void* block = nullptr;
+    auto* const digits = static_cast<char*>(allocate_large(2 * BIG_OPERAND_DIGIT_CAPACITY, block));
     if (digits == nullptr) {
         return no_memory();
     }
@@ -411,6 +413,6 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     const int status = read ? multiply_and_print(words[0], words[1], options,
                                                  system_seconds() - progress.start, progress)
                             : 1;
-    std::free(digits);
+    release_large(block);
     return status;
 }

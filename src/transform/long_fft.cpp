@@ -17,10 +17,17 @@ constexpr std::size_t CACHED_LENGTH = std::size_t{1} << 13;
 constexpr double TWO_PI_ROUNDED = 6.283185307179586;
 
 // Roots of the first octant are products of a root of a multiple of
-// ROOT_STEP_COUNT steps and one of fewer steps: about 2 sqrt(N/8) correctly
-// rounded cosines and sines (each costs several hundred nanoseconds) instead
-// of N/8.
-constexpr std::size_t ROOT_STEP_COUNT = 512;
+// L steps and one of fewer steps, L the power of two nearest above
+// sqrt(N/8): about 2 sqrt(N/8) correctly rounded cosines and sines (each
+// costs several hundred nanoseconds) instead of N/8.
+std::size_t root_step_count(std::size_t last)
+{
+    std::size_t steps = 1;
+    while (steps * steps <= last) {
+        steps *= 2;
+    }
+    return steps;
+}
 
 // a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
 void two_sum(double a, double b, double& hi, double& lo)
@@ -69,16 +76,17 @@ void first_octant(std::size_t n, double* re, double* im)
     // Exact: a power of two divides.
     const double step = TWO_PI_ROUNDED / static_cast<double>(n);
     const std::size_t last = n / 8;
-    for (std::size_t b = 0; b <= last && b < ROOT_STEP_COUNT; ++b) {
+    const std::size_t steps = root_step_count(last);
+    for (std::size_t b = 0; b <= last && b < steps; ++b) {
         correctly_rounded_cos_sin(step * static_cast<double>(b), re[b], im[b]);
     }
-    for (std::size_t a = ROOT_STEP_COUNT; a <= last; a += ROOT_STEP_COUNT) {
+    for (std::size_t a = steps; a <= last; a += steps) {
         double c = 0.0;
         double s = 0.0;
         correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
         re[a] = c;
         im[a] = s;
-        for (std::size_t b = 1; b < ROOT_STEP_COUNT && a + b <= last; ++b) {
+        for (std::size_t b = 1; b < steps && a + b <= last; ++b) {
             // (c + i s)(re_b + i im_b)
             re[a + b] = difference_of_products(c, re[b], s, im[b]);
             im[a + b] = -difference_of_products(-s, re[b], c, im[b]);

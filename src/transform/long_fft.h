@@ -36,7 +36,7 @@ void make_long_fft_roots(int log2_length, double* root_re, double* root_im);
 // (half an ulp, at most u/2, plus 2^-100 for the small parts' sum), u/sqrt 2
 // + 2^-99 in modulus. In all: 3 u/sqrt 2 + 1.19e-16 + 2^-98 < 3.55e-16.
 // Roots of the other octants are exact reflections of those, and a root of
-// the first ROOT_STEP_COUNT steps is correctly rounded itself.
+// the first L steps is correctly rounded itself.
 inline constexpr double LONG_FFT_ROOT_ERROR = 3.55e-16;
 
 // Forward transform in place: X[k] = sum_j x[j] exp(-2 pi i j k / N) for
