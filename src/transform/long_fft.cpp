@@ -174,37 +174,159 @@ void inverse_level(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
-// Depth first: the top level over the whole range, then each half to the
-// end, so that a half that fits the cache is finished there; below
-// CACHED_LENGTH level by level over all blocks.
+// Two levels of decimation in frequency at once, h and h/2, on `blocks`
+// blocks of 2h points (h >= 2): the same butterflies as forward_level(h)
+// followed by forward_level(h/2), each rounded as there, with one pass over
+// the data instead of two. For j < h/2 the points j, j + h/2, j + h,
+// j + 3h/2: level h pairs the first with the third and the second with the
+// fourth, level h/2 the first with the second and the third with the fourth.
+void forward_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                        std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    const std::size_t q = h / 2;
+    const double* const ur = wr + h;  // w_{2h}^j
+    const double* const ui = wi + h;
+    const double* const vr = wr + q;  // w_h^j
+    const double* const vi = wi + q;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 2 * h * b;
+        double* const i = im + 2 * h * b;
+        for (std::size_t j = 0; j < q; ++j) {
+            const double p0r = r[j];
+            const double p0i = i[j];
+            const double p1r = r[j + q];
+            const double p1i = i[j + q];
+            const double p2r = r[j + h];
+            const double p2i = i[j + h];
+            const double p3r = r[j + h + q];
+            const double p3i = i[j + h + q];
+            // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
+            const double d0r = p0r - p2r;
+            const double d0i = p0i - p2i;
+            const double q0r = p0r + p2r;
+            const double q0i = p0i + p2i;
+            const double q2r = d0r * ur[j] + d0i * ui[j];
+            const double q2i = d0i * ur[j] - d0r * ui[j];
+            const double d1r = p1r - p3r;
+            const double d1i = p1i - p3i;
+            const double q1r = p1r + p3r;
+            const double q1i = p1i + p3i;
+            const double q3r = d1r * ur[j + q] + d1i * ui[j + q];
+            const double q3i = d1i * ur[j + q] - d1r * ui[j + q];
+            // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
+            const double e0r = q0r - q1r;
+            const double e0i = q0i - q1i;
+            r[j] = q0r + q1r;
+            i[j] = q0i + q1i;
+            r[j + q] = e0r * vr[j] + e0i * vi[j];
+            i[j + q] = e0i * vr[j] - e0r * vi[j];
+            const double e1r = q2r - q3r;
+            const double e1i = q2i - q3i;
+            r[j + h] = q2r + q3r;
+            i[j + h] = q2i + q3i;
+            r[j + h + q] = e1r * vr[j] + e1i * vi[j];
+            i[j + h + q] = e1i * vr[j] - e1r * vi[j];
+        }
+    }
+}
+
+// Two levels of decimation in time at once, h and 2h, on `blocks` blocks of
+// 4h points: the same butterflies as inverse_level(h) followed by
+// inverse_level(2h), each rounded as there. For j < h the points j, j + h,
+// j + 2h, j + 3h: level h pairs the first with the second and the third with
+// the fourth, level 2h the first with the third and the second with the
+// fourth.
+void inverse_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                        std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    const double* const ur = wr + h;  // w_{2h}^j
+    const double* const ui = wi + h;
+    const double* const vr = wr + 2 * h;  // w_{4h}^j
+    const double* const vi = wi + 2 * h;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 4 * h * b;
+        double* const i = im + 4 * h * b;
+        for (std::size_t j = 0; j < h; ++j) {
+            const double p0r = r[j];
+            const double p0i = i[j];
+            const double p1r = r[j + h];
+            const double p1i = i[j + h];
+            const double p2r = r[j + 2 * h];
+            const double p2i = i[j + 2 * h];
+            const double p3r = r[j + 3 * h];
+            const double p3i = i[j + 3 * h];
+            // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
+            const double t1r = p1r * ur[j] - p1i * ui[j];
+            const double t1i = p1r * ui[j] + p1i * ur[j];
+            const double q1r = p0r - t1r;
+            const double q1i = p0i - t1i;
+            const double q0r = p0r + t1r;
+            const double q0i = p0i + t1i;
+            const double t3r = p3r * ur[j] - p3i * ui[j];
+            const double t3i = p3r * ui[j] + p3i * ur[j];
+            const double q3r = p2r - t3r;
+            const double q3i = p2i - t3i;
+            const double q2r = p2r + t3r;
+            const double q2i = p2i + t3i;
+            // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
+            const double t2r = q2r * vr[j] - q2i * vi[j];
+            const double t2i = q2r * vi[j] + q2i * vr[j];
+            r[j + 2 * h] = q0r - t2r;
+            i[j + 2 * h] = q0i - t2i;
+            r[j] = q0r + t2r;
+            i[j] = q0i + t2i;
+            const double u3r = q3r * vr[j + h] - q3i * vi[j + h];
+            const double u3i = q3r * vi[j + h] + q3i * vr[j + h];
+            r[j + 3 * h] = q1r - u3r;
+            i[j + 3 * h] = q1i - u3i;
+            r[j + h] = q1r + u3r;
+            i[j + h] = q1i + u3i;
+        }
+    }
+}
+
+// Depth first: the top two levels over the whole range, then each quarter
+// to the end, so that a quarter that fits the cache is finished there;
+// below CACHED_LENGTH two levels at a time over all blocks.
 void forward_range(const double* root_re, const double* root_im, std::size_t length, double* re,
                    double* im)
 {
     if (length <= CACHED_LENGTH) {
-        for (std::size_t h = length / 2; h >= 1; h /= 2) {
-            forward_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
+        std::size_t h = length / 2;
+        for (; h >= 2; h /= 4) {
+            forward_two_levels(root_re, root_im, h, length / (2 * h), re, im);
+        }
+        if (h == 1) {
+            forward_level(root_re + 1, root_im + 1, 1, length / 2, re, im);
         }
         return;
     }
     const std::size_t h = length / 2;
-    forward_level(root_re + h, root_im + h, h, 1, re, im);
-    forward_range(root_re, root_im, h, re, im);
-    forward_range(root_re, root_im, h, re + h, im + h);
+    forward_two_levels(root_re, root_im, h, 1, re, im);
+    const std::size_t quarter = length / 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+        forward_range(root_re, root_im, quarter, re + k * quarter, im + k * quarter);
+    }
 }
 
 void inverse_range(const double* root_re, const double* root_im, std::size_t length, double* re,
                    double* im)
 {
     if (length <= CACHED_LENGTH) {
-        for (std::size_t h = 1; h < length; h *= 2) {
+        std::size_t h = 1;
+        for (; 2 * h < length; h *= 4) {
+            inverse_two_levels(root_re, root_im, h, length / (4 * h), re, im);
+        }
+        if (h < length) {
             inverse_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
         }
         return;
     }
-    const std::size_t h = length / 2;
-    inverse_range(root_re, root_im, h, re, im);
-    inverse_range(root_re, root_im, h, re + h, im + h);
-    inverse_level(root_re + h, root_im + h, h, 1, re, im);
+    const std::size_t quarter = length / 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+        inverse_range(root_re, root_im, quarter, re + k * quarter, im + k * quarter);
+    }
+    inverse_two_levels(root_re, root_im, quarter, 1, re, im);
 }
 
 }  // namespace
