@@ -26,6 +26,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 LIMIT = 100000000
 MILLION = 1000000
@@ -294,6 +295,38 @@ def refusals(program):
             fail(f"{name}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
 
 
+def progress(program, folder):
+    # Standard error a terminal, a run of more than a second (the files of
+    # the run before: 10^7 nines): a bar drawn there and erased, the product
+    # alone on standard output.
+    import pty
+    master, slave = pty.openpty()
+    start = time.monotonic()
+    run = subprocess.Popen([program, "-q", "--threads=1", f"@{folder}/0", f"@{folder}/1"],
+                           stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    out = run.stdout.read()
+    run.wait()
+    seconds = time.monotonic() - start
+    shown = b""
+    while True:
+        try:
+            part = os.read(master, 65536)
+        except OSError:
+            break
+        if not part:
+            break
+        shown += part
+    os.close(master)
+    if not shown and seconds < 1.5:
+        print(f"progress on a terminal: none in a run of {seconds:.2f} s", flush=True)
+    elif run.returncode != 0 or not out.endswith(b"1\n") or b"#" not in shown or \
+            not shown.startswith(b"\r[") or not shown.endswith(b" \r"):
+        fail(f"progress on a terminal: status {run.returncode}, {shown[:80]!r}...{shown[-20:]!r}")
+    else:
+        print("progress on a terminal: drawn and erased", flush=True)
+
+
 def large(program, oracle, rng):
     # From files: the sizes that no command line and no quick test takes.
     with tempfile.TemporaryDirectory() as folder:
@@ -317,6 +350,7 @@ def large(program, oracle, rng):
             print(f"{name}: checked", flush=True)
         ten_million = 10 * MILLION
         run("10^7 nines", "9" * ten_million, "9" * ten_million)
+        progress(program, folder)
         run("10^7 random, 1 and 2 threads", random_number(rng, ten_million),
             random_number(rng, ten_million), (["--threads=1"], ["--threads=2"]))
         run("1 digit x 10^8 digits", "7", random_number(rng, LIMIT))
