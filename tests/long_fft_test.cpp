@@ -91,7 +91,10 @@ TEST(LongFft, ConvolutionWithinTheBound)
     for (int log2_length = 1; log2_length <= 11; ++log2_length) {
         for (const int group : {1, 3, 5}) {
             const std::size_t n = std::size_t{1} << log2_length;
-            const auto base = static_cast<std::int64_t>(std::pow(10.0, group) + 0.5);
+            std::int64_t base = 1;
+            for (int i = 0; i < group; ++i) {
+                base *= 10;
+            }
             // N groups each: 2N - 1 coefficients.
             std::vector<double> x(2 * n), y(2 * n);
             std::vector<std::int64_t> xs(n), ys(n);

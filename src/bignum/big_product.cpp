@@ -299,7 +299,8 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
     const double n = plan.log2_length;
     const double s = 3.0 * n * UNIT_ROUNDOFF + (3.0 * n + 4.0) * SQRT5_UP * UNIT_ROUNDOFF +
                      (3.0 * n + 3.0) * LONG_FFT_ROOT_ERROR;
-    const auto largest = static_cast<double>(power_of_ten_constant(group) / 2);
+    // 10^K / 2, exact: 10^K is even.
+    const double largest = static_cast<double>(power_of_ten_constant(group)) / 2.0;
     const auto norms = static_cast<double>(square_root_up(
         static_cast<std::uint64_t>(plan.groups1) * static_cast<std::uint64_t>(plan.groups2)));
     plan.bound = largest * largest * norms * (s + s * s) * EVALUATION_CUSHION;
