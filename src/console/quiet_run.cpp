@@ -358,7 +358,9 @@ bool read_standard_input(char* digits, std::string_view* words)
     }
     bool read = true;
     for (std::size_t i = 0; i < 2 && read; ++i) {
-        char* const place = digits + i * BIG_OPERAND_DIGIT_CAPACITY;
+        // The second word right after the first: the pages touched are those
+        // of both words' digits together.
+        char* const place = i == 0 ? digits : digits + words[0].size();
         LongWord word;
         read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
         if (input.error != 0) {
@@ -405,8 +407,10 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     } else {
         for (std::size_t i = 0; i < 2 && read; ++i) {
             if (operands[i].file != nullptr) {
-                read = read_file_operand(operands[i].file, digits + i * BIG_OPERAND_DIGIT_CAPACITY,
-                                         words[i]);
+                // A second file's digits right after the first file's.
+                const std::size_t used =
+                    i == 1 && operands[0].file != nullptr ? words[0].size() : 0;
+                read = read_file_operand(operands[i].file, digits + used, words[i]);
             }
         }
     }
