@@ -49,13 +49,15 @@ bool refill(BlockInput& input)
     return true;
 }
 
-// The first bytes, past a byte order mark (read on until three bytes are
-// there or the input ends).
+// The first bytes, past a byte order mark: read on while what came so far
+// is the start of one (a terminal's "1" and a line end are not, and are not
+// kept waiting for a third byte).
 bool first_refill(BlockInput& input)
 {
+    constexpr char MARK[3] = {'\xEF', '\xBB', '\xBF'};
     input.mark_checked = true;
     std::size_t have = 0;
-    while (have < 3 && !input.ended) {
+    while (have < 3 && !input.ended && std::memcmp(input.block, MARK, have) == 0) {
         const ReadResult read = read_some(input.fd, input.block + have, BLOCK_INPUT_SIZE - have);
         if (read.count == 0) {
             input.ended = true;
@@ -63,7 +65,7 @@ bool first_refill(BlockInput& input)
         }
         have += read.count;
     }
-    input.next = have >= 3 && std::memcmp(input.block, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    input.next = have >= 3 && std::memcmp(input.block, MARK, 3) == 0 ? 3 : 0;
     input.end = have;
     return input.next < input.end || refill(input);
 }

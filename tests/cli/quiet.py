@@ -114,6 +114,25 @@ def products(program, oracle, rng):
                   b"0" * (LIMIT + 10) + b"5 " + b"9" * MILLION)
 
 
+def open_input(program):
+    # As on a terminal: both words typed, one byte at first, the input kept
+    # open; the product comes without waiting for the input's end.
+    wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
+    run = subprocess.Popen(wrapper + [program, "-q"], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE)
+    run.stdin.write(b"6")
+    run.stdin.flush()
+    time.sleep(0.2)
+    run.stdin.write(b" 7\n")
+    run.stdin.flush()
+    # The product and the end of standard output arrive while the input is
+    # still open.
+    out = run.stdout.read()
+    run.stdin.close()
+    if run.wait() != 0 or out != b"42\n":
+        fail(f"-q on an input kept open: {out!r}")
+
+
 def boundaries(program, oracle, rng):
     # Both sides of each change of K (5 to 4, 4 to 3) and of the transform
     # length at K = 4 (2^18 to 2^19 points), random digits; and one thread
@@ -369,6 +388,11 @@ def main():
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
     explanations(args.program, oracle, rng)
+    open_input(args.program)
+    boundaries(args.program, oracle, rng)
+    files(args.program, oracle, rng)
+    if args.large:
+        large(args.program, oracle, rng)
     if FAILURES:
         print(f"{len(FAILURES)} failures")
         return 1
