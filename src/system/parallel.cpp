@@ -8,10 +8,10 @@
 
 namespace {
 
+#ifdef DFTMUL_THREADS
+
 // More threads than this buy nothing on the memory-bound passes of -q.
 constexpr int THREAD_MAXIMUM = 64;
-
-#ifdef DFTMUL_THREADS
 
 struct Shared {
     std::atomic<std::size_t> next{0};
