@@ -10,7 +10,6 @@
 #include "console/long_reader.h"
 #include "console/operand_reader.h"
 #include "report/catalog.h"
-#include "system/large_memory.h"
 #include "system/message.h"
 #include "system/parallel.h"
 #include "system/system_calls.h"
@@ -395,9 +394,9 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         return multiply_and_print(words[0], words[1], options, 0.0, progress);
     }
     // Both words at their largest: only the pages that the digits fill are
-    // ever touched, large ones where the system has them.
-    void* block = nullptr;
-    auto* const digits = static_cast<char*>(allocate_large(2 * BIG_OPERAND_DIGIT_CAPACITY, block));
+    // ever touched (small ones: a large page would clear 2 MiB for the few
+    // kilobytes of short operands, and saves little on long ones).
+    auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
     if (digits == nullptr) {
         return no_memory();
     }
@@ -417,6 +416,6 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     const int status = read ? multiply_and_print(words[0], words[1], options,
                                                  system_seconds() - progress.start, progress)
                             : 1;
-    release_large(block);
+    std::free(digits);
     return status;
 }
