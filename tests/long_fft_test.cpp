@@ -44,15 +44,15 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
                                     int log2_length)
 {
     const std::size_t n = std::size_t{1} << log2_length;
-    std::vector<double> wr(n), wi(n), vr(n), vi(n);
+    std::vector<double> wr(n), wi(n), vr(n / 2 + 1), vi(n / 2 + 1);
     std::vector<double> xr(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
     std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<double> yi(y.begin() + static_cast<std::ptrdiff_t>(n), y.end());
     make_long_fft_roots(log2_length, wr.data(), wi.data());
     make_long_fft_weights(log2_length, vr.data(), vi.data());
-    long_fft_weight(vr.data(), vi.data(), 0, n, xr.data(), xi.data());
-    long_fft_weight(vr.data(), vi.data(), 0, n, yr.data(), yi.data());
+    long_fft_weight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
+    long_fft_weight(vr.data(), vi.data(), n, 0, n, yr.data(), yi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, yr.data(), yi.data());
     for (std::size_t k = 0; k < n; ++k) {
@@ -62,7 +62,7 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
         xi[k] = i / static_cast<double>(n);
     }
     long_fft_inverse(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
-    long_fft_unweight(vr.data(), vi.data(), 0, n, xr.data(), xi.data());
+    long_fft_unweight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
     xr.insert(xr.end(), xi.begin(), xi.end());
     return xr;
 }
@@ -72,8 +72,12 @@ TEST(LongFftWeights, WithinTheRootError)
     const long double two_pi = 6.283185307179586476925286766559L;
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(n), im(n);
-        make_long_fft_weights(log2_length, re.data(), im.data());
+        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1);
+        make_long_fft_weights(log2_length, wr.data(), wi.data());
+        // The weights as the weighting applies them (the second octant by
+        // reflection): 1 * w, exactly w.
+        std::vector<double> re(n, 1.0), im(n, 0.0);
+        long_fft_weight(wr.data(), wi.data(), n, 0, n, re.data(), im.data());
         for (std::size_t j = 0; j < n; ++j) {
             const long double angle =
                 two_pi * static_cast<long double>(j) / static_cast<long double>(4 * n);

@@ -414,7 +414,7 @@ void group_task(std::size_t i, void* context)
 void weight_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    long_fft_weight(work.vr, work.vi, 0, work.length, work.re[i], work.im[i]);
+    long_fft_weight(work.vr, work.vi, work.length, 0, work.length, work.re[i], work.im[i]);
 }
 
 void unweight_task(std::size_t i, void* context)
@@ -423,7 +423,7 @@ void unweight_task(std::size_t i, void* context)
     std::size_t first = 0;
     std::size_t last = 0;
     part_range(work.length, work.parts, i, first, last);
-    long_fft_unweight(work.vr, work.vi, first, last, work.re[0], work.im[0]);
+    long_fft_unweight(work.vr, work.vi, work.length, first, last, work.re[0], work.im[0]);
 }
 
 void forward_task(std::size_t i, void* context)
@@ -500,8 +500,9 @@ BigStatus carry_and_write(const BigPlan& plan, const double* coefficients, std::
     return status;
 }
 
-// big_multiply in memory of eight vectors of N doubles: the second
-// operand's transform, the first's, the roots and the weights; the
+// big_multiply in memory of seven vectors of N doubles and two more: the
+// second operand's transform, the first's, the roots, and the weights' first
+// octant (N/2 + 1 complex entries); the
 // product's groups later take the place of the second operand, and its
 // decimal digits (at most K (2N + 2) + 1 <= 18 N + 19 bytes) that of the
 // first and the roots (32 N bytes, N >= 2).
@@ -521,7 +522,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     work.wr = memory + 4 * work.length;
     work.wi = work.wr + work.length;
     work.vr = memory + 6 * work.length;
-    work.vi = work.vr + work.length;
+    work.vi = work.vr + (work.length / 2 + 1);
     const int threads =
         plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
     work.parts = static_cast<std::size_t>(threads);
@@ -607,7 +608,7 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
     // N >= 2, so the digits fit (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
     auto* const memory =
-        static_cast<double*>(allocate_large(8 * length * sizeof(double), product.block));
+        static_cast<double*>(allocate_large((7 * length + 2) * sizeof(double), product.block));
     if (memory == nullptr) {
         return BigStatus::out_of_memory;
     }

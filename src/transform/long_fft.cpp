@@ -389,36 +389,61 @@ void long_fft_inverse_top(const double* root_re, const double* root_im, int log2
 
 void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im)
 {
-    const std::size_t n = std::size_t{1} << log2_length;
     // The first octant of the circle of 4N points: j <= N/2.
-    first_octant(4 * n, weight_re, weight_im);
-    // The second mirrors it about pi/4: cos(pi/2 - t) = sin t.
-    for (std::size_t j = n / 2 + 1; j < n; ++j) {
-        weight_re[j] = weight_im[n - j];
-        weight_im[j] = weight_re[n - j];
+    first_octant(std::size_t{4} << log2_length, weight_re, weight_im);
+}
+
+namespace {
+
+// (a + i b)(c + i s) = (a c - b s) + i (a s + b c), or with the conjugate
+// weight for the inverse, for first <= j < last: the weight of j <= N/2 is
+// entry j, that of j > N/2 (sin, cos) of entry N - j (REFLECTED).
+template <bool INVERSE, bool REFLECTED>
+void apply_weights(const double* __restrict weight_re, const double* __restrict weight_im,
+                   std::size_t length, std::size_t first, std::size_t last, double* __restrict re,
+                   double* __restrict im)
+{
+    for (std::size_t j = first; j < last; ++j) {
+        const double a = re[j];
+        const double b = im[j];
+        const double wc = REFLECTED ? weight_im[length - j] : weight_re[j];
+        const double ws = REFLECTED ? weight_re[length - j] : weight_im[j];
+        if (INVERSE) {
+            // (a + i b)(c - i s) = (a c + b s) + i (b c - a s)
+            re[j] = a * wc + b * ws;
+            im[j] = b * wc - a * ws;
+        } else {
+            re[j] = a * wc - b * ws;
+            im[j] = a * ws + b * wc;
+        }
     }
 }
 
-void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t first,
-                     std::size_t last, double* re, double* im)
+template <bool INVERSE>
+void weigh(const double* weight_re, const double* weight_im, std::size_t length, std::size_t first,
+           std::size_t last, double* re, double* im)
 {
-    for (std::size_t j = first; j < last; ++j) {
-        // (a + i b)(c + i s) = (a c - b s) + i (a s + b c)
-        const double a = re[j];
-        const double b = im[j];
-        re[j] = a * weight_re[j] - b * weight_im[j];
-        im[j] = a * weight_im[j] + b * weight_re[j];
+    const std::size_t octant_end = length / 2 + 1;
+    const std::size_t split = last < octant_end ? last : octant_end;
+    if (first < split) {
+        apply_weights<INVERSE, false>(weight_re, weight_im, length, first, split, re, im);
+    }
+    const std::size_t from = first > octant_end ? first : octant_end;
+    if (from < last) {
+        apply_weights<INVERSE, true>(weight_re, weight_im, length, from, last, re, im);
     }
 }
 
-void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t first,
-                       std::size_t last, double* re, double* im)
+}  // namespace
+
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
+                     std::size_t first, std::size_t last, double* re, double* im)
 {
-    for (std::size_t j = first; j < last; ++j) {
-        // (a + i b)(c - i s) = (a c + b s) + i (b c - a s)
-        const double a = re[j];
-        const double b = im[j];
-        re[j] = a * weight_re[j] + b * weight_im[j];
-        im[j] = b * weight_re[j] - a * weight_im[j];
-    }
+    weigh<false>(weight_re, weight_im, length, first, last, re, im);
+}
+
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
+                       std::size_t first, std::size_t last, double* re, double* im)
+{
+    weigh<true>(weight_re, weight_im, length, first, last, re, im);
 }

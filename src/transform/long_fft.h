@@ -53,19 +53,20 @@ void long_fft_inverse(const double* root_re, const double* root_im, int log2_len
                       double* im);
 
 // The weights of a right-angle convolution of length N = 2^log2_length
-// (log2_length 1 to 30): entry j of weight_re and weight_im, j < N, holds the
-// cosine and sine of 2 pi j / (4N), the root w_{4N}^j whose N-th power is i;
-// each within LONG_FFT_ROOT_ERROR of the exact one (the same construction as
-// the roots).
+// (log2_length 1 to 30): the root w_{4N}^j = cos + i sin of 2 pi j / (4N),
+// whose N-th power is i, for j < N. Only the first octant is stored, entries
+// 0 to N/2 of weight_re and weight_im (N/2 + 1 each); the weight of j > N/2
+// is its exact reflection about pi/4, (sin, cos) of entry N - j. Each within
+// LONG_FFT_ROOT_ERROR of the exact one (the same construction as the roots).
 void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im);
 
-// (re + i im)(c + i s) for the weights c + i s of entries first <= j < last,
-// and (re + i im)(c - i s) for the inverse: one complex product each, every
-// product and sum rounded once.
-void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t first,
-                     std::size_t last, double* re, double* im);
-void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t first,
-                       std::size_t last, double* re, double* im);
+// (re + i im)(c + i s) for the weights c + i s of entries first <= j < last
+// of a convolution of `length` points, and (re + i im)(c - i s) for the
+// inverse: one complex product each, every product and sum rounded once.
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
+                     std::size_t first, std::size_t last, double* re, double* im);
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
+                       std::size_t first, std::size_t last, double* re, double* im);
 
 // The pieces of a transform of length N = 2^log2_length for several threads,
 // each doing exactly the roundings of the whole transform above: the top
