@@ -426,6 +426,16 @@ void unweight_task(std::size_t i, void* context)
     long_fft_unweight(work.vr, work.vi, work.length, first, last, work.re[0], work.im[0]);
 }
 
+void tables_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    if (i == 0) {
+        make_long_fft_roots(work.plan->log2_length, work.wr, work.wi);
+    } else {
+        make_long_fft_weights(work.plan->log2_length, work.vr, work.vi);
+    }
+}
+
 void forward_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
@@ -537,8 +547,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     report.seconds_group = seconds_since(start);
 
     step(1);
-    make_long_fft_roots(plan.log2_length, work.wr, work.wi);
-    make_long_fft_weights(plan.log2_length, work.vr, work.vi);
+    run_parallel(2, threads, tables_task, &work);
     report.seconds_roots = seconds_since(start);
 
     step(2);
