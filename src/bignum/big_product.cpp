@@ -4,6 +4,7 @@
 #include "bignum/big_product.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "system/large_memory.h"
 #include "system/parallel.h"
@@ -153,92 +154,176 @@ void multiply_spectra(const double* __restrict yr, const double* __restrict yi, 
     }
 }
 
-// Writes the decimal digits of the group values (least significant first,
-// base 10^K), without leading zeros; at least "0".
-template <int K>
-std::size_t write_groups(const std::uint32_t* values, std::size_t count, char* out)
-{
-    while (count > 1 && values[count - 1] == 0) {
-        --count;
-    }
-    std::size_t used = 0;
-    // The top group without leading zeros.
-    char top[16];
-    std::size_t top_length = 0;
-    std::uint32_t value = values[count - 1];
-    do {
-        top[top_length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (top_length > 0) {
-        out[used++] = top[--top_length];
-    }
-    for (std::size_t g = count - 1; g-- > 0;) {
-        value = values[g];
-        for (std::size_t i = K; i-- > 0;) {
-            out[used + i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        used += K;
-    }
-    return used;
-}
-
 // The whole part of a double below 2^51 in size, rounded to nearest: adding
 // 1.5 * 2^52 leaves no bit below the units, and subtracting it again is
 // exact.
 constexpr double ROUNDING_SHIFT = 0x1.8p52;
 
+// The most parts the carries are split into (one per thread).
+constexpr std::size_t CARRY_PARTS_MAXIMUM = 64;
+
 // Rounding every coefficient to the nearest integer and carrying in base
-// 10^K into values, least significant group first; count receives the
-// number of groups. The convolution of balanced digits has coefficients of
-// either sign; the carry is the floor of the sum divided by the base, so that
-// every group ends in [0, 10^K).
+// 10^K into values, least significant group first, in parts that run on
+// threads of their own: each part carries from 0, and then, in order, the
+// carry out of all parts below is added at the start of the next one (it
+// dies out after a group or two, or runs on through the part) and joins its
+// carry out. Integer arithmetic throughout, so the groups are those of one
+// pass from the bottom, with any number of parts. The convolution of
+// balanced digits has coefficients of either sign; a carry is the floor of
+// the sum divided by the base, so that every group ends in [0, 10^K).
 template <int K>
-BigStatus carry_groups(const double* coefficients, std::size_t length, std::int64_t planted,
-                       std::uint32_t* values, std::size_t& count, double& largest_distance)
+struct CarryWork {
+    const double* coefficients = nullptr;
+    std::size_t length = 0;
+    std::int64_t planted = -1;
+    std::uint32_t* values = nullptr;
+    std::size_t parts = 1;
+    std::int64_t carry[CARRY_PARTS_MAXIMUM] = {};
+    double distance[CARRY_PARTS_MAXIMUM] = {};
+    bool in_range[CARRY_PARTS_MAXIMUM] = {};
+    // For writing: the digits' start, the top group's length, the groups.
+    char* out = nullptr;
+    std::size_t top_length = 0;
+    std::size_t count = 0;
+};
+
+template <int K>
+std::int64_t floor_split(std::int64_t sum, std::uint32_t& rest)
 {
     constexpr auto base = static_cast<std::int64_t>(power_of_ten_constant(K));
+    std::int64_t quotient = sum / base;
+    std::int64_t remainder = sum - quotient * base;
+    if (remainder < 0) {
+        remainder += base;
+        --quotient;
+    }
+    rest = static_cast<std::uint32_t>(remainder);
+    return quotient;
+}
+
+template <int K>
+void carry_part(std::size_t i, void* context)
+{
+    auto& work = *static_cast<CarryWork<K>*>(context);
+    const std::size_t first = work.length / work.parts * i;
+    const std::size_t last = i + 1 == work.parts ? work.length : work.length / work.parts * (i + 1);
     double largest = 0.0;
     std::int64_t carry = 0;
-    for (std::size_t k = 0; k < length; ++k) {
-        const double v = coefficients[k];
+    work.in_range[i] = false;
+    for (std::size_t k = first; k < last; ++k) {
+        const double v = work.coefficients[k];
         if (!(v > -LARGEST_COEFFICIENT && v < LARGEST_COEFFICIENT)) {
-            largest_distance = largest;
-            return BigStatus::coefficient_range;
+            work.distance[i] = largest;
+            return;
         }
         const double nearest = (v + ROUNDING_SHIFT) - ROUNDING_SHIFT;
         const double distance = v > nearest ? v - nearest : nearest - v;
         largest = distance > largest ? distance : largest;
-        std::int64_t whole = static_cast<std::int64_t>(nearest);
-        if (static_cast<std::int64_t>(k) == planted) {
+        auto whole = static_cast<std::int64_t>(nearest);
+        if (static_cast<std::int64_t>(k) == work.planted) {
             ++whole;
         }
         // |whole| < 2^50 and |carry| < 2^50 / 10: the sum fits easily.
-        const std::int64_t sum = whole + carry;
-        std::int64_t quotient = sum / base;
-        std::int64_t rest = sum - quotient * base;
-        if (rest < 0) {
-            rest += base;
-            --quotient;
+        carry = floor_split<K>(whole + carry, work.values[k]);
+    }
+    work.distance[i] = largest;
+    work.carry[i] = carry;
+    work.in_range[i] = true;
+}
+
+// Writes the groups below the top one, K digits each, for part i.
+template <int K>
+void write_part(std::size_t i, void* context)
+{
+    auto& work = *static_cast<CarryWork<K>*>(context);
+    const std::size_t groups = work.count - 1;
+    const std::size_t first = groups / work.parts * i;
+    const std::size_t last = i + 1 == work.parts ? groups : groups / work.parts * (i + 1);
+    for (std::size_t g = first; g < last; ++g) {
+        std::uint32_t value = work.values[g];
+        char* const place = work.out + work.top_length + (groups - 1 - g) * K;
+        for (std::size_t d = K; d-- > 0;) {
+            place[d] = static_cast<char>('0' + value % 10);
+            value /= 10;
         }
-        values[k] = static_cast<std::uint32_t>(rest);
-        carry = quotient;
+    }
+}
+
+template <int K>
+BigStatus carry_groups(const double* coefficients, std::size_t length, std::int64_t planted,
+                       int threads, std::uint32_t* values, char* out, std::size_t& out_length,
+                       double& largest_distance)
+{
+    constexpr auto base = static_cast<std::int64_t>(power_of_ten_constant(K));
+    auto* const work = static_cast<CarryWork<K>*>(std::malloc(sizeof(CarryWork<K>)));
+    if (work == nullptr) {
+        return BigStatus::out_of_memory;
+    }
+    new (work) CarryWork<K>;
+    work->coefficients = coefficients;
+    work->length = length;
+    work->planted = planted;
+    work->values = values;
+    // A part per thread, each of at least a few thousand groups.
+    const auto most = static_cast<std::size_t>(threads);
+    work->parts = length >= 4096 * most && most <= CARRY_PARTS_MAXIMUM ? most : 1;
+    run_parallel(work->parts, threads, carry_part<K>, work);
+    double largest = 0.0;
+    bool in_range = true;
+    std::int64_t carry = 0;
+    for (std::size_t i = 0; i < work->parts; ++i) {
+        largest = work->distance[i] > largest ? work->distance[i] : largest;
+        in_range = in_range && work->in_range[i];
+        if (!in_range) {
+            continue;
+        }
+        // The carry from below into this part, rippling up from its start.
+        const std::size_t first = length / work->parts * i;
+        const std::size_t last = i + 1 == work->parts ? length : length / work->parts * (i + 1);
+        for (std::size_t k = first; k < last && carry != 0; ++k) {
+            carry = floor_split<K>(static_cast<std::int64_t>(values[k]) + carry, values[k]);
+        }
+        carry += work->carry[i];
     }
     largest_distance = largest;
-    count = length;
-    if (carry < 0) {
-        return BigStatus::too_long;
+    BigStatus status = in_range ? BigStatus::exact : BigStatus::coefficient_range;
+    std::size_t count = length;
+    if (status == BigStatus::exact && carry < 0) {
+        status = BigStatus::too_long;
     }
-    while (carry != 0) {
+    while (status == BigStatus::exact && carry != 0) {
         if (count > length) {
             // The exact product has at most groups1 + groups2 groups.
-            return BigStatus::too_long;
+            status = BigStatus::too_long;
+            break;
         }
         values[count++] = static_cast<std::uint32_t>(carry % base);
         carry /= base;
     }
-    return BigStatus::exact;
+    if (status == BigStatus::exact) {
+        while (count > 1 && values[count - 1] == 0) {
+            --count;
+        }
+        // The top group without leading zeros, then the others in parts.
+        char top[16];
+        std::size_t top_length = 0;
+        std::uint32_t value = values[count - 1];
+        do {
+            top[top_length++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (std::size_t d = 0; d < top_length; ++d) {
+            out[d] = top[top_length - 1 - d];
+        }
+        work->out = out;
+        work->top_length = top_length;
+        work->count = count;
+        work->parts = count - 1 >= 4096 * most && most <= CARRY_PARTS_MAXIMUM ? most : 1;
+        run_parallel(work->parts, threads, write_part<K>, work);
+        out_length = top_length + (count - 1) * K;
+    }
+    std::free(work);
+    return status;
 }
 
 }  // namespace
@@ -480,20 +565,17 @@ void residue_task(std::size_t i, void* context)
     }
 }
 
-BigStatus carry_and_write(const BigPlan& plan, const double* coefficients, std::uint32_t* values,
-                          char* product, std::size_t& product_length, double& largest_distance)
+BigStatus carry_and_write(const BigPlan& plan, int threads, const double* coefficients,
+                          std::uint32_t* values, char* product, std::size_t& product_length,
+                          double& largest_distance)
 {
     const auto length = static_cast<std::size_t>(plan.groups1 + plan.groups2 - 1);
-    std::size_t count = 0;
     BigStatus status = BigStatus::exact;
     switch (plan.group) {
-#define DFTMUL_GROUP_CASE(K)                                                              \
-    case K:                                                                               \
-        status = carry_groups<K>(coefficients, length, plan.planted_error, values, count, \
-                                 largest_distance);                                       \
-        if (status == BigStatus::exact) {                                                 \
-            product_length = write_groups<K>(values, count, product);                     \
-        }                                                                                 \
+#define DFTMUL_GROUP_CASE(K)                                                                \
+    case K:                                                                                 \
+        status = carry_groups<K>(coefficients, length, plan.planted_error, threads, values, \
+                                 product, product_length, largest_distance);                \
         break;
         DFTMUL_GROUP_CASE(1)
         DFTMUL_GROUP_CASE(2)
@@ -574,8 +656,8 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     // follow them. At most 2N + 2 group values fit the 4N doubles of the
     // second operand.
     auto* const values = reinterpret_cast<std::uint32_t*>(work.re[1]);
-    const BigStatus carried =
-        carry_and_write(plan, work.re[0], values, product, product_length, report.largest_distance);
+    const BigStatus carried = carry_and_write(plan, threads, work.re[0], values, product,
+                                              product_length, report.largest_distance);
     if (carried != BigStatus::exact) {
         return carried;
     }
