@@ -146,6 +146,10 @@ def boundaries(program, oracle, rng):
             two = dftmul(program, ["-q", "--threads=2"], data)
             if one != two or one[0] != 0:
                 fail(f"{digits} digits: one thread and two differ: {one[0]}, {two[0]}")
+    # All nines on five threads: the carries ripple through every part.
+    m1, m2 = "9" * MILLION, "9" * (MILLION - 1)
+    check_product(program, oracle, "nines on five threads", m1, m2, ["-q", "--threads=5"],
+                  f"{m1}\n{m2}\n".encode())
 
 
 def files(program, oracle, rng):
