@@ -6,10 +6,13 @@
 #   program accepts operands of 64 digits (before that the check reports
 #   itself skipped);
 # and, for the record, the instructions of the stages at N = 128 without the
-# dialogue (bench/kernel_instructions.sh); then dftmul -q against GMP
-# (bench/gmp_compare.sh: the same products, at most half GMP's time for a
-# million digits, at most 128 MiB; skipped without libgmp-dev). Needs
-# valgrind and gcc.
+# dialogue (bench/kernel_instructions.sh); then dftmul -q against GMP and
+# Python's decimal module (bench/gmp_compare.sh at 10^5, 10^6 and 10^7
+# digits: the same products, on one thread at most half GMP's CPU time from
+# 10^6 digits on, at most 40 bytes per digit), and the products of 10^7 and
+# 10^8 digits against GMP (tests/cli/quiet.py --large: all nines at 10^7, one
+# thread against two, one digit times 10^8 digits, 10^8 times 10^8); both
+# skipped without libgmp-dev. Needs valgrind and gcc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +31,11 @@ fi
 bench/kernel_instructions.sh build-ci/bench 128
 
 status=0
-bench/gmp_compare.sh build-ci/bench/dftmul || status=$?
+bench/gmp_compare.sh build-ci/bench/dftmul 100000 1000000 10000000 || status=$?
 if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
     exit "$status"
+fi
+if [ "$status" -eq 0 ]; then
+    gcc -O2 -o build-ci/bench/gmp_multiply bench/gmp_multiply.c -lgmp
+    python3 tests/cli/quiet.py build-ci/bench/dftmul --oracle build-ci/bench/gmp_multiply --large
 fi

@@ -37,13 +37,22 @@ TEST(LongFftRoots, WithinTheirStatedError)
     }
 }
 
-// The cyclic convolution by the transforms, as big_multiply computes it.
+// The convolution of x and y (2N entries each, N = 2^log2_length, the
+// product's coefficients fewer than 2N) as big_multiply computes it: the
+// right-angle convolution of length N, the upper halves as imaginary parts.
 std::vector<double> fft_convolution(const std::vector<double>& x, const std::vector<double>& y,
                                     int log2_length)
 {
-    const std::size_t n = x.size();
-    std::vector<double> wr(n), wi(n), xr = x, xi(n), yr = y, yi(n);
+    const std::size_t n = std::size_t{1} << log2_length;
+    std::vector<double> wr(n), wi(n), vr(n / 2 + 1), vi(n / 2 + 1);
+    std::vector<double> xr(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
+    std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<double> yi(y.begin() + static_cast<std::ptrdiff_t>(n), y.end());
     make_long_fft_roots(log2_length, wr.data(), wi.data());
+    make_long_fft_weights(log2_length, vr.data(), vi.data());
+    long_fft_weight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
+    long_fft_weight(vr.data(), vi.data(), n, 0, n, yr.data(), yi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, yr.data(), yi.data());
     for (std::size_t k = 0; k < n; ++k) {
@@ -53,35 +62,66 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
         xi[k] = i / static_cast<double>(n);
     }
     long_fft_inverse(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
+    long_fft_unweight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
+    xr.insert(xr.end(), xi.begin(), xi.end());
     return xr;
+}
+
+TEST(LongFftWeights, WithinTheRootError)
+{
+    const long double two_pi = 6.283185307179586476925286766559L;
+    for (int log2_length = 1; log2_length <= 16; ++log2_length) {
+        const std::size_t n = std::size_t{1} << log2_length;
+        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1);
+        make_long_fft_weights(log2_length, wr.data(), wi.data());
+        // The weights as the weighting applies them (the second octant by
+        // reflection): 1 * w, exactly w.
+        std::vector<double> re(n, 1.0), im(n, 0.0);
+        long_fft_weight(wr.data(), wi.data(), n, 0, n, re.data(), im.data());
+        for (std::size_t j = 0; j < n; ++j) {
+            const long double angle =
+                two_pi * static_cast<long double>(j) / static_cast<long double>(4 * n);
+            const long double dr = re[j] - std::cos(angle);
+            const long double di = im[j] - std::sin(angle);
+            ASSERT_LE(std::sqrt(dr * dr + di * di), LONG_FFT_ROOT_ERROR)
+                << "N = " << n << ", j = " << j;
+        }
+    }
 }
 
 TEST(LongFft, ConvolutionWithinTheBound)
 {
     std::mt19937_64 rng(19);
-    for (int log2_length = 1; log2_length <= 12; ++log2_length) {
+    for (int log2_length = 1; log2_length <= 11; ++log2_length) {
         for (const int group : {1, 3, 5}) {
             const std::size_t n = std::size_t{1} << log2_length;
-            const std::size_t half = n / 2;
-            const auto largest = static_cast<std::uint64_t>(std::pow(10.0, group)) - 1;
-            std::vector<double> x(n), y(n);
-            std::vector<std::uint64_t> xs(half), ys(half);
-            for (std::size_t j = 0; j < half; ++j) {
-                // All nines in one of the three runs: the largest coefficients.
-                xs[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
-                ys[j] = log2_length % 3 == 0 ? largest : rng() % (largest + 1);
+            std::int64_t base = 1;
+            for (int i = 0; i < group; ++i) {
+                base *= 10;
+            }
+            // N groups each: 2N - 1 coefficients.
+            std::vector<double> x(2 * n), y(2 * n);
+            std::vector<std::int64_t> xs(n), ys(n);
+            for (std::size_t j = 0; j < n; ++j) {
+                // Balanced digits; in one of the three runs all of them at
+                // the largest size, -10^K / 2: the largest coefficients.
+                xs[j] = log2_length % 3 == 0 ? -base / 2
+                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
+                ys[j] = log2_length % 3 == 0 ? -base / 2
+                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
                 x[j] = static_cast<double>(xs[j]);
                 y[j] = static_cast<double>(ys[j]);
             }
             const std::vector<double> z = fft_convolution(x, y, log2_length);
-            const BigPlan plan = plan_big_product(half * static_cast<std::size_t>(group),
-                                                  half * static_cast<std::size_t>(group), group);
-            ASSERT_EQ(plan.log2_length, log2_length == 1 ? 1 : log2_length);
+            // n - 1 groups of digits and the one of the top borrow.
+            const BigPlan plan = plan_big_product((n - 1) * static_cast<std::size_t>(group),
+                                                  (n - 1) * static_cast<std::size_t>(group), group);
+            ASSERT_EQ(plan.log2_length, log2_length);
             double largest_distance = 0.0;
-            for (std::size_t k = 0; k < n; ++k) {
-                std::uint64_t exact = 0;
-                for (std::size_t j = 0; j <= k && j < half; ++j) {
-                    if (k - j < half) {
+            for (std::size_t k = 0; k < 2 * n; ++k) {
+                std::int64_t exact = 0;
+                for (std::size_t j = 0; j <= k && j < n; ++j) {
+                    if (k - j < n) {
                         exact += xs[j] * ys[k - j];
                     }
                 }
@@ -104,31 +144,76 @@ TEST(BigProduct, ResiduesAgreeWithLongDivision)
         for (std::size_t i = 0; i < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));
         }
-        for (const std::uint32_t prime : CHECK_PRIMES) {
+        std::uint32_t residues[4] = {};
+        decimal_residues(digits, residues);
+        for (std::size_t p = 0; p < 4; ++p) {
+            const std::uint32_t prime = CHECK_PRIMES[p];
             std::uint64_t r = 0;
             for (const char c : digits) {
                 r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % prime;
             }
             EXPECT_EQ(decimal_residue(digits, prime), r) << digits;
+            EXPECT_EQ(residues[p], r) << digits;
         }
     }
 }
 
 TEST(BigProduct, LargestProvedGroupSize)
 {
-    for (const std::size_t digits : {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U}) {
+    for (const std::size_t digits :
+         {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U, 10000000U, 100000000U}) {
         const BigPlan plan = plan_largest_proved(digits, digits);
         EXPECT_TRUE(plan.proved) << digits;
         if (plan.group < BIG_GROUP_MAXIMUM) {
             EXPECT_FALSE(plan_big_product(digits, digits, plan.group + 1).proved) << digits;
         }
         EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
-        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{1} << plan.log2_length);
+        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{2} << plan.log2_length);
     }
-    // The figures quoted in the manual: a million digits each, K = 3.
+    // The figures quoted in the documentation: a million digits each, K = 4
+    // and N = 2^18; 10^8 digits each, K = 3 and N = 2^25, the bound just
+    // below 1/2.
     const BigPlan million = plan_largest_proved(1000000, 1000000);
-    EXPECT_EQ(million.group, 3);
-    EXPECT_EQ(million.log2_length, 20);
+    EXPECT_EQ(million.group, 4);
+    EXPECT_EQ(million.log2_length, 18);
+    const BigPlan limit =
+        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
+    EXPECT_EQ(limit.group, 3);
+    EXPECT_EQ(limit.log2_length, 25);
+    EXPECT_GT(limit.bound, 0.4);
+    // The limits the explanation quotes: K = 3 is proved up to about
+    // 1.04 * 10^8 digits, K = 2 beyond 10^9.
+    EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);
+    EXPECT_FALSE(plan_big_product(103900000, 103900000, 3).proved);
+    EXPECT_TRUE(plan_big_product(1000000000, 1000000000, 2).proved);
+}
+
+// The planted fault: one coefficient one larger after rounding, on each
+// path (K = 4 and K = 3, one thread and two, the transform split among
+// threads from 2^15 points on): the residues disagree, nothing is shown.
+TEST(BigProduct, PlantedErrorCaughtByTheCheck)
+{
+    std::mt19937_64 rng(23);
+    const std::size_t digits = 100000;  // K = 4: 2^15 points, K = 3: 2^16
+    for (const int group : {4, 3}) {
+        std::string m1, m2;
+        for (std::size_t i = 0; i < digits; ++i) {
+            m1.push_back(static_cast<char>('1' + rng() % 9));
+            m2.push_back(static_cast<char>('1' + rng() % 9));
+        }
+        for (const int threads : {1, 2}) {
+            for (const std::int64_t planted : {std::int64_t{0}, std::int64_t{12345}}) {
+                BigPlan plan = plan_big_product(digits, digits, group);
+                plan.threads = threads;
+                plan.planted_error = planted;
+                BigProduct product;
+                BigReport report;
+                EXPECT_EQ(big_multiply(m1, m2, plan, product, report), BigStatus::residue_mismatch)
+                    << digits << " digits, K = " << plan.group << ", " << threads
+                    << " threads, coefficient " << planted;
+            }
+        }
+    }
 }
 
 TEST(BigProduct, ProductsOfSmallNumbers)
@@ -149,10 +234,9 @@ TEST(BigProduct, ProductsOfSmallNumbers)
             const std::string_view m1 = c.m1;
             const std::string_view m2 = c.m2;
             const BigPlan plan = plan_big_product(m1.size(), m2.size(), group);
-            std::string product(big_product_capacity(plan), '?');
-            std::size_t length = 0;
+            BigProduct product;
             BigReport report;
-            const BigStatus status = big_multiply(m1, m2, plan, product.data(), length, report);
+            const BigStatus status = big_multiply(m1, m2, plan, product, report);
             if (status != BigStatus::exact && status != BigStatus::checked) {
                 // Only a size the bound does not prove may fail (10^16 as
                 // one coefficient of K = 9 is beyond a double's integers).
@@ -160,7 +244,9 @@ TEST(BigProduct, ProductsOfSmallNumbers)
                 continue;
             }
             EXPECT_EQ(status == BigStatus::exact, plan.proved);
-            EXPECT_EQ(product.substr(0, length), c.product) << c.m1 << " x " << c.m2;
+            EXPECT_EQ(std::string(product.digits, product.length), c.product)
+                << c.m1 << " x " << c.m2;
+            release_big_product(product);
         }
     }
 }

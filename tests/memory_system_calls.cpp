@@ -105,6 +105,16 @@ bool system_is_terminal(int fd)
     return d != nullptr && d->terminal;
 }
 
+// No files in the script: every one is missing.
+int system_open_read(const char*)
+{
+    return -ENOENT;
+}
+
+void system_close(int)
+{
+}
+
 void system_prefer_large_pages(void*, std::size_t)
 {
 }

@@ -4,8 +4,10 @@
 #include "bignum/big_product.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "system/large_memory.h"
+#include "system/parallel.h"
 #include "system/system_calls.h"
 #include "transform/long_fft.h"
 
@@ -23,9 +25,18 @@ constexpr double SQRT5_UP = 2.2360679775;
 // upper bound of the exact one.
 constexpr double EVALUATION_CUSHION = 1.0 + 0x1p-40;
 
-// Coefficients are converted to integers only below 2^52, where a double's
-// distance to the nearest integer is computed exactly.
-constexpr double LARGEST_COEFFICIENT = 0x1p52;
+// Coefficients are converted to integers only below 2^50 in size, where a
+// double's nearest integer and its distance to it are computed exactly.
+constexpr double LARGEST_COEFFICIENT = 0x1p50;
+
+constexpr std::uint64_t power_of_ten_constant(int exponent)
+{
+    std::uint64_t power = 1;
+    for (int i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
 
 // The seconds from start to now; start becomes now.
 double seconds_since(double& start)
@@ -56,45 +67,86 @@ std::uint64_t square_root_up(std::uint64_t value)
     return high;
 }
 
-std::uint64_t power_of_ten(int exponent)
+// The group vector of a decimal text in balanced digits, least significant
+// group first, in doubles, zero up to length (2N: the real parts and then the
+// imaginary parts of a right-angle convolution's input): each group of K digits plus
+// the borrow from the group below, less 10^K when that reaches half of
+// 10^K (the borrow to the group above is then 1). Entries lie in
+// [-10^K/2, 10^K/2).
+template <int K>
+void group_balanced(std::string_view digits, std::size_t length, double* re)
 {
-    std::uint64_t power = 1;
-    for (int i = 0; i < exponent; ++i) {
-        power *= 10;
-    }
-    return power;
-}
-
-// The group vector of a decimal text, least significant group first, in
-// doubles, zero up to length.
-void group_digits(std::string_view digits, int group, std::size_t length, double* re, double* im)
-{
-    const auto k = static_cast<std::size_t>(group);
+    constexpr auto base = static_cast<std::int32_t>(power_of_ten_constant(K));
+    constexpr std::int32_t half = base / 2;
+    const char* const text = digits.data();
     std::size_t end = digits.size();
     std::size_t g = 0;
-    while (end > 0) {
-        const std::size_t begin = end > k ? end - k : 0;
-        std::uint32_t value = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    std::int32_t borrow = 0;
+    for (; end >= K; end -= K) {
+        std::int32_t value = 0;
+        for (std::size_t i = end - K; i < end; ++i) {
+            value = value * 10 + (text[i] - '0');
         }
-        re[g++] = static_cast<double>(value);
-        end = begin;
+        value += borrow;
+        borrow = value >= half ? 1 : 0;
+        re[g++] = static_cast<double>(value - borrow * base);
     }
+    if (end > 0) {
+        std::int32_t value = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        value += borrow;
+        borrow = value >= half ? 1 : 0;
+        re[g++] = static_cast<double>(value - borrow * base);
+    }
+    re[g++] = static_cast<double>(borrow);
     for (; g < length; ++g) {
         re[g] = 0.0;
     }
-    for (std::size_t i = 0; i < length; ++i) {
-        im[i] = 0.0;
+}
+
+void group_digits(std::string_view digits, int group, std::size_t length, double* re)
+{
+    switch (group) {
+    case 1:
+        group_balanced<1>(digits, length, re);
+        break;
+    case 2:
+        group_balanced<2>(digits, length, re);
+        break;
+    case 3:
+        group_balanced<3>(digits, length, re);
+        break;
+    case 4:
+        group_balanced<4>(digits, length, re);
+        break;
+    case 5:
+        group_balanced<5>(digits, length, re);
+        break;
+    case 6:
+        group_balanced<6>(digits, length, re);
+        break;
+    case 7:
+        group_balanced<7>(digits, length, re);
+        break;
+    case 8:
+        group_balanced<8>(digits, length, re);
+        break;
+    default:
+        group_balanced<9>(digits, length, re);
+        break;
     }
 }
 
-// (xr + i xi)(yr + i yi) / N, the division exact (a power of two).
+// (xr + i xi)(yr + i yi) / N for first <= k < last, the division exact (a
+// power of two).
 void multiply_spectra(const double* __restrict yr, const double* __restrict yi, std::size_t length,
-                      double* __restrict xr, double* __restrict xi)
+                      std::size_t first, std::size_t last, double* __restrict xr,
+                      double* __restrict xi)
 {
     const double scale = 1.0 / static_cast<double>(length);
-    for (std::size_t k = 0; k < length; ++k) {
+    for (std::size_t k = first; k < last; ++k) {
         const double r = xr[k] * yr[k] - xi[k] * yi[k];
         const double i = xr[k] * yi[k] + xi[k] * yr[k];
         xr[k] = r * scale;
@@ -102,35 +154,176 @@ void multiply_spectra(const double* __restrict yr, const double* __restrict yi, 
     }
 }
 
-// Writes the decimal digits of the group values (least significant first,
-// base 10^group), without leading zeros; at least "0".
-std::size_t write_decimal(const std::uint32_t* values, std::size_t count, int group, char* out)
-{
-    while (count > 1 && values[count - 1] == 0) {
-        --count;
-    }
-    std::size_t used = 0;
-    // The top group without leading zeros.
-    char top[16];
+// The whole part of a double below 2^51 in size, rounded to nearest: adding
+// 1.5 * 2^52 leaves no bit below the units, and subtracting it again is
+// exact.
+constexpr double ROUNDING_SHIFT = 0x1.8p52;
+
+// The most parts the carries are split into (one per thread).
+constexpr std::size_t CARRY_PARTS_MAXIMUM = 64;
+
+// Rounding every coefficient to the nearest integer and carrying in base
+// 10^K into values, least significant group first, in parts that run on
+// threads of their own: each part carries from 0, and then, in order, the
+// carry out of all parts below is added at the start of the next one (it
+// dies out after a group or two, or runs on through the part) and joins its
+// carry out. Integer arithmetic throughout, so the groups are those of one
+// pass from the bottom, with any number of parts. The convolution of
+// balanced digits has coefficients of either sign; a carry is the floor of
+// the sum divided by the base, so that every group ends in [0, 10^K).
+template <int K>
+struct CarryWork {
+    const double* coefficients = nullptr;
+    std::size_t length = 0;
+    std::int64_t planted = -1;
+    std::uint32_t* values = nullptr;
+    std::size_t parts = 1;
+    std::int64_t carry[CARRY_PARTS_MAXIMUM] = {};
+    double distance[CARRY_PARTS_MAXIMUM] = {};
+    bool in_range[CARRY_PARTS_MAXIMUM] = {};
+    // For writing: the digits' start, the top group's length, the groups.
+    char* out = nullptr;
     std::size_t top_length = 0;
-    std::uint32_t value = values[count - 1];
-    do {
-        top[top_length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (top_length > 0) {
-        out[used++] = top[--top_length];
+    std::size_t count = 0;
+};
+
+template <int K>
+std::int64_t floor_split(std::int64_t sum, std::uint32_t& rest)
+{
+    constexpr auto base = static_cast<std::int64_t>(power_of_ten_constant(K));
+    std::int64_t quotient = sum / base;
+    std::int64_t remainder = sum - quotient * base;
+    if (remainder < 0) {
+        remainder += base;
+        --quotient;
     }
-    const auto k = static_cast<std::size_t>(group);
-    for (std::size_t g = count - 1; g-- > 0;) {
-        value = values[g];
-        for (std::size_t i = k; i-- > 0;) {
-            out[used + i] = static_cast<char>('0' + value % 10);
+    rest = static_cast<std::uint32_t>(remainder);
+    return quotient;
+}
+
+template <int K>
+void carry_part(std::size_t i, void* context)
+{
+    auto& work = *static_cast<CarryWork<K>*>(context);
+    const std::size_t first = work.length / work.parts * i;
+    const std::size_t last = i + 1 == work.parts ? work.length : work.length / work.parts * (i + 1);
+    double largest = 0.0;
+    std::int64_t carry = 0;
+    work.in_range[i] = false;
+    for (std::size_t k = first; k < last; ++k) {
+        const double v = work.coefficients[k];
+        if (!(v > -LARGEST_COEFFICIENT && v < LARGEST_COEFFICIENT)) {
+            work.distance[i] = largest;
+            return;
+        }
+        const double nearest = (v + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+        const double distance = v > nearest ? v - nearest : nearest - v;
+        largest = distance > largest ? distance : largest;
+        auto whole = static_cast<std::int64_t>(nearest);
+        if (static_cast<std::int64_t>(k) == work.planted) {
+            ++whole;
+        }
+        // |whole| < 2^50 and |carry| < 2^50 / 10: the sum fits easily.
+        carry = floor_split<K>(whole + carry, work.values[k]);
+    }
+    work.distance[i] = largest;
+    work.carry[i] = carry;
+    work.in_range[i] = true;
+}
+
+// Writes the groups below the top one, K digits each, for part i.
+template <int K>
+void write_part(std::size_t i, void* context)
+{
+    auto& work = *static_cast<CarryWork<K>*>(context);
+    const std::size_t groups = work.count - 1;
+    const std::size_t first = groups / work.parts * i;
+    const std::size_t last = i + 1 == work.parts ? groups : groups / work.parts * (i + 1);
+    for (std::size_t g = first; g < last; ++g) {
+        std::uint32_t value = work.values[g];
+        char* const place = work.out + work.top_length + (groups - 1 - g) * K;
+        for (std::size_t d = K; d-- > 0;) {
+            place[d] = static_cast<char>('0' + value % 10);
             value /= 10;
         }
-        used += k;
     }
-    return used;
+}
+
+template <int K>
+BigStatus carry_groups(const double* coefficients, std::size_t length, std::int64_t planted,
+                       int threads, std::uint32_t* values, char* out, std::size_t& out_length,
+                       double& largest_distance)
+{
+    constexpr auto base = static_cast<std::int64_t>(power_of_ten_constant(K));
+    auto* const work = static_cast<CarryWork<K>*>(std::malloc(sizeof(CarryWork<K>)));
+    if (work == nullptr) {
+        return BigStatus::out_of_memory;
+    }
+    new (work) CarryWork<K>;
+    work->coefficients = coefficients;
+    work->length = length;
+    work->planted = planted;
+    work->values = values;
+    // A part per thread, each of at least a few thousand groups.
+    const auto most = static_cast<std::size_t>(threads);
+    work->parts = length >= 4096 * most && most <= CARRY_PARTS_MAXIMUM ? most : 1;
+    run_parallel(work->parts, threads, carry_part<K>, work);
+    double largest = 0.0;
+    bool in_range = true;
+    std::int64_t carry = 0;
+    for (std::size_t i = 0; i < work->parts; ++i) {
+        largest = work->distance[i] > largest ? work->distance[i] : largest;
+        in_range = in_range && work->in_range[i];
+        if (!in_range) {
+            continue;
+        }
+        // The carry from below into this part, rippling up from its start.
+        const std::size_t first = length / work->parts * i;
+        const std::size_t last = i + 1 == work->parts ? length : length / work->parts * (i + 1);
+        for (std::size_t k = first; k < last && carry != 0; ++k) {
+            carry = floor_split<K>(static_cast<std::int64_t>(values[k]) + carry, values[k]);
+        }
+        carry += work->carry[i];
+    }
+    largest_distance = largest;
+    BigStatus status = in_range ? BigStatus::exact : BigStatus::coefficient_range;
+    std::size_t count = length;
+    if (status == BigStatus::exact && carry < 0) {
+        status = BigStatus::too_long;
+    }
+    while (status == BigStatus::exact && carry != 0) {
+        if (count > length) {
+            // The exact product has at most groups1 + groups2 groups.
+            status = BigStatus::too_long;
+            break;
+        }
+        values[count++] = static_cast<std::uint32_t>(carry % base);
+        carry /= base;
+    }
+    if (status == BigStatus::exact) {
+        while (count > 1 && values[count - 1] == 0) {
+            --count;
+        }
+        // The top group without leading zeros, then the others in parts.
+        char top[16];
+        std::size_t top_length = 0;
+        std::uint32_t value = values[count - 1];
+        do {
+            top[top_length++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (std::size_t d = 0; d < top_length; ++d) {
+            out[d] = top[top_length - 1 - d];
+        }
+        work->out = out;
+        work->top_length = top_length;
+        work->count = count;
+        work->parts = count - 1 >= 4096 * most && most <= CARRY_PARTS_MAXIMUM ? most : 1;
+        run_parallel(work->parts, threads, write_part<K>, work);
+        out_length = top_length + (count - 1) * K;
+    }
+    std::free(work);
+    return status;
 }
 
 }  // namespace
@@ -143,12 +336,22 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
     BigPlan plan;
     plan.group = group;
     const auto k = static_cast<std::size_t>(group);
-    plan.groups1 = static_cast<std::int64_t>((digits1 + k - 1) / k);
-    plan.groups2 = static_cast<std::int64_t>((digits2 + k - 1) / k);
+    plan.groups1 = static_cast<std::int64_t>((digits1 + k - 1) / k + 1);
+    plan.groups2 = static_cast<std::int64_t>((digits2 + k - 1) / k + 1);
+    // A right-angle convolution of length N holds 2N coefficients.
     plan.log2_length = 1;
-    while ((std::int64_t{1} << plan.log2_length) < plan.groups1 + plan.groups2 - 1) {
+    while ((std::int64_t{2} << plan.log2_length) < plan.groups1 + plan.groups2 - 1) {
         ++plan.log2_length;
     }
+    // The convolution is right-angled (R. Crandall and B. Fagin, Math. Comp.
+    // 62 (1994), 305-324): with x = x_lo + t^N x_hi and a = x_lo + i x_hi,
+    // x y = a b modulo t^N - i, and the product z = z_lo + t^N z_hi has
+    // fewer than 2N coefficients, so the remainder of a b is z_lo + i z_hi.
+    // With t = w s, w = exp(2 pi i / 4N), t^N - i = i (s^N - 1): the
+    // remainder is the cyclic convolution of a_j w^j and b_j w^j, entry k
+    // multiplied by w^-k. Neither the packing nor the weights change a norm
+    // (|a| = |x|), so only the weighting's roundings join Percival's bound:
+    //
     // C. Percival, "Rapid multiplication modulo the sum and difference of
     // highly composite numbers", Math. Comp. 72 (2003), 387-395, Theorem
     // 5.1 (also R. Brent and P. Zimmermann, Modern Computer Arithmetic,
@@ -161,16 +364,28 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
     // complex sum and one complex product by a root (whose relative error is
     // at most u sqrt 5, Brent, Percival and Zimmermann, Math. Comp. 76
     // (2007)), the product of the spectra one more complex product, and the
-    // division by N exact. Vectorised or not, each operation is one IEEE
-    // double operation, rounded once.
+    // division by N exact. Vectorised or not, split among threads or not,
+    // each operation is one IEEE double operation, rounded once, and no
+    // multiply-add is fused (the kernel's files are compiled so).
     //
-    // Entries are below 10^K, so |x| <= (10^K - 1) sqrt(groups1). With
-    // S = 3n u + (3n+1) sqrt(5) u + 3n beta, 1 + t <= e^t bounds the product
-    // of powers by e^S, and e^S - 1 <= S + S^2 for S <= 1.
+    // A weighted entry is a_j w^j (1 + d) with |d| <= D = (1 + u sqrt 5)(1 +
+    // beta) - 1 (one complex product by a weight within beta), so the
+    // weighted vectors have norms at most (1 + D)|a|, and differ from the
+    // exact ones by at most D |a|; a coefficient of their cyclic convolution
+    // is at most |a| |b| in size (Cauchy-Schwarz), and unweighting it adds
+    // D times that. In all, the factor above becomes
+    //   (1+D)^3 (1+u)^3n (1+u sqrt 5)^(3n+1) (1+beta)^3n - 1
+    //   <= (1+u)^3n (1+u sqrt 5)^(3n+4) (1+beta)^(3n+3) - 1.
+    //
+    // Balanced entries are at most 10^K / 2 in size, so |x| <= (10^K / 2)
+    // sqrt(groups1). With S = 3n u + (3n+4) sqrt(5) u + (3n+3) beta, 1 + t <=
+    // e^t bounds the product of powers by e^S, and e^S - 1 <= S + S^2 for
+    // S <= 1.
     const double n = plan.log2_length;
-    const double s = 3.0 * n * UNIT_ROUNDOFF + (3.0 * n + 1.0) * SQRT5_UP * UNIT_ROUNDOFF +
-                     3.0 * n * LONG_FFT_ROOT_ERROR;
-    const auto largest = static_cast<double>(power_of_ten(group) - 1);
+    const double s = 3.0 * n * UNIT_ROUNDOFF + (3.0 * n + 4.0) * SQRT5_UP * UNIT_ROUNDOFF +
+                     (3.0 * n + 3.0) * LONG_FFT_ROOT_ERROR;
+    // 10^K / 2, exact: 10^K is even.
+    const double largest = static_cast<double>(power_of_ten_constant(group)) / 2.0;
     const auto norms = static_cast<double>(square_root_up(
         static_cast<std::uint64_t>(plan.groups1) * static_cast<std::uint64_t>(plan.groups2)));
     plan.bound = largest * largest * norms * (s + s * s) * EVALUATION_CUSHION;
@@ -187,13 +402,6 @@ BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2)
         }
     }
     return plan_big_product(digits1, digits2, BIG_GROUP_MINIMUM);
-}
-
-std::size_t big_product_capacity(const BigPlan& plan)
-{
-    return static_cast<std::size_t>(plan.groups1 + plan.groups2) *
-               static_cast<std::size_t>(plan.group) +
-           1;
 }
 
 std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
@@ -215,97 +423,259 @@ std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
     return static_cast<std::uint32_t>(r % prime);
 }
 
+void decimal_residues(std::string_view digits, std::uint32_t* residues)
+{
+    // The primes as constants, so that each remainder is a multiplication;
+    // four independent chains of Horner's rule on one block of nine digits.
+    constexpr std::uint64_t p0 = CHECK_PRIMES[0];
+    constexpr std::uint64_t p1 = CHECK_PRIMES[1];
+    constexpr std::uint64_t p2 = CHECK_PRIMES[2];
+    constexpr std::uint64_t p3 = CHECK_PRIMES[3];
+    static_assert(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0] == 4, "four chains");
+    const char* const text = digits.data();
+    std::uint64_t head = 0;
+    std::size_t i = 0;
+    for (const std::size_t first = digits.size() % 9; i < first; ++i) {
+        head = head * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    // head < 10^8 < every prime.
+    std::uint64_t r0 = head;
+    std::uint64_t r1 = head;
+    std::uint64_t r2 = head;
+    std::uint64_t r3 = head;
+    for (; i < digits.size(); i += 9) {
+        std::uint64_t block = 0;
+        for (std::size_t j = 0; j < 9; ++j) {
+            block = block * 10 + static_cast<std::uint64_t>(text[i + j] - '0');
+        }
+        r0 = (r0 * 1000000000U + block) % p0;
+        r1 = (r1 * 1000000000U + block) % p1;
+        r2 = (r2 * 1000000000U + block) % p2;
+        r3 = (r3 * 1000000000U + block) % p3;
+    }
+    residues[0] = static_cast<std::uint32_t>(r0);
+    residues[1] = static_cast<std::uint32_t>(r1);
+    residues[2] = static_cast<std::uint32_t>(r2);
+    residues[3] = static_cast<std::uint32_t>(r3);
+}
+
 namespace {
 
-// big_multiply in memory of six vectors of N doubles: both operands'
-// transforms and the roots; the product's groups later take the place of
-// the second operand.
+// Below this transform length a second thread costs more than it saves.
+constexpr int THREADS_FROM_LOG2 = 15;
+
+// The vectors of one product and what the threads share.
+struct Work {
+    std::string_view digits[2];
+    const BigPlan* plan = nullptr;
+    std::size_t length = 0;
+    double* re[2] = {nullptr, nullptr};  // x, then y
+    double* im[2] = {nullptr, nullptr};
+    double* wr = nullptr;  // roots
+    double* wi = nullptr;
+    double* vr = nullptr;  // weights
+    double* vi = nullptr;
+    std::size_t parts = 1;  // ranges of a level split among threads
+    std::string_view product;
+    std::uint32_t residues[3][4] = {};  // of digits[0], digits[1], product
+};
+
+// A range of [0, count) by part i of `parts`.
+void part_range(std::size_t count, std::size_t parts, std::size_t i, std::size_t& first,
+                std::size_t& last)
+{
+    first = count / parts * i;
+    last = i + 1 == parts ? count : count / parts * (i + 1);
+}
+
+void group_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    // The second half of the groups lands in the imaginary parts, which
+    // follow the real parts.
+    group_digits(work.digits[i], work.plan->group, 2 * work.length, work.re[i]);
+}
+
+void weight_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    long_fft_weight(work.vr, work.vi, work.length, 0, work.length, work.re[i], work.im[i]);
+}
+
+void unweight_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    part_range(work.length, work.parts, i, first, last);
+    long_fft_unweight(work.vr, work.vi, work.length, first, last, work.re[0], work.im[0]);
+}
+
+void tables_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    if (i == 0) {
+        make_long_fft_roots(work.plan->log2_length, work.wr, work.wi);
+    } else {
+        make_long_fft_weights(work.plan->log2_length, work.vr, work.vi);
+    }
+}
+
+void forward_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    long_fft_forward(work.wr, work.wi, work.plan->log2_length, work.re[i], work.im[i]);
+}
+
+void pointwise_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    part_range(work.length, work.parts, i, first, last);
+    multiply_spectra(work.re[1], work.im[1], work.length, first, last, work.re[0], work.im[0]);
+}
+
+void inverse_half_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    const std::size_t half = work.length / 2;
+    long_fft_inverse(work.wr, work.wi, work.plan->log2_length - 1, work.re[0] + i * half,
+                     work.im[0] + i * half);
+}
+
+void inverse_top_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    part_range(work.length / 2, work.parts, i, first, last);
+    long_fft_inverse_top(work.wr, work.wi, work.plan->log2_length, first, last, work.re[0],
+                         work.im[0]);
+}
+
+void residue_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    if (i == 0) {
+        decimal_residues(work.product, work.residues[2]);
+    } else {
+        decimal_residues(work.digits[0], work.residues[0]);
+        decimal_residues(work.digits[1], work.residues[1]);
+    }
+}
+
+BigStatus carry_and_write(const BigPlan& plan, int threads, const double* coefficients,
+                          std::uint32_t* values, char* product, std::size_t& product_length,
+                          double& largest_distance)
+{
+    const auto length = static_cast<std::size_t>(plan.groups1 + plan.groups2 - 1);
+    BigStatus status = BigStatus::exact;
+    switch (plan.group) {
+#define DFTMUL_GROUP_CASE(K)                                                                \
+    case K:                                                                                 \
+        status = carry_groups<K>(coefficients, length, plan.planted_error, threads, values, \
+                                 product, product_length, largest_distance);                \
+        break;
+        DFTMUL_GROUP_CASE(1)
+        DFTMUL_GROUP_CASE(2)
+        DFTMUL_GROUP_CASE(3)
+        DFTMUL_GROUP_CASE(4)
+        DFTMUL_GROUP_CASE(5)
+        DFTMUL_GROUP_CASE(6)
+        DFTMUL_GROUP_CASE(7)
+        DFTMUL_GROUP_CASE(8)
+    default:
+        DFTMUL_GROUP_CASE(9)
+#undef DFTMUL_GROUP_CASE
+    }
+    return status;
+}
+
+// big_multiply in memory of seven vectors of N doubles and two more: the
+// second operand's transform, the first's, the roots, and the weights' first
+// octant (N/2 + 1 complex entries); the
+// product's groups later take the place of the second operand, and its
+// decimal digits (at most K (2N + 2) + 1 <= 18 N + 19 bytes) that of the
+// first and the roots (32 N bytes, N >= 2).
 BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                       double* memory, double start, char* product, std::size_t& product_length,
-                      BigReport& report)
+                      BigReport& report, void (*on_step)(int, void*), void* context)
 {
-    const std::size_t length = std::size_t{1} << plan.log2_length;
-    double* const xr = memory;
-    double* const xi = xr + length;
-    double* const yr = xi + length;
-    double* const yi = yr + length;
-    double* const wr = yi + length;
-    double* const wi = wr + length;
+    Work work;
+    work.digits[0] = digits1;
+    work.digits[1] = digits2;
+    work.plan = &plan;
+    work.length = std::size_t{1} << plan.log2_length;
+    for (std::size_t i = 0; i < 2; ++i) {
+        work.re[i] = memory + 2 * (1 - i) * work.length;
+        work.im[i] = work.re[i] + work.length;
+    }
+    work.wr = memory + 4 * work.length;
+    work.wi = work.wr + work.length;
+    work.vr = memory + 6 * work.length;
+    work.vi = work.vr + (work.length / 2 + 1);
+    const int threads =
+        plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
+    work.parts = static_cast<std::size_t>(threads);
+    const auto step = [&](int index) {
+        if (on_step != nullptr) {
+            on_step(index, context);
+        }
+    };
 
-    group_digits(digits1, plan.group, length, xr, xi);
-    group_digits(digits2, plan.group, length, yr, yi);
+    step(0);
+    run_parallel(2, threads, group_task, &work);
     report.seconds_group = seconds_since(start);
 
-    make_long_fft_roots(plan.log2_length, wr, wi);
+    step(1);
+    run_parallel(2, threads, tables_task, &work);
     report.seconds_roots = seconds_since(start);
 
-    long_fft_forward(wr, wi, plan.log2_length, xr, xi);
-    long_fft_forward(wr, wi, plan.log2_length, yr, yi);
+    step(2);
+    run_parallel(2, threads, weight_task, &work);
+    run_parallel(2, threads, forward_task, &work);
     report.seconds_forward = seconds_since(start);
 
-    multiply_spectra(yr, yi, length, xr, xi);
+    step(3);
+    run_parallel(work.parts, threads, pointwise_task, &work);
     report.seconds_pointwise = seconds_since(start);
 
-    long_fft_inverse(wr, wi, plan.log2_length, xr, xi);
+    step(4);
+    if (threads > 1) {
+        run_parallel(2, threads, inverse_half_task, &work);
+        run_parallel(work.parts, threads, inverse_top_task, &work);
+    } else {
+        long_fft_inverse(work.wr, work.wi, plan.log2_length, work.re[0], work.im[0]);
+    }
+    run_parallel(work.parts, threads, unweight_task, &work);
     report.seconds_inverse = seconds_since(start);
-    // N + 1 group values fit the 2N doubles of the second operand.
-    auto* const values = reinterpret_cast<std::uint32_t*>(yr);
 
-    // Rounding to the nearest integer and carrying in base 10^K. Below 2^52
-    // the whole part by truncation and the fraction v - trunc(v) are exact.
-    const auto coefficients = static_cast<std::size_t>(plan.groups1 + plan.groups2 - 1);
-    const auto base = static_cast<std::int64_t>(power_of_ten(plan.group));
-    double largest_distance = 0.0;
-    std::int64_t carry = 0;
-    for (std::size_t k = 0; k < coefficients; ++k) {
-        const double v = xr[k];
-        if (!(v > -0.5 && v < LARGEST_COEFFICIENT)) {
-            report.largest_distance = largest_distance;
-            return BigStatus::coefficient_range;
-        }
-        auto whole = static_cast<std::int64_t>(v);
-        double fraction = v - static_cast<double>(whole);
-        if (fraction > 0.5) {
-            ++whole;
-            fraction = 1.0 - fraction;
-        } else if (fraction < -0.5) {
-            --whole;
-            fraction = -1.0 - fraction;
-        }
-        const double distance = fraction < 0.0 ? -fraction : fraction;
-        largest_distance = distance > largest_distance ? distance : largest_distance;
-        if (whole < 0) {
-            report.largest_distance = largest_distance;
-            return BigStatus::coefficient_range;
-        }
-        // whole < 2^52 and carry < 2^52 / 10 + ...: the sum fits easily.
-        const std::int64_t sum = whole + carry;
-        values[k] = static_cast<std::uint32_t>(sum % base);
-        carry = sum / base;
+    step(5);
+    // The 2N coefficients: the real parts, then the imaginary ones, which
+    // follow them. At most 2N + 2 group values fit the 4N doubles of the
+    // second operand.
+    auto* const values = reinterpret_cast<std::uint32_t*>(work.re[1]);
+    const BigStatus carried = carry_and_write(plan, threads, work.re[0], values, product,
+                                              product_length, report.largest_distance);
+    if (carried != BigStatus::exact) {
+        return carried;
     }
-    report.largest_distance = largest_distance;
-    std::size_t count = coefficients;
-    while (carry != 0) {
-        if (count > coefficients) {
-            // The exact product has at most groups1 + groups2 groups.
-            return BigStatus::too_long;
-        }
-        values[count++] = static_cast<std::uint32_t>(carry % base);
-        carry /= base;
-    }
-    product_length = write_decimal(values, count, plan.group, product);
     report.seconds_carry = seconds_since(start);
 
+    step(6);
     // The check reads only decimal texts: the operands as given and the
     // product as it will be printed.
-    const std::string_view result(product, product_length);
+    work.product = std::string_view(product, product_length);
+    run_parallel(2, threads, residue_task, &work);
     bool agree = true;
-    for (const std::uint32_t prime : CHECK_PRIMES) {
-        const std::uint64_t r1 = decimal_residue(digits1, prime);
-        const std::uint64_t r2 = decimal_residue(digits2, prime);
-        agree = agree && (r1 * r2) % prime == decimal_residue(result, prime);
+    for (std::size_t p = 0; p < 4; ++p) {
+        const std::uint64_t r1 = work.residues[0][p];
+        const std::uint64_t r2 = work.residues[1][p];
+        agree = agree && (r1 * r2) % CHECK_PRIMES[p] == work.residues[2][p];
     }
     report.seconds_check = seconds_since(start);
+    step(BIG_STEP_COUNT);
     if (!agree) {
         return BigStatus::residue_mismatch;
     }
@@ -314,18 +684,32 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
 
 }  // namespace
 
+void release_big_product(BigProduct& product)
+{
+    release_large(product.block);
+    product = BigProduct{};
+}
+
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       char* product, std::size_t& product_length, BigReport& report)
+                       BigProduct& product, BigReport& report, void (*on_step)(int, void*),
+                       void* context)
 {
     const double start = system_seconds();
+    product = BigProduct{};
+    // N >= 2, so the digits fit (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    void* block = nullptr;
-    auto* const memory = static_cast<double*>(allocate_large(6 * length * sizeof(double), block));
+    auto* const memory =
+        static_cast<double*>(allocate_large((7 * length + 2) * sizeof(double), product.block));
     if (memory == nullptr) {
         return BigStatus::out_of_memory;
     }
-    const BigStatus status =
-        multiply_in(digits1, digits2, plan, memory, start, product, product_length, report);
-    release_large(block);
+    auto* const digits = reinterpret_cast<char*>(memory + 2 * length);
+    const BigStatus status = multiply_in(digits1, digits2, plan, memory, start, digits,
+                                         product.length, report, on_step, context);
+    if (status != BigStatus::exact && status != BigStatus::checked) {
+        release_big_product(product);
+        return status;
+    }
+    product.digits = digits;
     return status;
 }

@@ -5,16 +5,23 @@
 #include <string_view>
 
 // Exact products of long decimal numbers through a floating-point FFT: the
-// digits grouped K at a time (base 10^K), the cyclic convolution of the two
+// digits grouped K at a time (base 10^K) as balanced digits, each group in
+// [-10^K / 2, 10^K / 2) after borrowing one from the next group, so that
+// every entry is at most half the base in size; the cyclic convolution of the two
 // group vectors by long_fft, every coefficient rounded to the nearest
 // integer, the carries in base 10^K. Before the transforms an a-priori
 // bound proves (or fails to prove) that every rounded coefficient is exact;
 // after them the residues of operands and product modulo four primes near
 // 2^31, computed from the decimal digits, must agree. Its memory is its own,
-// taken from the heap for each product.
+// taken from the heap for each product. With several threads the same
+// operations run in other orders of time, never in another order of
+// roundings: the bytes do not depend on the thread count.
 
-// The most significant digits an operand may have.
-inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 1000000;
+// The most significant digits an operand may have: at 10^8 digits each the
+// bound of K = 3 is 0.47, just below 1/2 (see plan_big_product); a little
+// more and only K = 2 is proved, which doubles the transform and passes 40
+// bytes of memory per digit.
+inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 100000000;
 
 inline constexpr int BIG_GROUP_MINIMUM = 1;
 inline constexpr int BIG_GROUP_MAXIMUM = 9;
@@ -22,11 +29,15 @@ inline constexpr int BIG_GROUP_MAXIMUM = 9;
 // The transform length and the proof of one product.
 struct BigPlan {
     int group = 1;             // K: decimal digits per entry
-    std::int64_t groups1 = 1;  // entries of each operand
-    std::int64_t groups2 = 1;
-    int log2_length = 1;  // N = 2^log2_length >= groups1 + groups2 - 1, N >= 2
-    double bound = 0.0;   // the a-priori bound on |computed - exact| of every coefficient
-    bool proved = false;  // bound < 1/2
+    std::int64_t groups1 = 1;  // entries of each operand: its groups and one more, which takes
+    std::int64_t groups2 = 1;  // the borrow of the balanced digits out of the top group
+    int log2_length = 1;       // N = 2^log2_length >= groups1 + groups2 - 1, N >= 2
+    double bound = 0.0;        // the a-priori bound on |computed - exact| of every coefficient
+    bool proved = false;       // bound < 1/2
+    int threads = 1;           // threads the product may use (1: strictly serial)
+    // For the tests: this coefficient of the convolution made one larger after
+    // rounding, as a fault of the arithmetic would; -1: none.
+    std::int64_t planted_error = -1;
 };
 
 // The bound for operands of digits1 and digits2 digits (at least 1 each)
@@ -41,17 +52,18 @@ enum class BigStatus {
     exact,              // proved by the bound, and the residues agree
     checked,            // not proved, but the residues agree
     out_of_memory,      // no memory for the vectors
-    coefficient_range,  // a computed coefficient is negative or beyond 2^52: not an integer one can
+    coefficient_range,  // a computed coefficient is beyond 2^50 in size: not an integer one can
                         // trust
-    too_long,           // the carries give more groups than the operands' product can have
+    too_long,           // the carries give more groups than the operands' product can have, or a
+                        // negative number
     residue_mismatch,   // the residues of the product disagree with those of the operands
 };
 
 // What each step took, in seconds, and what the run saw.
 struct BigReport {
-    double seconds_group = 0.0;    // digits to group vectors
+    double seconds_group = 0.0;    // digits to group vectors (both on two threads, if there are)
     double seconds_roots = 0.0;    // table of roots
-    double seconds_forward = 0.0;  // both forward transforms
+    double seconds_forward = 0.0;  // both forward transforms (one per thread, if there are two)
     double seconds_pointwise = 0.0;
     double seconds_inverse = 0.0;
     double seconds_carry = 0.0;     // rounding, carries and decimal digits
@@ -59,18 +71,35 @@ struct BigReport {
     double largest_distance = 0.0;  // max over coefficients of |computed - nearest integer|
 };
 
+// A product's decimal digits, written into the memory the transforms used
+// (so that no fresh memory of its size is touched), with room for one byte
+// more (a line end); release_big_product frees that memory.
+struct BigProduct {
+    char* digits = nullptr;
+    std::size_t length = 0;
+    void* block = nullptr;
+};
+void release_big_product(BigProduct& product);
+
 // The product of two decimal numbers given by their significant digits
 // (most significant first, no leading zero; an empty text is zero) under
 // `plan`. On exact or checked, product holds the product's digits without
-// leading zeros ("0" for zero) and product_length their count; product needs
-// room for big_product_capacity(plan) bytes.
-std::size_t big_product_capacity(const BigPlan& plan);
+// leading zeros ("0" for zero); otherwise its memory is already released.
+// on_step, when given, is called with context as each step begins (0
+// grouping, 1 roots, 2 forward, 3 pointwise, 4 inverse, 5 carries, 6 check)
+// and with 7 at the end, from the caller's thread.
+enum : int { BIG_STEP_COUNT = 7 };
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       char* product, std::size_t& product_length, BigReport& report);
+                       BigProduct& product, BigReport& report,
+                       void (*on_step)(int step, void* context) = nullptr, void* context = nullptr);
 
 // The residue of a decimal text modulo prime, by Horner's rule on blocks of
 // nine digits (prime below 2^31, so every step fits 64 bits).
 std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime);
+
+// The residues of a decimal text modulo each of the CHECK_PRIMES, in one
+// pass over the text.
+void decimal_residues(std::string_view digits, std::uint32_t* residues);
 
 // The primes of the check.
 inline constexpr std::uint32_t CHECK_PRIMES[] = {2147483647U, 2147483629U, 2147483587U,

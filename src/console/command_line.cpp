@@ -156,12 +156,16 @@ struct CommandLine {
     std::string_view action;
     RunOptions options;
     std::array<Operand, 2> operands;
-    std::array<std::string_view, 2> long_operands;  // with -q: their significant digits
+    std::array<QuietOperand, 2> long_operands;  // with -q: their significant digits, or files
     int operand_count = 0;
 };
 
 constexpr std::string_view TWO_PI_OPTION = "--two-pi";
 constexpr std::string_view GROUP_OPTION = "--group";
+constexpr std::string_view THREADS_OPTION = "--threads";
+
+// The most threads --threads accepts (as the message quotes it).
+constexpr int THREADS_MAXIMUM = 64;
 
 // -q decides the limit of the operands, wherever it stands among the
 // options.
@@ -197,6 +201,11 @@ int check_quiet_options(const RunOptions& options)
         message.text(text(Text::msg_group_without_quiet));
         return refuse(message);
     }
+    if (!options.quiet && options.threads != 0) {
+        Message message;
+        message.text(text(Text::msg_threads_without_quiet));
+        return refuse(message);
+    }
     return 0;
 }
 
@@ -218,9 +227,12 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 return refuse(quote_in(Text::msg_extra_argument, argument, message));
             }
             const auto index = static_cast<std::size_t>(command_line.operand_count);
-            if (command_line.options.quiet) {
-                const WordStatus status = classify_long_word(argument, BIG_OPERAND_DIGIT_CAPACITY,
-                                                             command_line.long_operands[index]);
+            if (command_line.options.quiet && argument.starts_with('@')) {
+                // @FILE: the operand is the number in that file.
+                command_line.long_operands[index].file = argv[i] + 1;
+            } else if (command_line.options.quiet) {
+                const WordStatus status = classify_long_word(
+                    argument, BIG_OPERAND_DIGIT_CAPACITY, command_line.long_operands[index].digits);
                 if (status != WordStatus::valid) {
                     Message message;
                     add_refusal(status, BIG_DIGIT_LIMIT_TEXT,
@@ -272,6 +284,23 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
                 return refuse(quote_in(Text::msg_bad_group, value, message));
             }
             command_line.options.group = value[0] - '0';
+        } else if (argument == THREADS_OPTION || (argument.starts_with(THREADS_OPTION) &&
+                                                  argument[THREADS_OPTION.size()] == '=')) {
+            std::string_view value = argument;
+            value.remove_prefix(value.size() > THREADS_OPTION.size() ? THREADS_OPTION.size() + 1
+                                                                     : THREADS_OPTION.size());
+            int threads = 0;
+            for (const char c : value) {
+                threads = c >= '0' && c <= '9' && threads <= THREADS_MAXIMUM
+                              ? threads * 10 + (c - '0')
+                              : THREADS_MAXIMUM + 1;
+            }
+            static_assert(THREADS_MAXIMUM == 64, "the message quotes the range");
+            if (threads < 1 || threads > THREADS_MAXIMUM) {
+                Message message;
+                return refuse(quote_in(Text::msg_bad_threads, value, message));
+            }
+            command_line.options.threads = threads;
         } else if (argument == TWO_PI_OPTION) {
             Message message;
             message.text(text(Text::msg_two_pi_needs_value));

@@ -7,16 +7,18 @@
 #include <new>
 
 #include "bignum/big_product.h"
-#include "catalog/catalog.h"
-#include "reading/input_reader.h"
+#include "console/runs.h"
+#include "reading/long_reader.h"
 #include "reading/operand_reader.h"
+#include "catalog/catalog.h"
 #include "system/message.h"
+#include "system/parallel.h"
 #include "system/system_calls.h"
 #include "system/system_io.h"
 
 namespace {
 
-static_assert(BIG_OPERAND_DIGIT_CAPACITY == 1000000, "the messages quote the limit");
+static_assert(BIG_OPERAND_DIGIT_CAPACITY == 100000000, "the messages quote the limit");
 
 int no_memory()
 {
@@ -147,6 +149,9 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
         {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});
     say(out, Text::quiet_work,
         {Piece().number(n * n).content(), Piece().number(n / 2 * log2_n).content()});
+    say(out, Text::quiet_limit, {});
+    say(out, Text::quiet_threads,
+        {Piece().number(static_cast<std::uint64_t>(plan.threads)).content()});
     const struct {
         Text step;
         double seconds;
@@ -216,71 +221,212 @@ int print_product(const BigPlan& plan, const BigReport& report, double seconds_r
     return write_output(std::string_view(product, length));
 }
 
+// The bar on standard error while a long run works, when that is a
+// terminal: drawn at each step from the first second on, erased at the end.
+struct Progress {
+    bool terminal = false;
+    bool shown = false;
+    double start = 0.0;
+};
+
+// The share of a run's time up to the start of each step (reading, then the
+// steps of big_multiply), as measured at 10^7 digits: enough for a bar.
+constexpr int STEP_SHARE_PERCENT[BIG_STEP_COUNT + 1] = {5, 12, 20, 50, 52, 72, 88, 100};
+constexpr std::size_t BAR_WIDTH = 30;
+
+void draw_progress(int step, void* context)
+{
+    auto& progress = *static_cast<Progress*>(context);
+    if (!progress.terminal || system_seconds() - progress.start < 1.0) {
+        return;
+    }
+    char line[128];
+    std::size_t used = 0;
+    line[used++] = '\r';
+    const auto filled = static_cast<std::size_t>(STEP_SHARE_PERCENT[step]) * BAR_WIDTH / 100;
+    line[used++] = '[';
+    for (std::size_t i = 0; i < BAR_WIDTH; ++i) {
+        line[used++] = i < filled ? '#' : '.';
+    }
+    line[used++] = ']';
+    line[used++] = ' ';
+    constexpr Text STEPS[BIG_STEP_COUNT + 1] = {
+        Text::quiet_step_group,     Text::quiet_step_roots,   Text::quiet_step_forward,
+        Text::quiet_step_pointwise, Text::quiet_step_inverse, Text::quiet_step_carry,
+        Text::quiet_step_check,     Text::quiet_step_check};
+    const std::string_view name = text(STEPS[step]);
+    // Room for the name and blanks over a longer one drawn before.
+    for (std::size_t i = 0; i < 40; ++i) {
+        line[used++] = i < name.size() ? name[i] : ' ';
+    }
+    progress.shown = true;
+    write_all(STANDARD_ERROR, line, used);
+}
+
+void erase_progress(Progress& progress)
+{
+    if (!progress.shown) {
+        return;
+    }
+    char line[BAR_WIDTH + 48];
+    std::size_t used = 0;
+    line[used++] = '\r';
+    while (used < sizeof line - 1) {
+        line[used++] = ' ';
+    }
+    line[used++] = '\r';
+    write_all(STANDARD_ERROR, line, used);
+    progress.shown = false;
+}
+
 // (Memory is freed by hand here and below: RAII would bring the C++
 // runtime's unwinding code into the program, and its cost to every run.)
 int multiply_and_print(std::string_view digits1, std::string_view digits2,
-                       const RunOptions& options, double seconds_read)
+                       const RunOptions& options, double seconds_read, Progress& progress)
 {
-    const BigPlan plan = options.group != 0
-                             ? plan_big_product(digits1.size(), digits2.size(), options.group)
-                             : plan_largest_proved(digits1.size(), digits2.size());
-    auto* const product = static_cast<char*>(std::malloc(big_product_capacity(plan) + 1));
-    if (product == nullptr) {
-        return no_memory();
-    }
-    std::size_t length = 0;
+    BigPlan plan = options.group != 0
+                       ? plan_big_product(digits1.size(), digits2.size(), options.group)
+                       : plan_largest_proved(digits1.size(), digits2.size());
+    plan.threads = options.threads != 0 ? options.threads : available_processors();
+    BigProduct product;
     BigReport report;
-    const BigStatus status = big_multiply(digits1, digits2, plan, product, length, report);
-    const int result = status == BigStatus::exact || status == BigStatus::checked
-                           ? print_product(plan, report, seconds_read, options, product, length)
-                           : refuse_product(status, plan);
-    std::free(product);
+    const BigStatus status =
+        big_multiply(digits1, digits2, plan, product, report, draw_progress, &progress);
+    erase_progress(progress);
+    if (status != BigStatus::exact && status != BigStatus::checked) {
+        return refuse_product(status, plan);
+    }
+    const int result =
+        print_product(plan, report, seconds_read, options, product.digits, product.length);
+    release_big_product(product);
     return result;
 }
 
-// Reads both words into digits (room for two of the largest) and multiplies.
-int read_and_multiply(InputReader& input, char* digits, const RunOptions& options)
+// Reads the word of a file operand into digits (room for the limit).
+bool read_file_operand(const char* name, char* digits, std::string_view& word_digits)
 {
-    const double start = system_seconds();
-    std::string_view words[2];
+    const std::string_view shown = name;
+    const int fd = system_open_read(name);
+    if (fd < 0) {
+        Message message;
+        message.filled(text(Text::msg_file_open), shown, false).cause(-fd).send();
+        return false;
+    }
+    BlockInput input;
+    if (!open_block_input(fd, input)) {
+        system_close(fd);
+        no_memory();
+        return false;
+    }
+    LongWord word;
+    read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, digits, word);
+    const bool alone = word.status != WordStatus::valid || only_blanks_left(input);
+    const int error = input.error;
+    close_block_input(input);
+    system_close(fd);
+    Message message;
+    if (error != 0) {
+        message.filled(text(Text::msg_file_read), shown, false).cause(error).send();
+        return false;
+    }
+    if (word.status == WordStatus::end_of_input) {
+        message.filled(text(Text::msg_file_empty), shown, false).send();
+        return false;
+    }
+    if (word.status != WordStatus::valid) {
+        message.filled(text(Text::msg_in_file), shown, false)
+            .quoted(std::string_view(word.shown.data(), word.shown_length), word.shortened);
+        add_refusal(word.status, BIG_DIGIT_LIMIT_TEXT, message).send();
+        return false;
+    }
+    if (!alone) {
+        message.filled(text(Text::msg_file_extra), shown, false).send();
+        return false;
+    }
+    word_digits = std::string_view(digits, word.length);
+    return true;
+}
+
+// Reads both words from standard input into digits (room for two of the
+// largest), then the rest of the input (finish_rest). Returns 0, or the
+// status of the refusal after its message.
+int read_standard_input(char* digits, std::string_view* words)
+{
+    BlockInput input;
+    if (!open_block_input(STANDARD_INPUT, input)) {
+        return no_memory();
+    }
+    int status = 0;
     bool line_ended = false;
-    for (std::size_t i = 0; i < 2; ++i) {
-        char* const place = digits + i * BIG_OPERAND_DIGIT_CAPACITY;
+    for (std::size_t i = 0; i < 2 && status == 0; ++i) {
+        // The second word right after the first: the pages touched are those
+        // of both words' digits together.
+        char* const place = i == 0 ? digits : digits + words[0].size();
         LongWord word;
-        read_long_operand(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
+        read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
         if (word.status != WordStatus::valid) {
             Message message;
-            add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input.error(), message).send();
-            return 1;
+            add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input.error, message).send();
+            status = 1;
         }
         words[i] = std::string_view(place, word.length);
         line_ended = word.line_ended;
     }
-    if (const int status = finish_input(input, line_ended); status != 0) {
-        return status;
+    if (status == 0) {
+        // On a terminal the line that holds the second word ends the input.
+        const bool terminal = is_terminal(STANDARD_INPUT);
+        if (!terminal || !line_ended) {
+            InputRest rest;
+            read_block_rest(input, terminal, rest);
+            status = finish_rest(rest, input.error);
+        }
     }
-    return multiply_and_print(words[0], words[1], options, system_seconds() - start);
+    close_block_input(input);
+    return status;
 }
 
 }  // namespace
 
-int run_quiet(const std::string_view* operands, const RunOptions& options)
+int run_quiet(const QuietOperand* operands, const RunOptions& options)
 {
-    if (operands != nullptr) {
-        return multiply_and_print(operands[0], operands[1], options, 0.0);
+    Progress progress;
+    progress.terminal = system_is_terminal(STANDARD_ERROR);
+    progress.start = system_seconds();
+    std::string_view words[2];
+    bool needs_memory = operands == nullptr;
+    for (std::size_t i = 0; i < 2 && operands != nullptr; ++i) {
+        words[i] = operands[i].digits;
+        needs_memory = needs_memory || operands[i].file != nullptr;
     }
-    // Both words at their largest, and a reader of standard input of its
-    // own: the session's is not needed, as a word lives in this memory.
+    if (!needs_memory) {
+        return multiply_and_print(words[0], words[1], options, 0.0, progress);
+    }
+    // Both words at their largest: only the pages that the digits fill are
+    // ever touched (small ones: a large page would clear 2 MiB for the few
+    // kilobytes of short operands, and saves little on long ones).
     auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
-    auto* const input = static_cast<InputReader*>(std::malloc(sizeof(InputReader)));
-    int status = 1;
-    if (digits == nullptr || input == nullptr) {
-        status = no_memory();
-    } else {
-        new (input) InputReader(STANDARD_INPUT);
-        status = read_and_multiply(*input, digits, options);
+    if (digits == nullptr) {
+        return no_memory();
     }
-    std::free(input);
+    bool read = true;
+    int status = 1;
+    if (operands == nullptr) {
+        status = read_standard_input(digits, words);
+        read = status == 0;
+    } else {
+        for (std::size_t i = 0; i < 2 && read; ++i) {
+            if (operands[i].file != nullptr) {
+                // A second file's digits right after the first file's.
+                const std::size_t used =
+                    i == 1 && operands[0].file != nullptr ? words[0].size() : 0;
+                read = read_file_operand(operands[i].file, digits + used, words[i]);
+            }
+        }
+    }
+    if (read) {
+        status = multiply_and_print(words[0], words[1], options,
+                                    system_seconds() - progress.start, progress);
+    }
     std::free(digits);
     return status;
 }

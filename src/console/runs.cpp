@@ -110,6 +110,20 @@ int StandardOutput::write(const char* data, std::size_t count)
     return write_all(STANDARD_OUTPUT, data, count);
 }
 
+int finish_rest(const InputRest& rest, int read_error)
+{
+    switch (rest.kind) {
+    case InputRest::ended:
+        return 0;
+    case InputRest::read_failed:
+        Message().text(text(Text::msg_read_failed)).cause(read_error).send();
+        return 1;
+    case InputRest::extra_word:
+        break;
+    }
+    return refuse_extra_word(rest);
+}
+
 int finish_input(InputReader& input, bool line_ended)
 {
     const bool terminal = is_terminal(STANDARD_INPUT);
@@ -118,16 +132,7 @@ int finish_input(InputReader& input, bool line_ended)
     }
     InputRest rest;
     read_rest(input, terminal, rest);
-    switch (rest.kind) {
-    case InputRest::ended:
-        return 0;
-    case InputRest::read_failed:
-        Message().text(text(Text::msg_read_failed)).cause(input.error()).send();
-        return 1;
-    case InputRest::extra_word:
-        break;
-    }
-    return refuse_extra_word(rest);
+    return finish_rest(rest, input.error());
 }
 
 int run_with_operands(const Operand& m1, const Operand& m2, const RunOptions& options)

@@ -20,8 +20,9 @@ struct RunOptions {
     bool numpy = false;  // --numpy: a Python script that checks the run, not the transcript
     std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
     bool two_pi_given = false;                       // --two-pi=VALUE was given
-    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^6 digits
+    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^8 digits
     int group = 0;       // --group=K: digits per FFT entry with -q; 0: the largest proved
+    int threads = 0;     // --threads=T with -q; 0: as many as the system has processors
 };
 
 // How options writes a run's report.
@@ -76,6 +77,11 @@ int with_session(Run run)
 // On a terminal the line that holds the second operand ends the input, so
 // that nobody needs the end-of-file key for an answer.
 int finish_input(InputReader& input, bool line_ended);
+
+// The end of finish_input once the rest is read (also for -q's reader of
+// large blocks): 0 when it ended, or the message and 1 for a failed read
+// (read_error its errno), 2 for a third word.
+int finish_rest(const InputRest& rest, int read_error);
 
 // dftmul M1 M2: reads nothing, prints the transcript's lines from the first
 // "laenge ist" line through the last coefficient (and the product block with

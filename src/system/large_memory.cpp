@@ -11,8 +11,9 @@ namespace {
 constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
 
 // Below this a large page costs more (clearing 2 MiB at once) than the page
-// faults it saves.
-constexpr std::size_t LARGE_PAGES_FROM = 8 * LARGE_PAGE;
+// faults it saves; from two of them on, the faults of small pages cost more
+// (a 15 MiB vector: 3600 faults, a third of -q's time at 10^6 digits).
+constexpr std::size_t LARGE_PAGES_FROM = 2 * LARGE_PAGE;
 
 }  // namespace
 

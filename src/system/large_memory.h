@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// Memory for long vectors: from std::malloc; from 16 MiB on, starting on a
+// Memory for long vectors: from std::malloc; from 4 MiB on, starting on a
 // 2 MiB boundary and offered to the system for large pages, which saves
 // most of the page faults of first touching tens of MiB.
 //

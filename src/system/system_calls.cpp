@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -55,6 +57,17 @@ bool system_is_terminal(int fd)
     return _isatty(fd) != 0;
 }
 
+int system_open_read(const char* path)
+{
+    const int fd = _open(path, _O_RDONLY | _O_BINARY);
+    return fd >= 0 ? fd : -errno;
+}
+
+void system_close(int fd)
+{
+    _close(fd);
+}
+
 double system_seconds()
 {
     LARGE_INTEGER count;
@@ -98,6 +111,17 @@ int system_wait(int fd, bool for_writing)
 bool system_is_terminal(int fd)
 {
     return ::isatty(fd) != 0;
+}
+
+int system_open_read(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY);
+    return fd >= 0 ? fd : -errno;
+}
+
+void system_close(int fd)
+{
+    ::close(fd);
 }
 
 double system_seconds()

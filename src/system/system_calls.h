@@ -26,6 +26,13 @@ int system_wait(int fd, bool for_writing);
 
 bool system_is_terminal(int fd);
 
+// open(2) of a file for reading (on Windows in binary mode). Returns the
+// descriptor, or minus the errno of the failure.
+int system_open_read(const char* path);
+
+// close(2); the descriptor is gone whatever it returns.
+void system_close(int fd);
+
 // Asks the system to back the given range, which starts on a 2 MiB
 // boundary, with large pages (madvise(2) MADV_HUGEPAGE on Linux): long
 // vectors then cost a fraction of the page faults. Only a hint: nothing is

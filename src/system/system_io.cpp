@@ -19,13 +19,26 @@ struct ErrorText {
 // The causes a read of standard input or a write of standard output can
 // have in practice. Values a system lacks are left out.
 constexpr ErrorText ERROR_TEXTS[] = {
-    {EBADF, Text::error_ebadf},           {EISDIR, Text::error_eisdir},
-    {ENOSPC, Text::error_enospc},         {EIO, Text::error_eio},
-    {EPIPE, Text::error_epipe},           {EFBIG, Text::error_efbig},
-    {EINVAL, Text::error_einval},         {EACCES, Text::error_eacces},
-    {EPERM, Text::error_eperm},           {EROFS, Text::error_erofs},
-    {ENOMEM, Text::error_enomem},         {ENXIO, Text::error_enxio},
-    {ENODEV, Text::error_enodev},         {EAGAIN, Text::error_eagain},
+    {EBADF, Text::error_ebadf},
+    {EISDIR, Text::error_eisdir},
+    {ENOSPC, Text::error_enospc},
+    {EIO, Text::error_eio},
+    {EPIPE, Text::error_epipe},
+    {EFBIG, Text::error_efbig},
+    {EINVAL, Text::error_einval},
+    {EACCES, Text::error_eacces},
+    {EPERM, Text::error_eperm},
+    {EROFS, Text::error_erofs},
+    {ENOMEM, Text::error_enomem},
+    {ENXIO, Text::error_enxio},
+    {ENODEV, Text::error_enodev},
+    {EAGAIN, Text::error_eagain},
+    {ENOENT, Text::error_enoent},
+    {ENOTDIR, Text::error_enotdir},
+    {ENAMETOOLONG, Text::error_enametoolong},
+#ifdef ELOOP
+    {ELOOP, Text::error_eloop},
+#endif
 #if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
     {EWOULDBLOCK, Text::error_eagain},
 #endif

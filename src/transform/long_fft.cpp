@@ -17,10 +17,17 @@ constexpr std::size_t CACHED_LENGTH = std::size_t{1} << 13;
 constexpr double TWO_PI_ROUNDED = 6.283185307179586;
 
 // Roots of the first octant are products of a root of a multiple of
-// ROOT_STEP_COUNT steps and one of fewer steps: about 2 sqrt(N/8) correctly
-// rounded cosines and sines (each costs several hundred nanoseconds) instead
-// of N/8.
-constexpr std::size_t ROOT_STEP_COUNT = 512;
+// L steps and one of fewer steps, L the power of two nearest above
+// sqrt(N/8): about 2 sqrt(N/8) correctly rounded cosines and sines (each
+// costs several hundred nanoseconds) instead of N/8.
+std::size_t root_step_count(std::size_t last)
+{
+    std::size_t steps = 1;
+    while (steps * steps <= last) {
+        steps *= 2;
+    }
+    return steps;
+}
 
 // a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
 void two_sum(double a, double b, double& hi, double& lo)
@@ -69,16 +76,17 @@ void first_octant(std::size_t n, double* re, double* im)
     // Exact: a power of two divides.
     const double step = TWO_PI_ROUNDED / static_cast<double>(n);
     const std::size_t last = n / 8;
-    for (std::size_t b = 0; b <= last && b < ROOT_STEP_COUNT; ++b) {
+    const std::size_t steps = root_step_count(last);
+    for (std::size_t b = 0; b <= last && b < steps; ++b) {
         correctly_rounded_cos_sin(step * static_cast<double>(b), re[b], im[b]);
     }
-    for (std::size_t a = ROOT_STEP_COUNT; a <= last; a += ROOT_STEP_COUNT) {
+    for (std::size_t a = steps; a <= last; a += steps) {
         double c = 0.0;
         double s = 0.0;
         correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
         re[a] = c;
         im[a] = s;
-        for (std::size_t b = 1; b < ROOT_STEP_COUNT && a + b <= last; ++b) {
+        for (std::size_t b = 1; b < steps && a + b <= last; ++b) {
             // (c + i s)(re_b + i im_b)
             re[a + b] = difference_of_products(c, re[b], s, im[b]);
             im[a + b] = -difference_of_products(-s, re[b], c, im[b]);
@@ -88,6 +96,42 @@ void first_octant(std::size_t n, double* re, double* im)
 
 // One level of decimation in frequency on `blocks` blocks of 2h points:
 // (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
+void forward_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t first, std::size_t last, double* __restrict ar,
+                   double* __restrict ai)
+{
+    double* const cr = ar + h;
+    double* const ci = ai + h;
+    for (std::size_t j = first; j < last; ++j) {
+        const double dr = ar[j] - cr[j];
+        const double di = ai[j] - ci[j];
+        ar[j] = ar[j] + cr[j];
+        ai[j] = ai[j] + ci[j];
+        // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
+        cr[j] = dr * wr[j] + di * wi[j];
+        ci[j] = di * wr[j] - dr * wi[j];
+    }
+}
+
+// (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
+// block of 2h points.
+void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                   std::size_t first, std::size_t last, double* __restrict ar,
+                   double* __restrict ai)
+{
+    double* const br = ar + h;
+    double* const bi = ai + h;
+    for (std::size_t j = first; j < last; ++j) {
+        // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
+        const double tr = br[j] * wr[j] - bi[j] * wi[j];
+        const double ti = br[j] * wi[j] + bi[j] * wr[j];
+        br[j] = ar[j] - tr;
+        bi[j] = ai[j] - ti;
+        ar[j] = ar[j] + tr;
+        ai[j] = ai[j] + ti;
+    }
+}
+
 void forward_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
                    std::size_t blocks, double* __restrict re, double* __restrict im)
 {
@@ -130,37 +174,159 @@ void inverse_level(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
-// Depth first: the top level over the whole range, then each half to the
-// end, so that a half that fits the cache is finished there; below
-// CACHED_LENGTH level by level over all blocks.
+// Two levels of decimation in frequency at once, h and h/2, on `blocks`
+// blocks of 2h points (h >= 2): the same butterflies as forward_level(h)
+// followed by forward_level(h/2), each rounded as there, with one pass over
+// the data instead of two. For j < h/2 the points j, j + h/2, j + h,
+// j + 3h/2: level h pairs the first with the third and the second with the
+// fourth, level h/2 the first with the second and the third with the fourth.
+void forward_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                        std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    const std::size_t q = h / 2;
+    const double* const ur = wr + h;  // w_{2h}^j
+    const double* const ui = wi + h;
+    const double* const vr = wr + q;  // w_h^j
+    const double* const vi = wi + q;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 2 * h * b;
+        double* const i = im + 2 * h * b;
+        for (std::size_t j = 0; j < q; ++j) {
+            const double p0r = r[j];
+            const double p0i = i[j];
+            const double p1r = r[j + q];
+            const double p1i = i[j + q];
+            const double p2r = r[j + h];
+            const double p2i = i[j + h];
+            const double p3r = r[j + h + q];
+            const double p3i = i[j + h + q];
+            // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
+            const double d0r = p0r - p2r;
+            const double d0i = p0i - p2i;
+            const double q0r = p0r + p2r;
+            const double q0i = p0i + p2i;
+            const double q2r = d0r * ur[j] + d0i * ui[j];
+            const double q2i = d0i * ur[j] - d0r * ui[j];
+            const double d1r = p1r - p3r;
+            const double d1i = p1i - p3i;
+            const double q1r = p1r + p3r;
+            const double q1i = p1i + p3i;
+            const double q3r = d1r * ur[j + q] + d1i * ui[j + q];
+            const double q3i = d1i * ur[j + q] - d1r * ui[j + q];
+            // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
+            const double e0r = q0r - q1r;
+            const double e0i = q0i - q1i;
+            r[j] = q0r + q1r;
+            i[j] = q0i + q1i;
+            r[j + q] = e0r * vr[j] + e0i * vi[j];
+            i[j + q] = e0i * vr[j] - e0r * vi[j];
+            const double e1r = q2r - q3r;
+            const double e1i = q2i - q3i;
+            r[j + h] = q2r + q3r;
+            i[j + h] = q2i + q3i;
+            r[j + h + q] = e1r * vr[j] + e1i * vi[j];
+            i[j + h + q] = e1i * vr[j] - e1r * vi[j];
+        }
+    }
+}
+
+// Two levels of decimation in time at once, h and 2h, on `blocks` blocks of
+// 4h points: the same butterflies as inverse_level(h) followed by
+// inverse_level(2h), each rounded as there. For j < h the points j, j + h,
+// j + 2h, j + 3h: level h pairs the first with the second and the third with
+// the fourth, level 2h the first with the third and the second with the
+// fourth.
+void inverse_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
+                        std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    const double* const ur = wr + h;  // w_{2h}^j
+    const double* const ui = wi + h;
+    const double* const vr = wr + 2 * h;  // w_{4h}^j
+    const double* const vi = wi + 2 * h;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 4 * h * b;
+        double* const i = im + 4 * h * b;
+        for (std::size_t j = 0; j < h; ++j) {
+            const double p0r = r[j];
+            const double p0i = i[j];
+            const double p1r = r[j + h];
+            const double p1i = i[j + h];
+            const double p2r = r[j + 2 * h];
+            const double p2i = i[j + 2 * h];
+            const double p3r = r[j + 3 * h];
+            const double p3i = i[j + 3 * h];
+            // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
+            const double t1r = p1r * ur[j] - p1i * ui[j];
+            const double t1i = p1r * ui[j] + p1i * ur[j];
+            const double q1r = p0r - t1r;
+            const double q1i = p0i - t1i;
+            const double q0r = p0r + t1r;
+            const double q0i = p0i + t1i;
+            const double t3r = p3r * ur[j] - p3i * ui[j];
+            const double t3i = p3r * ui[j] + p3i * ur[j];
+            const double q3r = p2r - t3r;
+            const double q3i = p2i - t3i;
+            const double q2r = p2r + t3r;
+            const double q2i = p2i + t3i;
+            // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
+            const double t2r = q2r * vr[j] - q2i * vi[j];
+            const double t2i = q2r * vi[j] + q2i * vr[j];
+            r[j + 2 * h] = q0r - t2r;
+            i[j + 2 * h] = q0i - t2i;
+            r[j] = q0r + t2r;
+            i[j] = q0i + t2i;
+            const double u3r = q3r * vr[j + h] - q3i * vi[j + h];
+            const double u3i = q3r * vi[j + h] + q3i * vr[j + h];
+            r[j + 3 * h] = q1r - u3r;
+            i[j + 3 * h] = q1i - u3i;
+            r[j + h] = q1r + u3r;
+            i[j + h] = q1i + u3i;
+        }
+    }
+}
+
+// Depth first: the top two levels over the whole range, then each quarter
+// to the end, so that a quarter that fits the cache is finished there;
+// below CACHED_LENGTH two levels at a time over all blocks.
 void forward_range(const double* root_re, const double* root_im, std::size_t length, double* re,
                    double* im)
 {
     if (length <= CACHED_LENGTH) {
-        for (std::size_t h = length / 2; h >= 1; h /= 2) {
-            forward_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
+        std::size_t h = length / 2;
+        for (; h >= 2; h /= 4) {
+            forward_two_levels(root_re, root_im, h, length / (2 * h), re, im);
+        }
+        if (h == 1) {
+            forward_level(root_re + 1, root_im + 1, 1, length / 2, re, im);
         }
         return;
     }
     const std::size_t h = length / 2;
-    forward_level(root_re + h, root_im + h, h, 1, re, im);
-    forward_range(root_re, root_im, h, re, im);
-    forward_range(root_re, root_im, h, re + h, im + h);
+    forward_two_levels(root_re, root_im, h, 1, re, im);
+    const std::size_t quarter = length / 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+        forward_range(root_re, root_im, quarter, re + k * quarter, im + k * quarter);
+    }
 }
 
 void inverse_range(const double* root_re, const double* root_im, std::size_t length, double* re,
                    double* im)
 {
     if (length <= CACHED_LENGTH) {
-        for (std::size_t h = 1; h < length; h *= 2) {
+        std::size_t h = 1;
+        for (; 2 * h < length; h *= 4) {
+            inverse_two_levels(root_re, root_im, h, length / (4 * h), re, im);
+        }
+        if (h < length) {
             inverse_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
         }
         return;
     }
-    const std::size_t h = length / 2;
-    inverse_range(root_re, root_im, h, re, im);
-    inverse_range(root_re, root_im, h, re + h, im + h);
-    inverse_level(root_re + h, root_im + h, h, 1, re, im);
+    const std::size_t quarter = length / 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+        inverse_range(root_re, root_im, quarter, re + k * quarter, im + k * quarter);
+    }
+    inverse_two_levels(root_re, root_im, quarter, 1, re, im);
 }
 
 }  // namespace
@@ -205,4 +371,79 @@ void long_fft_inverse(const double* root_re, const double* root_im, int log2_len
                       double* im)
 {
     inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+}
+
+void long_fft_forward_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im)
+{
+    const std::size_t h = std::size_t{1} << (log2_length - 1);
+    forward_pairs(root_re + h, root_im + h, h, first, last, re, im);
+}
+
+void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im)
+{
+    const std::size_t h = std::size_t{1} << (log2_length - 1);
+    inverse_pairs(root_re + h, root_im + h, h, first, last, re, im);
+}
+
+void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im)
+{
+    // The first octant of the circle of 4N points: j <= N/2.
+    first_octant(std::size_t{4} << log2_length, weight_re, weight_im);
+}
+
+namespace {
+
+// (a + i b)(c + i s) = (a c - b s) + i (a s + b c), or with the conjugate
+// weight for the inverse, for first <= j < last: the weight of j <= N/2 is
+// entry j, that of j > N/2 (sin, cos) of entry N - j (REFLECTED).
+template <bool INVERSE, bool REFLECTED>
+void apply_weights(const double* __restrict weight_re, const double* __restrict weight_im,
+                   std::size_t length, std::size_t first, std::size_t last, double* __restrict re,
+                   double* __restrict im)
+{
+    for (std::size_t j = first; j < last; ++j) {
+        const double a = re[j];
+        const double b = im[j];
+        const double wc = REFLECTED ? weight_im[length - j] : weight_re[j];
+        const double ws = REFLECTED ? weight_re[length - j] : weight_im[j];
+        if (INVERSE) {
+            // (a + i b)(c - i s) = (a c + b s) + i (b c - a s)
+            re[j] = a * wc + b * ws;
+            im[j] = b * wc - a * ws;
+        } else {
+            re[j] = a * wc - b * ws;
+            im[j] = a * ws + b * wc;
+        }
+    }
+}
+
+template <bool INVERSE>
+void weigh(const double* weight_re, const double* weight_im, std::size_t length, std::size_t first,
+           std::size_t last, double* re, double* im)
+{
+    const std::size_t octant_end = length / 2 + 1;
+    const std::size_t split = last < octant_end ? last : octant_end;
+    if (first < split) {
+        apply_weights<INVERSE, false>(weight_re, weight_im, length, first, split, re, im);
+    }
+    const std::size_t from = first > octant_end ? first : octant_end;
+    if (from < last) {
+        apply_weights<INVERSE, true>(weight_re, weight_im, length, from, last, re, im);
+    }
+}
+
+}  // namespace
+
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
+                     std::size_t first, std::size_t last, double* re, double* im)
+{
+    weigh<false>(weight_re, weight_im, length, first, last, re, im);
+}
+
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
+                       std::size_t first, std::size_t last, double* re, double* im)
+{
+    weigh<true>(weight_re, weight_im, length, first, last, re, im);
 }

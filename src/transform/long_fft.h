@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A radix-2 complex FFT of length N = 2^log2_length for long vectors, in
@@ -21,17 +22,22 @@
 void make_long_fft_roots(int log2_length, double* root_re, double* root_im);
 
 // |computed root - exact root| for every root of make_long_fft_roots, with
-// u = 2^-53. A root of the first octant, angle 2 pi j / N with j <= N/8, is
-// made of two correctly rounded ones (each within u in modulus of the exact
-// root of its angle): those of the angles (fl(2 pi) / N) * a L and
-// (fl(2 pi) / N) * b, j = a L + b, b < L, each computed angle rounded once
-// (error at most u times the angle). Their angles add up to within
-// u * pi/4 + |2 pi - fl(2 pi)| / 8 < 1.19e-16 of 2 pi j / N. Their product,
-// computed exactly with error-free products and sums and then rounded once
-// per part (at most u in modulus plus 2^-100), is within
-// u (1 + u) + u + 1.19e-16 + u + 2^-100 < 4.6e-16 of the exact root. Roots
-// of the other octants are exact reflections of those.
-inline constexpr double LONG_FFT_ROOT_ERROR = 4.6e-16;
+// u = 2^-53. A correctly rounded cosine or sine below 1 is within half an
+// ulp, at most u/2, of the exact one, so a correctly rounded root is within
+// u/sqrt(2) in modulus of the exact root of its computed angle. A root of the
+// first octant, angle 2 pi j / N with j <= N/8, is made of two such roots,
+// of the angles (fl(2 pi) / N) * a L and (fl(2 pi) / N) * b, j = a L + b,
+// b < L, each computed angle rounded once (error at most u times the angle).
+// Their angles add up to within u * pi/4 + |2 pi - fl(2 pi)| / 8 < 1.19e-16
+// of 2 pi j / N, and a rotation by d moves a point of the circle by at most
+// |d|. Their product differs from the product of the exact roots of their
+// angles by at most (u/sqrt 2)(1 + u/sqrt 2) + u/sqrt 2; it is computed
+// exactly with error-free products and sums and then rounded once per part
+// (half an ulp, at most u/2, plus 2^-100 for the small parts' sum), u/sqrt 2
+// + 2^-99 in modulus. In all: 3 u/sqrt 2 + 1.19e-16 + 2^-98 < 3.55e-16.
+// Roots of the other octants are exact reflections of those, and a root of
+// the first L steps is correctly rounded itself.
+inline constexpr double LONG_FFT_ROOT_ERROR = 3.55e-16;
 
 // Forward transform in place: X[k] = sum_j x[j] exp(-2 pi i j k / N) for
 // natural-order input; the output stands in bit-reversed order of k
@@ -45,3 +51,32 @@ void long_fft_forward(const double* root_re, const double* root_im, int log2_len
 // time).
 void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
                       double* im);
+
+// The weights of a right-angle convolution of length N = 2^log2_length
+// (log2_length 1 to 30): the root w_{4N}^j = cos + i sin of 2 pi j / (4N),
+// whose N-th power is i, for j < N. Only the first octant is stored, entries
+// 0 to N/2 of weight_re and weight_im (N/2 + 1 each); the weight of j > N/2
+// is its exact reflection about pi/4, (sin, cos) of entry N - j. Each within
+// LONG_FFT_ROOT_ERROR of the exact one (the same construction as the roots).
+void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im);
+
+// (re + i im)(c + i s) for the weights c + i s of entries first <= j < last
+// of a convolution of `length` points, and (re + i im)(c - i s) for the
+// inverse: one complex product each, every product and sum rounded once.
+void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
+                     std::size_t first, std::size_t last, double* re, double* im);
+void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
+                       std::size_t first, std::size_t last, double* re, double* im);
+
+// The pieces of a transform of length N = 2^log2_length for several threads,
+// each doing exactly the roundings of the whole transform above: the top
+// level's butterflies (j, j + N/2) for first <= j < last, the same ones that
+// long_fft_forward or long_fft_inverse does first or last; the rest is the
+// transform of length N/2 of each half, over the same table of roots.
+//   forward: long_fft_forward_top over all j, then long_fft_forward on
+//            each half (log2_length - 1);
+//   inverse: long_fft_inverse on each half, then long_fft_inverse_top.
+void long_fft_forward_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im);
+void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
+                          std::size_t first, std::size_t last, double* re, double* im);

@@ -27,6 +27,15 @@ bool system_is_terminal(int)
     return false;
 }
 
+int system_open_read(const char*)
+{
+    return -ENOENT;
+}
+
+void system_close(int)
+{
+}
+
 void system_prefer_large_pages(void*, std::size_t)
 {
 }

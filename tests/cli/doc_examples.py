@@ -22,6 +22,7 @@ import tempfile
 FIXTURES = {
     "two-numbers.txt": "123456789 987654321\n",
     "two-numbers-of-200000-nines.txt": "9" * 200000 + "\n" + "9" * 200000 + "\n",
+    "two-numbers-of-200000-fours.txt": "4" * 200000 + "\n" + "4" * 200000 + "\n",
 }
 
 

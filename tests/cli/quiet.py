@@ -4,14 +4,18 @@ linking libgmp, given with --oracle) or, without it, Python's integers for
 short operands and its decimal module (exact, with unbounded precision) for
 long ones.
 
-    quiet.py PROGRAM [--oracle GMP_PROGRAM]
+    quiet.py PROGRAM [--oracle GMP_PROGRAM] [--large]
 
 Checks random and all-nines operands from 1 to 1,000,000 digits, as
-arguments and on standard input; zero, one, leading zeros and "+"; every
-forced group size; a forced group size that cannot be exact (status 1, no
-product); one that is not proved but passes the residue check; the
---explain lines, with the bound against the largest distance observed on
-all nines; and the refusals with their statuses and messages.
+arguments, on standard input and in files (@FILE); sizes on both sides of
+each change of the group size K and of the transform length; one thread
+against two; zero, one, leading zeros and "+"; every forced group size; a
+forced group size that cannot be exact (status 1, no product); one that is
+not proved but passes the residue check; the --explain lines, with the bound
+against the largest distance observed on all nines; the refusals with their
+statuses and messages, and the errors of file operands. With --large (for
+the benchmark step of CI, minutes): all nines at 10^7 digits, 10^7 digits on
+one thread and two, one digit times 10^8 digits, and 10^8 times 10^8 digits.
 """
 
 import argparse
@@ -21,8 +25,14 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
+import time
 
-LIMIT = 1000000
+LIMIT = 100000000
+MILLION = 1000000
+# The largest equal lengths that K = 5 and K = 4 prove (plan_largest_proved).
+K5_LAST = 33420
+K4_LAST = 1870388
 FAILURES = []
 
 
@@ -55,7 +65,13 @@ def dftmul(program, arguments, data=b""):
     return run.returncode, run.stdout.decode(), run.stderr.decode()
 
 
+DIGIT_OF_BYTE = bytes(48 + i % 10 for i in range(256))
+
+
 def random_number(rng, digits):
+    if digits > 100000:
+        # Random bytes to digits (a byte's value mod 10: nearly uniform).
+        return str(rng.randint(1, 9)) + rng.randbytes(digits - 1).translate(DIGIT_OF_BYTE).decode()
     return str(rng.randint(1, 9)) + "".join(rng.choices("0123456789", k=digits - 1))
 
 
@@ -72,7 +88,7 @@ def check_product(program, oracle, name, m1, m2, arguments, data):
 def products(program, oracle, rng):
     # Argument strings are limited to 128 KiB by Linux: longer operands
     # come on standard input only.
-    sizes = [1, 2, 3, 8, 9, 10, 64, 65, 1000, 4097, 65536, 100000, 333334, LIMIT]
+    sizes = [1, 2, 3, 8, 9, 10, 64, 65, 1000, 4097, 65536, 100000, 333334, MILLION]
     for digits in sizes:
         for kind in ("random", "nines"):
             m1 = random_number(rng, digits) if kind == "random" else "9" * digits
@@ -84,8 +100,8 @@ def products(program, oracle, rng):
                 check_product(program, oracle, name + ", arguments", m1, m2, ["-q", m1, m2], b"")
     # Lopsided lengths, zero, one, leading zeros and signs, blanks and a
     # byte order mark on the input.
-    long = random_number(rng, LIMIT)
-    cases = [("1", long), (long, "7"), ("0", long), ("9" * LIMIT, "1"), ("0", "0"),
+    long = random_number(rng, MILLION)
+    cases = [("1", long), (long, "7"), ("0", long), ("9" * MILLION, "1"), ("0", "0"),
              ("1", "1"), ("000123", "+0456"), ("+0", "99")]
     for m1, m2 in cases:
         name = f"{m1[:12]}({len(m1)}) x {m2[:12]}({len(m2)})"
@@ -97,8 +113,82 @@ def products(program, oracle, rng):
     check_product(program, oracle, "blanks after the operands", "12345", "67", ["--quiet"],
                   b"12345 67 \t\r\n\n \v\f")
     # A word of leading zeros is not counted against the limit.
-    check_product(program, oracle, "leading zeros beyond the limit", "5", "9" * LIMIT, ["-q"],
-                  b"0" * (LIMIT + 10) + b"5 " + b"9" * LIMIT)
+    check_product(program, oracle, "leading zeros beyond the limit", "5", "9" * MILLION, ["-q"],
+                  b"0" * (LIMIT + 10) + b"5 " + b"9" * MILLION)
+
+
+def open_input(program):
+    # As on a terminal: both words typed, one byte at first, the input kept
+    # open; the product comes without waiting for the input's end.
+    wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
+    run = subprocess.Popen(wrapper + [program, "-q"], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE)
+    run.stdin.write(b"6")
+    run.stdin.flush()
+    time.sleep(0.2)
+    run.stdin.write(b" 7\n")
+    run.stdin.flush()
+    # The product and the end of standard output arrive while the input is
+    # still open.
+    out = run.stdout.read()
+    run.stdin.close()
+    if run.wait() != 0 or out != b"42\n":
+        fail(f"-q on an input kept open: {out!r}")
+
+
+def boundaries(program, oracle, rng):
+    # Both sides of each change of K (5 to 4, 4 to 3) and of the transform
+    # length at K = 4 (2^18 to 2^19 points), random digits; and one thread
+    # against two, the transform split among them, byte for byte.
+    for digits in (K5_LAST, K5_LAST + 1, 1048572, 1048573, K4_LAST, K4_LAST + 1):
+        m1, m2 = random_number(rng, digits), random_number(rng, digits)
+        data = f"{m1}\n{m2}\n".encode()
+        check_product(program, oracle, f"{digits} digits", m1, m2, ["-q"], data)
+        if digits in (1048573, K4_LAST + 1):
+            one = dftmul(program, ["-q", "--threads=1"], data)
+            two = dftmul(program, ["-q", "--threads=2"], data)
+            if one != two or one[0] != 0:
+                fail(f"{digits} digits: one thread and two differ: {one[0]}, {two[0]}")
+    # All nines on five threads: the carries ripple through every part.
+    m1, m2 = "9" * MILLION, "9" * (MILLION - 1)
+    check_product(program, oracle, "nines on five threads", m1, m2, ["-q", "--threads=5"],
+                  f"{m1}\n{m2}\n".encode())
+
+
+def files(program, oracle, rng):
+    # Operands in files (@FILE), alone or beside an argument, and each way a
+    # file operand fails: status 1, one line, nothing on standard output.
+    with tempfile.TemporaryDirectory() as folder:
+        def write(name, data):
+            path = os.path.join(folder, name)
+            with open(path, "wb") as file:
+                file.write(data)
+            return path
+        m1, m2 = random_number(rng, 200000), random_number(rng, 150000)
+        a = write("a", b"\xef\xbb\xbf" + m1.encode() + b"\r\n")
+        b = write("b", b"  +000" + m2.encode())
+        check_product(program, oracle, "two files", m1, m2, ["-q", f"@{a}", f"@{b}"], b"")
+        check_product(program, oracle, "a file and an argument", m1, "12", ["-q", f"@{a}", "12"],
+                      b"")
+        missing = os.path.join(folder, "missing")
+        empty = write("empty", b" \n\n")
+        two = write("two", b"123\n456\n")
+        limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+        cases = [
+            (missing, f'dftmul: "{missing}" kann nicht geöffnet werden: '),
+            (folder, f'dftmul: Fehler beim Lesen von "{folder}": '),
+            (empty, f'dftmul: "{empty}" enthält keine Zahl'),
+            (write("blank", b""), None),
+            (write("letter", b"12a"), f'dftmul: in "{folder}/letter": "12a" ist keine gültige '
+                                      f"Zahl; {limit}"),
+            (two, f'dftmul: "{two}" enthält mehr als eine Zahl'),
+        ]
+        for path, message in cases:
+            status, out, err = dftmul(program, ["-q", "7", f"@{path}"])
+            if status != 1 or out or err.count("\n") != 1 or not err.startswith("dftmul: ") or \
+                    (message is not None and not err.startswith(message)):
+                fail(f"@{path}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+
 
 
 def explain_lines(out):
@@ -127,7 +217,7 @@ def explanations(program, oracle, rng):
     # All nines make every coefficient as large as the lengths allow: the
     # bound must still lie above the distance observed.
     print(f"{'digits':>8} {'K':>2} {'N':>8} {'bound':>10} {'observed':>10}")
-    for digits in (10, 100, 1000, 10000, 100000, LIMIT):
+    for digits in (10, 100, 1000, 10000, 100000, MILLION):
         m = "9" * digits
         status, out, err = dftmul(program, ["-q", "--explain"], f"{m} {m}".encode())
         numbers = explain_lines(out)
@@ -144,6 +234,8 @@ def explanations(program, oracle, rng):
             fail(f"--explain, {digits} nines: the default group size is not proved")
         if not numbers["observed"] <= numbers["bound"]:
             fail(f"--explain, {digits} nines: observed {numbers['observed']} above the bound")
+        if "# Grenze: 10^8 Ziffern je Faktor" not in out:
+            fail(f"--explain, {digits} nines: the line about the limit is missing")
         if numbers["times"] < 8:
             fail(f"--explain, {digits} nines: the step times are missing")
         if numbers["product"] != oracle.product(m, m):
@@ -169,17 +261,16 @@ def forced_groups(program, oracle, rng):
                 fail(f"--group={group}: a wrong product")
         elif status != 1 or out or not err.startswith("dftmul: kein exaktes Produkt"):
             fail(f"--group={group}: status {status}, {out[:100]!r}, {err!r}")
-    # Group sizes the bound does not prove, on all nines: each way a wrong
-    # convolution is caught (a coefficient beyond 2^52, a product longer
-    # than both factors, residues that disagree), and one that is right.
-    cases = [(200000, 9, "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"),
-             (1000000, 5, "das Produkt hätte mehr Stellen als beide Faktoren zusammen"),
-             (600000, 5, "die Reste modulo großer Primzahlen passen nicht zu denen der Faktoren"),
-             (300000, 5, None)]
-    for digits, group, cause in cases:
-        m = "9" * digits
+    # Group sizes the bound does not prove: a coefficient beyond what a
+    # double holds exactly is caught (the residues that disagree are caught
+    # in the unit tests, with a planted fault), and one that is right.
+    cases = [(200000, 9, "random", "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"),
+             (100000, 6, "4", "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"),
+             (300000, 6, "random", None)]
+    for digits, group, kind, cause in cases:
+        m = random_number(rng, digits) if kind == "random" else kind * digits
         status, out, err = dftmul(program, ["-q", f"--group={group}"], f"{m} {m}".encode())
-        name = f"--group={group} on {digits} nines"
+        name = f"--group={group} on {digits} digits ({kind})"
         if cause is None:
             if status != 0 or err or out != oracle.product(m, m) + "\n":
                 fail(f"{name}: status {status}, {err!r}, not the product")
@@ -187,13 +278,13 @@ def forced_groups(program, oracle, rng):
                                            f"--group={group} ist die Fehlerschranke nicht "
                                            "unter 1/2)\n"):
             fail(f"{name}: status {status}, {out[:100]!r}, {err!r}")
-    # Four digits per group on a million: not proved, but checked.
-    m1, m2 = random_number(rng, LIMIT), random_number(rng, LIMIT)
-    status, out, err = dftmul(program, ["-q", "--group=4", "--explain"], f"{m1} {m2}".encode())
+    # Five digits per group on 10^5: not proved, but checked.
+    m1, m2 = random_number(rng, 100000), random_number(rng, 100000)
+    status, out, err = dftmul(program, ["-q", "--group=5", "--explain"], f"{m1} {m2}".encode())
     numbers = explain_lines(out)
     if status != 0 or numbers is None or numbers["proved"] or \
             numbers["product"] != oracle.product(m1, m2):
-        fail(f"--group=4 on a million digits: status {status}, {err!r}, {numbers}")
+        fail(f"--group=5 on 10^5 digits: status {status}, {err!r}, {numbers}")
 
 
 HELP = '; Hilfe mit "dftmul --help"'
@@ -202,7 +293,7 @@ GROUP = 'dftmul: ungültiger Wert "{}" für --group; erlaubt sind die Ziffernzah
 
 
 def refusals(program):
-    limit = "erlaubt sind ganze Zahlen mit höchstens 1000000 Ziffern"
+    limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
     too_long = b"1" * (LIMIT + 1)
     cases = [
         (["-q", "12x", "3"], b"", 2, f'dftmul: Argument "12x" ist keine gültige Zahl; {limit}; '
@@ -230,6 +321,13 @@ def refusals(program):
          f'dftmul: überzähliges Argument "abc" {AT_MOST_TWO}{HELP}'),
         (["-q"], b"12 34 " + b"7" * 65, 2,
          f'dftmul: überzähliges Argument "{"7" * 64}..." {AT_MOST_TWO}{HELP}'),
+        (["-q", "--threads=0", "1", "2"], b"", 2,
+         f'dftmul: ungültige Zahl der Threads "0"; erlaubt sind 1 bis 64{HELP}'),
+        (["-q", "--threads=65", "1", "2"], b"", 2,
+         f'dftmul: ungültige Zahl der Threads "65"; erlaubt sind 1 bis 64{HELP}'),
+        (["-q", "--threads=x", "1", "2"], b"", 2,
+         f'dftmul: ungültige Zahl der Threads "x"; erlaubt sind 1 bis 64{HELP}'),
+        (["--threads=2", "1", "2"], b"", 2, f"dftmul: --threads gilt nur mit -q{HELP}"),
         (["-q"], b"12 3x\n", 1, f'dftmul: "3x" ist keine gültige Zahl; {limit}'),
         (["-q"], b"+ 3\n", 1, f'dftmul: "+" ist keine gültige Zahl; {limit}'),
         (["-q"], too_long + b" 3\n", 1, f'dftmul: "{"1" * 32}..." ist zu groß; {limit}'),
@@ -245,10 +343,73 @@ def refusals(program):
             fail(f"{name}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
 
 
+def progress(program, folder):
+    # Standard error a terminal, a run of more than a second (the files of
+    # the run before: 10^7 nines): a bar drawn there and erased, the product
+    # alone on standard output.
+    import pty
+    master, slave = pty.openpty()
+    start = time.monotonic()
+    run = subprocess.Popen([program, "-q", "--threads=1", f"@{folder}/0", f"@{folder}/1"],
+                           stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    out = run.stdout.read()
+    run.wait()
+    seconds = time.monotonic() - start
+    shown = b""
+    while True:
+        try:
+            part = os.read(master, 65536)
+        except OSError:
+            break
+        if not part:
+            break
+        shown += part
+    os.close(master)
+    if not shown and seconds < 1.5:
+        print(f"progress on a terminal: none in a run of {seconds:.2f} s", flush=True)
+    elif run.returncode != 0 or not out.endswith(b"1\n") or b"#" not in shown or \
+            not shown.startswith(b"\r[") or not shown.endswith(b" \r"):
+        fail(f"progress on a terminal: status {run.returncode}, {shown[:80]!r}...{shown[-20:]!r}")
+    else:
+        print("progress on a terminal: drawn and erased", flush=True)
+
+
+def large(program, oracle, rng):
+    # From files: the sizes that no command line and no quick test takes.
+    with tempfile.TemporaryDirectory() as folder:
+        def run(name, m1, m2, arguments=()):
+            paths = []
+            for i, m in enumerate((m1, m2)):
+                paths.append(os.path.join(folder, f"{i}"))
+                with open(paths[-1], "w") as file:
+                    file.write(m + "\n")
+            outputs = []
+            for extra in arguments or ((),):
+                status, out, err = dftmul(program, ["-q", *extra, *(f"@{p}" for p in paths)])
+                outputs.append(out)
+                if status != 0 or err:
+                    fail(f"{name} {extra}: status {status}, {err!r}")
+            if len(set(outputs)) != 1:
+                fail(f"{name}: the thread counts give different bytes")
+            expected = oracle.product(m1, m2) + "\n"
+            if outputs[0] != expected:
+                fail(f"{name}: not the product")
+            print(f"{name}: checked", flush=True)
+        ten_million = 10 * MILLION
+        run("10^7 nines", "9" * ten_million, "9" * ten_million)
+        progress(program, folder)
+        run("10^7 random, 1 and 2 threads", random_number(rng, ten_million),
+            random_number(rng, ten_million), (["--threads=1"], ["--threads=2"]))
+        run("1 digit x 10^8 digits", "7", random_number(rng, LIMIT))
+        run("10^8 x 10^8 random", random_number(rng, LIMIT), random_number(rng, LIMIT))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--oracle")
+    parser.add_argument("--large", action="store_true")
     args = parser.parse_args()
     oracle = Oracle(args.oracle)
     rng = random.Random(19)
@@ -256,6 +417,11 @@ def main():
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
     explanations(args.program, oracle, rng)
+    open_input(args.program)
+    boundaries(args.program, oracle, rng)
+    files(args.program, oracle, rng)
+    if args.large:
+        large(args.program, oracle, rng)
     if FAILURES:
         print(f"{len(FAILURES)} failures")
         return 1

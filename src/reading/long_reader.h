@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+
+#include "reading/operand_reader.h"
+
+// The words of -q from a descriptor (standard input or a file), read in
+// blocks of a mebibyte straight into the caller's memory: the same words,
+// statuses and messages as read_long_operand, at the speed of memory rather
+// than a call per byte.
+struct BlockInput {
+    int fd = -1;
+    char* block = nullptr;  // BLOCK_INPUT_SIZE bytes, from std::malloc
+    std::size_t next = 0;   // the first byte not yet taken
+    std::size_t end = 0;    // bytes in block
+    bool ended = false;     // a read returned nothing or failed: no more reads
+    bool mark_checked = false;
+    int error = 0;  // errno of the failed read, 0 if none failed
+};
+
+inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 20;
+
+// Takes the block's memory; false when there is none. close_block_input
+// returns it (the descriptor stays open).
+bool open_block_input(int fd, BlockInput& input);
+void close_block_input(BlockInput& input);
+
+// Reads the next blank-separated word, skipping blanks and line ends before
+// it and a UTF-8 byte order mark at the very start of the input; its
+// significant digits go to digits, which has room for limit of them. A word
+// with more is too_large, and is read to its end in bounded memory. A word
+// (or the blanks before one) that a failed read cuts off is read_failed.
+void read_block_word(BlockInput& input, std::size_t limit, char* digits, LongWord& word);
+
+// Skips blanks and line ends; true when the input ends there.
+bool only_blanks_left(BlockInput& input);
+
+// What follows the last word, as read_rest reads it from an InputReader:
+// blanks and line ends up to the end of the input (or, with
+// stop_at_line_end, a line end), a failed read, or a word of which only the
+// first bytes are read.
+void read_block_rest(BlockInput& input, bool stop_at_line_end, InputRest& rest);
