@@ -257,38 +257,42 @@ std::string nines_squared(std::size_t d)
     return std::string(d - 1, '9') + "8" + std::string(d - 1, '0') + "1";
 }
 
-// Group sizes the bound does not prove, on all nines: each check catches
-// its own kind of wrong convolution, and the residues are compared even
-// when a plan claims a proof.
+// Each check catches its own kind of wrong convolution, and the residues
+// are compared even when a plan claims a proof: group sizes the bound does
+// not prove, on numbers of one repeated digit, and a fault planted in one
+// coefficient.
 TEST(BigProduct, EachCheckCatchesAWrongConvolution)
 {
     struct Case {
         std::size_t digits;
+        char digit;
         int group;
         bool claim_proof;
+        std::int64_t planted;  // the coefficient made one larger, -1: none
         BigStatus status;
     };
     const Case cases[] = {
-        {200000, 9, false, BigStatus::coefficient_range},
-        {1000000, 5, false, BigStatus::too_long},
-        {600000, 5, false, BigStatus::residue_mismatch},
-        {600000, 5, true, BigStatus::residue_mismatch},
-        {300000, 5, false, BigStatus::checked},
-        {300000, 4, false, BigStatus::exact},
+        {200000, '4', 9, false, -1, BigStatus::coefficient_range},
+        {600000, '9', 5, false, 1000, BigStatus::residue_mismatch},
+        {600000, '9', 5, true, 1000, BigStatus::residue_mismatch},
+        {300000, '9', 5, false, -1, BigStatus::checked},
+        {300000, '9', 4, false, -1, BigStatus::exact},
     };
     for (const Case& c : cases) {
-        const std::string m(c.digits, '9');
+        const std::string m(c.digits, c.digit);
         BigPlan plan = plan_big_product(c.digits, c.digits, c.group);
         plan.proved = plan.proved || c.claim_proof;
-        std::string product(big_product_capacity(plan), '?');
-        std::size_t length = 0;
+        plan.planted_error = c.planted;
+        BigProduct product;
         BigReport report;
-        const BigStatus status = big_multiply(m, m, plan, product.data(), length, report);
-        EXPECT_EQ(status, c.status) << c.digits << " nines, K = " << c.group;
+        const BigStatus status = big_multiply(m, m, plan, product, report);
+        EXPECT_EQ(status, c.status) << c.digits << " times " << c.digit << ", K = " << c.group;
         if (status == BigStatus::exact || status == BigStatus::checked) {
-            EXPECT_TRUE(product.substr(0, length) == nines_squared(c.digits))
+            EXPECT_TRUE(std::string_view(product.digits, product.length) ==
+                        nines_squared(c.digits))
                 << c.digits << " nines, K = " << c.group;
         }
+        release_big_product(product);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "digits/digits.h"
 #include "reading/input_reader.h"
+#include "reading/operand_reader.h"
 #include "report/transcript.h"
 #include "run/text_output.h"
 #include "run/workspace.h"
