@@ -218,10 +218,10 @@ TEST(CarryProduct, ExplanationMarksEachWrongPlaceAndTheFirstDifference)
          "11",
          "# [0] Faltung 1\n# [1] Faltung 10\n# [2] Faltung 9\n"
          "# [3] Faltung 0  <<< falsch gerundet (um -1 daneben)\n"
-         "# 1 von 4 Koeffizienten runden nicht zur Faltung.\n"
-         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1 (von der\n"
-         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer keine, die "
-         "Schulmethode 0.\n" +
+         "# 1 von 4 Koeffizienten runden zu einer anderen Zahl als ihrer Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1, die Stellen\n"
+         "# von der Einerstelle aus gez\xC3\xA4hlt: dort hat das Produkt die Ziffer keine, die\n"
+         "# Schulmethode 0.\n" +
              compare + "   1\n" + school + "1001\n#                 ^\n"},
         // 12 x 34: convolution 8, 10, 3, 0; the product 10408 is longer.
         {{8.0, 10.0, 3.0, 10.0},
@@ -229,10 +229,10 @@ TEST(CarryProduct, ExplanationMarksEachWrongPlaceAndTheFirstDifference)
          "34",
          "# [0] Faltung 8\n# [1] Faltung 10\n# [2] Faltung 3\n"
          "# [3] Faltung 0  <<< falsch gerundet (um +10 daneben)\n"
-         "# 1 von 4 Koeffizienten runden nicht zur Faltung.\n"
-         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^3 (von der\n"
-         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer 0, die "
-         "Schulmethode keine.\n" +
+         "# 1 von 4 Koeffizienten runden zu einer anderen Zahl als ihrer Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^3, die Stellen\n"
+         "# von der Einerstelle aus gez\xC3\xA4hlt: dort hat das Produkt die Ziffer 0, die\n"
+         "# Schulmethode keine.\n" +
              compare + "10408\n" + school + "  408\n#                ^\n"},
         // Two wrong places, the products of one length.
         {{8.0, 11.0, 2.0, 0.0},
@@ -240,10 +240,10 @@ TEST(CarryProduct, ExplanationMarksEachWrongPlaceAndTheFirstDifference)
          "34",
          "# [0] Faltung 8\n# [1] Faltung 10  <<< falsch gerundet (um +1 daneben)\n"
          "# [2] Faltung 3  <<< falsch gerundet (um -1 daneben)\n# [3] Faltung 0\n"
-         "# 2 von 4 Koeffizienten runden nicht zur Faltung.\n"
-         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1 (von der\n"
-         "# Einerstelle aus gez\xC3\xA4hlt): das Produkt hat dort die Ziffer 1, die "
-         "Schulmethode 0.\n" +
+         "# 2 von 4 Koeffizienten runden zu einer anderen Zahl als ihrer Faltung.\n"
+         "# Die beiden Produkte unterscheiden sich zuerst an der Stelle 10^1, die Stellen\n"
+         "# von der Einerstelle aus gez\xC3\xA4hlt: dort hat das Produkt die Ziffer 1, die\n"
+         "# Schulmethode 0.\n" +
              compare + "318\n" + school + "408\n#                ^\n"},
     };
     for (const auto& row : table) {
@@ -253,12 +253,16 @@ TEST(CarryProduct, ExplanationMarksEachWrongPlaceAndTheFirstDifference)
         TextOutput out(keep);
         report_product(ws, ReportStyle{true, "6.28318", false}, out);
         ASSERT_TRUE(out.flush());
-        // The explanation lines from the first place's on.
+        // The explanation lines from the first place's on, up to the mark
+        // under the first difference (the distance and its estimate follow).
         std::string explained;
         for (std::size_t at = keep.text.find("# [0]"); at < keep.text.size();) {
             const std::size_t end = keep.text.find('\n', at) + 1;
             if (keep.text.compare(at, 2, "# ") == 0) {
                 explained += keep.text.substr(at, end - at);
+            }
+            if (keep.text.compare(at, 2, "# ") == 0 && keep.text[end - 2] == '^') {
+                break;
             }
             at = end;
         }
