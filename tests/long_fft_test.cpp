@@ -288,8 +288,7 @@ TEST(BigProduct, EachCheckCatchesAWrongConvolution)
         const BigStatus status = big_multiply(m, m, plan, product, report);
         EXPECT_EQ(status, c.status) << c.digits << " times " << c.digit << ", K = " << c.group;
         if (status == BigStatus::exact || status == BigStatus::checked) {
-            EXPECT_TRUE(std::string_view(product.digits, product.length) ==
-                        nines_squared(c.digits))
+            EXPECT_TRUE(std::string_view(product.digits, product.length) == nines_squared(c.digits))
                 << c.digits << " nines, K = " << c.group;
         }
         release_big_product(product);

@@ -7,10 +7,10 @@
 #include <new>
 
 #include "bignum/big_product.h"
+#include "catalog/catalog.h"
 #include "console/runs.h"
 #include "reading/long_reader.h"
 #include "reading/operand_reader.h"
-#include "catalog/catalog.h"
 #include "system/message.h"
 #include "system/parallel.h"
 #include "system/system_calls.h"
@@ -424,8 +424,8 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         }
     }
     if (read) {
-        status = multiply_and_print(words[0], words[1], options,
-                                    system_seconds() - progress.start, progress);
+        status = multiply_and_print(words[0], words[1], options, system_seconds() - progress.start,
+                                    progress);
     }
     std::free(digits);
     return status;
