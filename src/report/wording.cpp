@@ -145,20 +145,18 @@ void WrappedOutput::break_line()
     const auto near = [&](std::size_t k) {
         return k != 0 && 2 * characters(line_.data(), k) >= static_cast<std::size_t>(width_);
     };
-    if (near(outer_blank)) {
-        blank = outer_blank;
-    } else if (near(operator_blank)) {
-        blank = operator_blank;
-    } else if (nested_blank != 0) {
-        blank = nested_blank;
-    } else if (outer_blank != 0) {
-        blank = outer_blank;
-    } else if (operator_blank != 0) {
-        blank = operator_blank;
-    } else if (any_blank != 0) {
-        blank = any_blank;
-    } else if (first_blank != 0) {
-        blank = first_blank;
+    const std::size_t preferred[] = {near(outer_blank) ? outer_blank : 0,
+                                     near(operator_blank) ? operator_blank : 0,
+                                     nested_blank,
+                                     outer_blank,
+                                     operator_blank,
+                                     any_blank,
+                                     first_blank};
+    for (const std::size_t candidate : preferred) {
+        if (candidate != 0) {
+            blank = candidate;
+            break;
+        }
     }
     std::size_t end = blank;
     while (end > prefix_ && line_[end - 1] == ' ') {
