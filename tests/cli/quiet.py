@@ -366,7 +366,9 @@ def progress(program, folder):
             break
         shown += part
     os.close(master)
-    if not shown and seconds < 1.5:
+    # The bar starts at the first step that begins after a second: a run of
+    # a few seconds may end before one does.
+    if not shown and seconds < 3:
         print(f"progress on a terminal: none in a run of {seconds:.2f} s", flush=True)
     elif run.returncode != 0 or not out.endswith(b"1\n") or b"#" not in shown or \
             not shown.startswith(b"\r[") or not shown.endswith(b" \r"):
