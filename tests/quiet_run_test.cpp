@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bignum/big_product.h"
 #include "catalog/catalog.h"
 #include "console/command_line.h"
 #include "memory_system_calls.h"
@@ -34,6 +35,22 @@ struct Outcome {
     std::size_t unread = 0;  // scripted reads never made
 };
 
+// Runs the program with standard input as scripted so far (after a reset).
+Outcome run_scripted(int argc, const char* const* argv)
+{
+    Outcome outcome;
+    outcome.status = run_program(argc, argv);
+    outcome.out = descriptor(STANDARD_OUTPUT).written;
+    outcome.err = descriptor(STANDARD_ERROR).written;
+    outcome.unread = descriptor(STANDARD_INPUT).script.size();
+    memory_system::reset();
+    // --lang sets the language of the process: back to German.
+    std::int32_t german = 0;
+    EXPECT_TRUE(find_language("de", german));
+    set_language(german);
+    return outcome;
+}
+
 Outcome run(const std::vector<std::string>& arguments, const std::vector<Step>& input = {},
             bool terminal = false)
 {
@@ -44,17 +61,7 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<Step>& 
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
     }
-    Outcome outcome;
-    outcome.status = run_program(static_cast<int>(argv.size()), argv.data());
-    outcome.out = descriptor(STANDARD_OUTPUT).written;
-    outcome.err = descriptor(STANDARD_ERROR).written;
-    outcome.unread = descriptor(STANDARD_INPUT).script.size();
-    memory_system::reset();
-    // --lang sets the language of the process: back to German.
-    std::int32_t german = 0;
-    EXPECT_TRUE(find_language("de", german));
-    set_language(german);
-    return outcome;
+    return run_scripted(static_cast<int>(argv.size()), argv.data());
 }
 
 // Where a read fails: before, inside and after either operand. The bytes
@@ -80,7 +87,7 @@ std::string extra(const std::string& shown)
 const std::string HELP = "; Hilfe mit \"dftmul --help\"\n";
 const std::string LIMIT =
     "; erlaubt sind ganze Zahlen mit h\xC3\xB6"
-    "chstens 1000000 Ziffern";
+    "chstens 100000000 Ziffern";
 
 std::string bad_group(const std::string& value)
 {
@@ -158,26 +165,66 @@ TEST(QuietOptions, EachCombinationsOutputOrRefusal)
     }
 }
 
-// -q's words: leading zeros do not count against the limit; a word beyond
-// it is refused, as an argument or read to its end from standard input.
+// -q's words: leading zeros do not count against the limit; a word of
+// BIG_OPERAND_DIGIT_CAPACITY digits is taken, one of a digit more is refused,
+// as an argument or read to its end from standard input. A product of 10^8
+// digits would take a gigabyte and seconds: a word at the limit shows that it
+// was taken by the refusal of the word after it, which names that one. Each
+// run holds one copy of the long word (about 100 MB): the arguments point
+// into one buffer, and standard input is scripted in blocks of a mebibyte,
+// each freed once read.
 TEST(QuietOptions, LongWordsAtTheLimit)
 {
-    const std::string million(1000000, '9');
-    const std::string zeros_then_five = std::string(1000010, '0') + "5";
-    EXPECT_EQ(run({"-q", zeros_then_five, "3"}).out, "15\n");
-    EXPECT_EQ(run({"-q"}, {data(zeros_then_five + " 3")}).out, "15\n");
-    const Outcome limit = run({"-q", million, "1"});
-    EXPECT_EQ(limit.status, 0);
-    EXPECT_EQ(limit.out, million + "\n");
-    const Outcome argument = run({"-q", million + "9", "1"});
+    constexpr std::size_t limit = BIG_OPERAND_DIGIT_CAPACITY;
+    static_assert(limit == 100000000, "the messages quote the limit");
+    std::string word(limit + 1, '0');
+    word.back() = '5';
+    const char* zeros_then_five[] = {"dftmul", "-q", word.c_str(), "3"};
+    memory_system::reset();
+    EXPECT_EQ(run_scripted(4, zeros_then_five).out, "15\n");
+    const std::string over_limit =
+        "dftmul: Argument \"" + std::string(64, '9') + "...\" ist zu gro\xC3\x9F" + LIMIT + HELP;
+    word.assign(limit + 1, '9');
+    const char* over[] = {"dftmul", "-q", word.c_str(), "1"};
+    memory_system::reset();
+    const Outcome argument = run_scripted(4, over);
     EXPECT_EQ(argument.status, 2);
-    EXPECT_EQ(argument.err, "dftmul: Argument \"" + std::string(64, '9') +
-                                "...\" ist zu gro\xC3\x9F" + LIMIT + HELP);
-    const Outcome input = run({"-q"}, {data(million), data("9 1\n")});
+    EXPECT_EQ(argument.out, "");
+    EXPECT_EQ(argument.err, over_limit);
+    word.back() = '\0';  // limit digits
+    const char* at_limit[] = {"dftmul", "-q", word.c_str(), "1x"};
+    memory_system::reset();
+    EXPECT_EQ(run_scripted(4, at_limit).err,
+              "dftmul: Argument \"1x\" ist keine g\xC3\xBCltige Zahl" + LIMIT + HELP);
+    word.clear();
+    word.shrink_to_fit();
+
+    // Standard input: `count` digits `fill` in blocks, then `after`.
+    const auto streamed = [](std::size_t count, char fill, const std::string& after) {
+        constexpr std::size_t BLOCK = std::size_t{1} << 20;
+        memory_system::reset();
+        auto& script = descriptor(STANDARD_INPUT).script;
+        const std::string block(BLOCK, fill);
+        for (std::size_t left = count; left > 0;) {
+            const std::size_t size = left < BLOCK ? left : BLOCK;
+            script.push_back(data(block.substr(0, size)));
+            left -= size;
+        }
+        script.push_back(data(after));
+        const char* argv[] = {"dftmul", "-q"};
+        return run_scripted(2, argv);
+    };
+    const Outcome input = streamed(limit + 1, '9', " 1\n");
     EXPECT_EQ(input.status, 1);
     EXPECT_EQ(input.out, "");
     EXPECT_EQ(input.err,
               "dftmul: \"" + std::string(32, '9') + "...\" ist zu gro\xC3\x9F" + LIMIT + "\n");
+    const Outcome taken = streamed(limit, '9', " 1x\n");
+    EXPECT_EQ(taken.status, 1);
+    EXPECT_EQ(taken.out, "");
+    EXPECT_EQ(taken.err, "dftmul: \"1x\" ist keine g\xC3\xBCltige Zahl" + LIMIT + "\n");
+    // Leading zeros from standard input: not stored, not counted.
+    EXPECT_EQ(streamed(limit + 1, '0', "5 3").out, "15\n");
 }
 
 TEST(ReadError, EndsEveryRunWithoutDialogueWithNothingOnStandardOutput)
@@ -256,14 +303,19 @@ TEST(ThirdWord, BlanksAndLineEndsAfterTheOperandsAreFine)
 TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
 {
     const std::string lines_before =
-        "# N = 4 = 2^2 Punkte, K = 6 Ziffern je Gruppe (Basis 10^6), 4 und 1 Gruppen\n"
-        "# Fehlerschranke (Percival 2003): 1.033e-02 < 1/2, jeder Koeffizient rundet bewiesen "
-        "zur exakten Faltung\n"
+        "# N = 4 = 2^2 Punkte, K = 7 Ziffern je Gruppe (Basis 10^7),\n"
+        "# 4 und 2 Gruppen\n"
+        "# Fehlerschranke (Percival 2003): 4.758e-01 < 1/2, jeder Koeffizient rundet\n"
+        "# bewiesen zur exakten Faltung\n"
         "# gr\xC3\xB6\xC3\x9F"
-        "ter beobachteter Abstand von einer ganzen Zahl: 0.000e+00\n"
+        "ter beobachteter Abstand von einer ganzen Zahl: 2.384e-07\n"
         "# Restprobe modulo 4 Primzahlen nahe 2^31: bestanden\n"
-        "# Operationen je Transformation: direkt N*N = 16 Terme, FFT (N/2)*log2 N = 4 "
-        "Butterflies\n";
+        "# Operationen je Transformation: direkt N*N = 16 Terme,\n"
+        "# FFT (N/2)*log2 N = 4 Schmetterlinge\n"
+        "# Grenze: 10^8 Ziffern je Faktor; K = 3 ist bis 1,04*10^8 bewiesen, dar\xC3\xBC"
+        "ber\n"
+        "# nur K = 2, mit 1,5-mal so viel Speicher und Zeit (10^9 Ziffern: 30 GiB)\n"
+        "# Threads: 3\n";
     const auto times = [](int read, int first) {
         const char* steps[] = {"Gruppieren",
                                "Einheitswurzeln",
@@ -279,32 +331,56 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
         return text;
     };
     const std::string product = "563827155419382715540867\n";
-    // As arguments nothing is read: the product's start is reading 0.
-    EXPECT_EQ(run({"-q", "--explain", "123456789012345678901", "4567"}).out,
-              lines_before + times(0, 1) + product);
-    // From standard input the reading takes readings 0 and 1 (1 ms), the
-    // product starts at reading 2 (3 ms) and its first step ends at 6 ms.
-    EXPECT_EQ(run({"-q", "--explain"}, {data("123456789012345678901\n4567\n")}).out,
+    // Reading 0 starts the run. As arguments nothing is read: the product
+    // starts at reading 1 and its first step ends at reading 2 (2 ms later).
+    EXPECT_EQ(run({"-q", "--explain", "--threads=3", "123456789012345678901", "4567"}).out,
+              lines_before + times(0, 2) + product);
+    // From standard input the reading ends at reading 1 (1 ms), the
+    // product starts at reading 2 and its first step ends at reading 3 (3 ms
+    // later).
+    EXPECT_EQ(run({"-q", "--explain", "--threads=3"}, {data("123456789012345678901\n4567\n")}).out,
               lines_before + times(1, 3) + product);
 }
 
+// Operands that trip each check when --group forces a size the bound does
+// not prove. Balanced digits keep all nines small (nearly all -1), so these
+// are built from groups: all fours overflow 2^50 at K = 9; x alternating
+// +0.4 and -0.4 times the base (groups 3999.. and 6000.., the latter borrowing
+// one) against all fours has coefficients of at most one product of two
+// entries, so they stay far below 2^50, while the error grows with the
+// norms, |x| |y| = groups times that product, and rounds wrongly.
 TEST(QuietRun, EachProductNotShownHasItsCauseAndStatusOne)
 {
     const std::string prefix = "dftmul: kein exaktes Produkt: ";
+    const auto alternating = [](int group, std::size_t pairs) {
+        const auto k = static_cast<std::size_t>(group);
+        // 3 9...9 6 0...0, K digits each.
+        std::string pair(2 * k, '0');
+        pair.replace(0, k, k, '9');
+        pair[0] = '3';
+        pair[k] = '6';
+        std::string text;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            text += pair;
+        }
+        return text;
+    };
     const struct {
-        std::size_t digits;
+        std::string x;
+        std::string y;
         const char* group;
         std::string cause;
     } cases[] = {
-        {200000, "9", "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"},
-        {1000000, "5", "das Produkt h\xC3\xA4tte mehr Stellen als beide Faktoren zusammen"},
-        {600000, "5",
+        {std::string(200000, '4'), std::string(200000, '4'), "9",
+         "ein Koeffizient der Faltung ist keine darstellbare ganze Zahl"},
+        {alternating(7, 14285), std::string(199990, '4'), "7",
+         "das Produkt h\xC3\xA4tte mehr Stellen als beide Faktoren zusammen"},
+        {alternating(6, 50000), std::string(600000, '4'), "6",
          "die Reste modulo gro\xC3\x9F"
          "er Primzahlen passen nicht zu denen der Faktoren"},
     };
     for (const auto& c : cases) {
-        const std::string m(c.digits, '9');
-        const Outcome outcome = run({"-q", std::string("--group=") + c.group, m, m});
+        const Outcome outcome = run({"-q", std::string("--group=") + c.group, c.x, c.y});
         EXPECT_EQ(outcome.status, 1) << c.cause;
         EXPECT_EQ(outcome.out, "") << c.cause;
         EXPECT_EQ(outcome.err, prefix + c.cause + " (mit --group=" + c.group +
