@@ -385,7 +385,7 @@ test('a refused word shows the console\'s message and no transcript', async () =
     return seen;
   }, 20000000);
   assert.equal(huge[0].message,
-    'dftmul: das Feld m1 ist mit 20000001 Zeichen zu lang f\u00fcr diese Seite');
+    'Mit 20000001 Zeichen ist das Feld m1 zu lang f\u00fcr diese Seite.');
   assert.ok(huge[0].milliseconds < 100, `${huge[0].milliseconds} ms`);
   assert.equal(huge[0].transcript, '');
   assert.ok(huge[0].picturesHidden);
