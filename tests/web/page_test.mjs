@@ -1037,6 +1037,9 @@ test('exercise mode hides a value and checks the answer', async () => {
       assert.match(shown[blanked[0]], /, \S+ \?$/, what);
     }
     assert.ok(await tab.locator('svg .hidden-value').count() >= 1, what);
+    // The numpy script holds every printed value: hidden until answered.
+    const numpyHidden = () => tab.evaluate(() => document.getElementById('numpy').hidden);
+    assert.equal(await numpyHidden(), true, what);
 
     const fields = ['#answer', '#answer-im'];
     const type = async (values) => {
@@ -1060,6 +1063,7 @@ test('exercise mode hides a value and checks the answer', async () => {
     }
     assert.equal((await type(right)).verdict, 'right', what);
     assert.equal(await tab.textContent('#transcript'), native99, what);
+    assert.equal(await numpyHidden(), false, what);
     await tab.close();
   }
   assert.equal(asked.size, 5, [...asked].join(' '));
