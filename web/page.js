@@ -1101,14 +1101,14 @@
       }
     }
 
-    // Puts the script on the clipboard. Where the browser offers no
-    // clipboard to the page (opened as a file, or refused), the script is
-    // selected instead, for the reader's own copy command.
+    // Puts the script on the clipboard. Where the browser offers the page
+    // no clipboard (some do not to a page opened as a file) or refuses the
+    // write, the script is selected instead, for the reader's own copy
+    // command.
     async copyScript() {
       if (!this.result) {
         return;
       }
-      $('numpy').open = true;
       this.showScript();
       const status = $('numpy-status');
       try {
