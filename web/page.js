@@ -210,6 +210,14 @@
         .map((line) => line.replace(/^# ?/, '')).join('\n');
     }
 
+    // The script of dftmul --numpy for the last run, with its options, turn
+    // and language.
+    numpy() {
+      const m = this.module;
+      const size = m._dftmul_page_numpy(this.run);
+      return this.string(m._dftmul_page_numpy_text(this.run), size);
+    }
+
     // The catalogs' languages, the default first: [{code: 'de', name:
     // 'Deutsch'}, ...].
     languages() {
@@ -625,6 +633,11 @@
         this.update(event);
       });
       $('counts-measure').addEventListener('click', () => this.measure());
+      // The script is written when it is first shown or copied after a run,
+      // not with every redraw.
+      this.script = null;
+      $('numpy').addEventListener('toggle', () => this.showScript());
+      $('numpy-copy').addEventListener('click', () => this.copyScript());
       $('check').addEventListener('click', () => this.checkAnswer());
       window.addEventListener('beforeprint', () => this.drawForPrint());
       $('exercise-form').addEventListener('submit', (event) => {
@@ -841,9 +854,12 @@
         this.message(id, result.messages[id] ?? '');
       }
 
+      this.script = null;
+      $('numpy-status').textContent = '';
       if (outcome !== 0) {
         this.result = null;
         this.showTranscript('');
+        $('numpy').hidden = true;
         $('pictures').hidden = true;
         const wanted = [];
         if (outcome > 0 && (outcome & (OUTCOME.m1Empty | OUTCOME.m2Empty)) !== 0) {
@@ -869,6 +885,9 @@
       $('pictures').hidden = false;
       this.draw();
       this.showTranscript(result.text);
+      // The script holds every printed value: not while one is asked for.
+      $('numpy').hidden = Boolean(this.exercise && !this.exercise.answered);
+      this.showScript();
       const elapsed = performance.now() - started;
       $('status').textContent = Texts.t('status', {n: result.n,
         ms: Pictures.point(elapsed.toFixed(1))});
@@ -1069,6 +1088,42 @@
         this.lineStarts.push(at + 1);
       }
       this.transcript.textContent = text;
+    }
+
+    // The numpy script of this run, into its section when that is open.
+    showScript() {
+      if (!this.result || !$('numpy').open) {
+        return;
+      }
+      if (this.script === null) {
+        this.script = this.core.numpy();
+        $('numpy-script').textContent = this.script;
+      }
+    }
+
+    // Puts the script on the clipboard. Where the browser offers the page
+    // no clipboard (some do not to a page opened as a file) or refuses the
+    // write, the script is selected instead, for the reader's own copy
+    // command.
+    async copyScript() {
+      if (!this.result) {
+        return;
+      }
+      this.showScript();
+      const status = $('numpy-status');
+      try {
+        await navigator.clipboard.writeText(this.script);
+        status.textContent = Texts.t('numpyCopied');
+      } catch (error) {
+        const script = $('numpy-script');
+        script.focus();
+        const range = document.createRange();
+        range.selectNodeContents(script);
+        const selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        status.textContent = Texts.t('numpySelected');
+      }
     }
 
     highlight(line) {

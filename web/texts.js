@@ -257,6 +257,15 @@ const Texts = (() => {
     transcriptHeading: 'Ausgabe',
     transcriptCaption: 'Was dftmul für diese Zahlen ausgibt, von der ersten Zeile „laenge ' +
       'ist:“ bis zum letzten Koeffizienten, mit dem Produktblock bis zu dessen Ende.',
+    numpyHeading: 'Nachrechnen mit numpy',
+    numpyCaption: 'Ein kurzes Python-Skript, dasselbe wie von dftmul --numpy mit diesen ' +
+      'Einstellungen: Es rechnet diesen Lauf mit numpy aus denselben Ziffern und ' +
+      'Einheitswurzeln nach und endet mit Status 1, wenn ein Wert der Ausgabe um mehr als eine ' +
+      'halbe Einheit seiner letzten Dezimale abweicht.',
+    numpyCopy: 'Kopieren',
+    numpyCopied: 'In die Zwischenablage kopiert.',
+    numpySelected: 'Der Browser lässt die Seite nicht in die Zwischenablage schreiben: Das ' +
+      'Skript ist markiert, Strg+C kopiert es.',
 
     gapShort: 'Lücke {size} rad',
     gapOver: 'Überschuss {size} rad',
@@ -515,6 +524,15 @@ const Texts = (() => {
     transcriptHeading: 'Transcript',
     transcriptCaption: 'What dftmul prints for these numbers, from the first line “length ' +
       'is:” to the last coefficient, with the product block to its end.',
+    numpyHeading: 'Check it with numpy',
+    numpyCaption: 'A short Python script, the one dftmul --numpy prints with these settings: ' +
+      'it recomputes this run with numpy from the same digits and unit roots, and exits with ' +
+      'status 1 if any printed value differs from numpy\'s by more than half a unit in its ' +
+      'last decimal.',
+    numpyCopy: 'Copy',
+    numpyCopied: 'Copied to the clipboard.',
+    numpySelected: 'The browser does not let the page write to the clipboard: the script is ' +
+      'selected, and Ctrl+C copies it.',
 
     gapShort: 'gap {size} rad',
     gapOver: 'excess {size} rad',

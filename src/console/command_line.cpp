@@ -196,6 +196,11 @@ int check_quiet_options(const RunOptions& options)
         message.text(text(Text::msg_quiet_json));
         return refuse(message);
     }
+    if (options.quiet && options.numpy) {
+        Message message;
+        message.text(text(Text::msg_quiet_numpy));
+        return refuse(message);
+    }
     if (!options.quiet && options.group != 0) {
         Message message;
         message.text(text(Text::msg_group_without_quiet));
@@ -329,6 +334,12 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
     if (command_line.options.json && command_line.options.explain) {
         Message message;
         message.text(text(Text::msg_explain_json));
+        return refuse(message);
+    }
+    // Each of them is the whole output.
+    if (command_line.options.numpy && command_line.options.json) {
+        Message message;
+        message.text(text(Text::msg_numpy_json));
         return refuse(message);
     }
     return check_quiet_options(command_line.options);

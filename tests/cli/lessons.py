@@ -12,7 +12,7 @@ arithmetic:
   coefficients whose rounded value differs from the exact convolution
   (Python integers) carry "falsch gerundet" / "wrongly rounded", and a
   failed check names the first place where the products differ;
-- the refusals of --lang and of --explain with --json.
+- the refusals of --lang, of --explain with --json and of --numpy with --json.
 
     lessons.py PROGRAM
 """
@@ -221,6 +221,9 @@ REFUSALS = [  # arguments, standard error
     (["--lang", "en"], f'dftmul: Option "--lang" braucht einen Wert: --lang=SPRACHE ({LANGUAGES}); Hilfe mit "dftmul --help"\n'),
     (["--lang=en", "--lang=xx"], f'dftmul: unknown language "xx" for --lang; allowed are {LANGUAGES}; help with "dftmul --help"\n'),
     (["--explain", "--json", "1", "2"], 'dftmul: --explain und --json gehen nicht zusammen: das JSON-Dokument hat keine Erkl\u00e4rungen; Hilfe mit "dftmul --help"\n'),
+    # The script and the JSON document are each a whole output.
+    (["--numpy", "--json", "1", "2"], 'dftmul: --numpy und --json gehen nicht zusammen: jedes von beiden ist die ganze Ausgabe; Hilfe mit "dftmul --help"\n'),
+    (["--json", "--lang=en", "--numpy"], 'dftmul: --numpy and --json cannot be combined: each of them is the whole output; help with "dftmul --help"\n'),
     # A message about an argument before --lang=en is English too.
     (["12", "3x4", "--lang=en"], 'dftmul: argument "3x4" is not a valid number; allowed are whole numbers of at most 64 digits; help with "dftmul --help"\n'),
     (["--two-pi", "--lang=en"], 'dftmul: option "--two-pi" needs a value: --two-pi=VALUE; help with "dftmul --help"\n'),

@@ -308,6 +308,8 @@ def refusals(program):
          f'dftmul: Option "--two-pi" braucht einen Wert: --two-pi=WERT{HELP}'),
         (["-q", "--json", "1", "2"], b"", 2,
          f"dftmul: --json gilt nicht mit -q: -q gibt nur das Produkt aus{HELP}"),
+        (["--numpy", "-q", "1", "2"], b"", 2,
+         f"dftmul: --numpy gilt nicht mit -q: -q gibt nur das Produkt aus{HELP}"),
         (["--group=3", "1", "2"], b"", 2, f"dftmul: --group gilt nur mit -q{HELP}"),
         (["-q", "--group=0", "1", "2"], b"", 2, GROUP.format("0")),
         (["-q", "--group=10", "1", "2"], b"", 2, GROUP.format("10")),

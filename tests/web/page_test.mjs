@@ -385,7 +385,7 @@ test('a refused word shows the console\'s message and no transcript', async () =
     return seen;
   }, 20000000);
   assert.equal(huge[0].message,
-    'dftmul: das Feld m1 ist mit 20000001 Zeichen zu lang f\u00fcr diese Seite');
+    'Mit 20000001 Zeichen ist das Feld m1 zu lang f\u00fcr diese Seite.');
   assert.ok(huge[0].milliseconds < 100, `${huge[0].milliseconds} ms`);
   assert.equal(huge[0].transcript, '');
   assert.ok(huge[0].picturesHidden);
@@ -1037,6 +1037,9 @@ test('exercise mode hides a value and checks the answer', async () => {
       assert.match(shown[blanked[0]], /, \S+ \?$/, what);
     }
     assert.ok(await tab.locator('svg .hidden-value').count() >= 1, what);
+    // The numpy script holds every printed value: hidden until answered.
+    const numpyHidden = () => tab.evaluate(() => document.getElementById('numpy').hidden);
+    assert.equal(await numpyHidden(), true, what);
 
     const fields = ['#answer', '#answer-im'];
     const type = async (values) => {
@@ -1060,6 +1063,7 @@ test('exercise mode hides a value and checks the answer', async () => {
     }
     assert.equal((await type(right)).verdict, 'right', what);
     assert.equal(await tab.textContent('#transcript'), native99, what);
+    assert.equal(await numpyHidden(), false, what);
     await tab.close();
   }
   assert.equal(asked.size, 5, [...asked].join(' '));
@@ -1080,6 +1084,49 @@ test('the chart of counts shows the measured times', async () => {
   }));
   assert.deepEqual([chart.columns, chart.dots], [19, [6, 6, 19]]);
   assert.match(chart.last, /^N = 1048576: 1099511627776 .* 10485760 .*\n.*: \d.* ms/s);
+});
+
+// The numpy section, opened, holds dftmul --numpy's script for the run's
+// options, turn and language, and follows a change of the run; the button
+// copies it, or selects it where the page has no clipboard (as the page
+// opened as a file may not).
+test('the numpy script is dftmul --numpy\'s, and the button copies it', async () => {
+  const origin = new URL(page.url()).origin;
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin});
+  const script = (m1, m2, turn) => {
+    const run = native(['--numpy', '--fft', '--product', `--two-pi=${turn}`, '--lang=en', '--',
+      m1, m2]);
+    assert.equal(run.status, 0, run.stderr);
+    return run.stdout;
+  };
+  await page.selectOption('#lang', 'en');
+  await show('31415', '2718', {turn: '6.28', product: true, fft: true});
+  assert.equal(await page.textContent('#numpy-script'), '', 'written before it is opened');
+  await page.click('#numpy > summary');
+  assert.equal(await page.textContent('#numpy-script'), script('31415', '2718', '6.28'));
+  await page.fill('#two-pi', '7');
+  const expected = script('31415', '2718', '7');
+  assert.equal(await page.textContent('#numpy-script'), expected);
+
+  await page.getByRole('button', {name: 'Copy', exact: true}).click();
+  await page.waitForFunction(() => document.getElementById('numpy-status').textContent !== '');
+  assert.equal(await page.textContent('#numpy-status'), 'Copied to the clipboard.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected);
+
+  await page.evaluate(() => Object.defineProperty(navigator, 'clipboard',
+    {value: undefined, configurable: true}));
+  await page.evaluate(() => window.getSelection().removeAllRanges());
+  await page.getByRole('button', {name: 'Copy', exact: true}).click();
+  await page.waitForFunction(() => /selected/.test(
+    document.getElementById('numpy-status').textContent));
+  assert.equal(await page.evaluate(() => window.getSelection().getRangeAt(0).toString()),
+    expected);
+  await page.evaluate(() => {
+    delete navigator.clipboard;
+    window.getSelection().removeAllRanges();
+    document.getElementById('numpy').open = false;
+  });
+  await page.selectOption('#lang', 'de');
 });
 
 test('no console error, no failed or outside request', () => {
