@@ -18,7 +18,7 @@
 // roundings: the bytes do not depend on the thread count.
 
 // The most significant digits an operand may have: at 10^8 digits each the
-// bound of K = 3 is 0.47, just below 1/2 (see plan_big_product); a little
+// bound of K = 3 is 0.46, just below 1/2 (see plan_big_product); a little
 // more and only K = 2 is proved, which doubles the transform and passes 40
 // bytes of memory per digit.
 inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 100000000;
