@@ -118,22 +118,25 @@ def products(program, oracle, rng):
 
 
 def open_input(program):
-    # As on a terminal: both words typed, one byte at first, the input kept
-    # open; the product comes without waiting for the input's end.
+    # On a terminal: both words typed on one line, the input kept open; the
+    # product comes at the line's end, without waiting for the input's end.
+    # (From a pipe the program reads on to the end, where a third word would
+    # be refused.)
+    import pty
+    master, slave = pty.openpty()
     wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
-    run = subprocess.Popen(wrapper + [program, "-q"], stdin=subprocess.PIPE,
-                           stdout=subprocess.PIPE)
-    run.stdin.write(b"6")
-    run.stdin.flush()
+    run = subprocess.Popen(wrapper + [program, "-q"], stdin=slave, stdout=subprocess.PIPE)
+    os.close(slave)
+    os.write(master, b"6")
     time.sleep(0.2)
-    run.stdin.write(b" 7\n")
-    run.stdin.flush()
+    os.write(master, b" 7\n")
     # The product and the end of standard output arrive while the input is
     # still open.
     out = run.stdout.read()
-    run.stdin.close()
-    if run.wait() != 0 or out != b"42\n":
-        fail(f"-q on an input kept open: {out!r}")
+    status = run.wait()
+    os.close(master)
+    if status != 0 or out != b"42\n":
+        fail(f"-q on a terminal kept open: {out!r}")
 
 
 def boundaries(program, oracle, rng):
