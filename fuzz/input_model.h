@@ -100,3 +100,25 @@ inline std::size_t start_of_input(const std::vector<std::uint8_t>& bytes)
 }
 
 }  // namespace input_model
+
+// Bytes as a message quotes them: printable ASCII but " and \ as they are,
+// everything else as \xHH, at most shown bytes, "..." when shortened.
+inline std::string model_quoted(const std::string& bytes, std::size_t shown)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (std::size_t i = 0; i < bytes.size() && i < shown; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            text += "\\x";
+            text += HEX[byte >> 4U];
+            text += HEX[byte & 0xFU];
+        }
+    }
+    if (bytes.size() > shown) {
+        text += "...";
+    }
+    return text + "\"";
+}

@@ -41,27 +41,6 @@ void require(bool condition, const char* broken)
     }
 }
 
-// Bytes as a message quotes them (see dialogue_fuzz.cpp).
-std::string model_quoted(const std::string& bytes, std::size_t shown)
-{
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string text = "\"";
-    for (std::size_t i = 0; i < bytes.size() && i < shown; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '\\') {
-            text += static_cast<char>(byte);
-        } else {
-            text += "\\x";
-            text += HEX[byte >> 4U];
-            text += HEX[byte & 0xFU];
-        }
-    }
-    if (bytes.size() > shown) {
-        text += "...";
-    }
-    return text + "\"";
-}
-
 struct Expected {
     int status = 0;
     std::string err;
