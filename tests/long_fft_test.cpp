@@ -105,10 +105,14 @@ TEST(LongFft, ConvolutionWithinTheBound)
             for (std::size_t j = 0; j < n; ++j) {
                 // Balanced digits; in one of the three runs all of them at
                 // the largest size, -10^K / 2: the largest coefficients.
-                xs[j] = log2_length % 3 == 0 ? -base / 2
-                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
-                ys[j] = log2_length % 3 == 0 ? -base / 2
-                                             : static_cast<std::int64_t>(rng() % base) - base / 2;
+                xs[j] = log2_length % 3 == 0
+                            ? -base / 2
+                            : static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(base)) -
+                                  base / 2;
+                ys[j] = log2_length % 3 == 0
+                            ? -base / 2
+                            : static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(base)) -
+                                  base / 2;
                 x[j] = static_cast<double>(xs[j]);
                 y[j] = static_cast<double>(ys[j]);
             }

@@ -168,6 +168,22 @@ std::int32_t flags(Field field, std::int32_t empty, std::int32_t refused)
     return PAGE_RAN;
 }
 
+// The catalogs' list as dftmul_page_languages gives it, made at its first call.
+const std::string& language_lines()
+{
+    static const std::string lines = [] {
+        std::string made;
+        for (std::size_t i = 0; i < LANGUAGE_NAMES.size(); ++i) {
+            made += LANGUAGE_NAMES[i];
+            made += '\t';
+            made += catalog_text(static_cast<std::int32_t>(i), Text::language_name);
+            made += '\n';
+        }
+        return made;
+    }();
+    return lines;
+}
+
 }  // namespace
 
 extern "C" {
@@ -344,26 +360,6 @@ std::int32_t dftmul_page_product_exact(const PageRun* run)
 {
     return run->ws.carried.exact ? 1 : 0;
 }
-
-namespace {
-
-// The catalogs' list as dftmul_page_languages gives it, made at its first call.
-const std::string& language_lines()
-{
-    static const std::string lines = [] {
-        std::string made;
-        for (std::size_t i = 0; i < LANGUAGE_NAMES.size(); ++i) {
-            made += LANGUAGE_NAMES[i];
-            made += '\t';
-            made += catalog_text(static_cast<std::int32_t>(i), Text::language_name);
-            made += '\n';
-        }
-        return made;
-    }();
-    return lines;
-}
-
-}  // namespace
 
 const char* dftmul_page_languages()
 {
