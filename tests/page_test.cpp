@@ -447,7 +447,9 @@ TEST(Page, NumpyScriptNamesTheRun)
     EXPECT_EQ(dftmul_page_numpy(run.get()), 0U) << "no run yet";
     ASSERT_EQ(run_page(run.get(), "12", "34", "6.28", PAGE_OPTION_FFT | PAGE_OPTION_PRODUCT),
               PAGE_RAN);
-    const std::string script(dftmul_page_numpy_text(run.get()), dftmul_page_numpy(run.get()));
+    // The size first: it writes the script that the text then gives.
+    const std::size_t size = dftmul_page_numpy(run.get());
+    const std::string script(dftmul_page_numpy_text(run.get()), size);
     EXPECT_EQ(script.rfind("#!/usr/bin/env python3\n# dftmul --numpy --fft --product "
                            "--two-pi=6.28 12 34\n",
                            0),
