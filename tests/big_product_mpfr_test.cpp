@@ -125,8 +125,8 @@ double theorem_bound(std::uint64_t p, std::uint64_t q, int k, mpfr_rnd_t directi
 TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
 {
     struct Size {
-        std::uint64_t p;
-        std::uint64_t q;
+        std::size_t p;
+        std::size_t q;
     };
     const Size sizes[] = {{1, 1},
                           {64, 64},

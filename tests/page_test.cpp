@@ -4,6 +4,10 @@
 // messages, the carries it exposes are the product block's, and every vector
 // it exposes is the one its name says.
 
+// First: the model of the butterflies below must round as the program does,
+// whatever flags a build adds after the project's.
+#include "transform/exact_arithmetic.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
