@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Speed check on a fresh Release build of dftmul, in instructions of one
 # whole run against the floor program (bench/floor.c):
-# - 999999999 x 999999999 (N = 32): at most 1.6 times the floor;
-# - two operands of 64 nines (N = 128): at most 3.5 times the floor, once the
+# - 999999999 x 999999999 (N = 32): at most 2.0 times the floor;
+# - two operands of 64 nines (N = 128): at most 3.9 times the floor, once the
 #   program accepts operands of 64 digits (before that the check reports
 #   itself skipped);
 # and, for the record, the instructions of the stages at N = 128 without the
@@ -19,11 +19,16 @@ cd "$(dirname "$0")/.."
 rm -rf build-ci/bench
 cmake -S . -B build-ci/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-ci/bench --parallel 2 --target dftmul
-bench/instructions.sh --max-ratio 1.6 build-ci/bench/dftmul
+# The limits were 1.6 and 3.5 until -q took threads: the standard library's
+# thread support, linked in statically, imports about twenty more functions
+# from the C library, and the dynamic linker binds every import at each start
+# (BIND_NOW, a hardening flag): about 32,000 instructions more per run, the
+# same at every N, all of it before main.
+bench/instructions.sh --max-ratio 2.0 build-ci/bench/dftmul
 
 nines=$(printf '9%.0s' $(seq 64))
 if printf '%s\n%s\nx\n' "$nines" "$nines" | build-ci/bench/dftmul > /dev/null 2>&1; then
-    bench/instructions.sh --max-ratio 3.5 --operands "$nines $nines" build-ci/bench/dftmul
+    bench/instructions.sh --max-ratio 3.9 --operands "$nines $nines" build-ci/bench/dftmul
 else
     echo "N = 128 check skipped: this dftmul does not accept operands of 64 digits"
 fi
