@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,4 +122,22 @@ inline std::string model_quoted(const std::string& bytes, std::size_t shown)
         text += "...";
     }
     return text + "\"";
+}
+
+// Bytes as a failing run reports them: printable ASCII as it is, the rest
+// and the backslash as \xHH.
+inline std::string escaped(const std::string& bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E && byte != '\\') {
+            text += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            text += hex;
+        }
+    }
+    return text;
 }
