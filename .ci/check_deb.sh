@@ -86,7 +86,7 @@ if [ -n "$build" ]; then
         mapfile -t objects < <(find "$build/src" -name '*.o' | LC_ALL=C sort)
         [ ${#objects[@]} -gt 0 ] || fail "no object files in $build/src"
         for object in "${objects[@]}"; do
-            readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
+            readelf -n "$object" | grep 'x86 feature: IBT, SHSTK' >/dev/null ||
                 fail "$object is not built with -fcf-protection"
         done
         echo "${#objects[@]} objects built with -fcf-protection (IBT, SHSTK)"

@@ -88,9 +88,9 @@ linux_target() {
         -DCMAKE_EXE_LINKER_FLAGS=-Wl,--disable-new-dtags
     ctest --test-dir "$folder" -L unit --output-on-failure --parallel 2
     # The test against MPFR is among them, not skipped for want of MPFR.
-    ctest --test-dir "$folder" -N -L unit -R Mpfr | grep -q 'Total Tests: [1-9]' ||
+    ctest --test-dir "$folder" -N -L unit -R Mpfr | grep 'Total Tests: [1-9]' >/dev/null ||
         fail "$target: the test of the unit roots against MPFR was not built"
-    if "$target-readelf" -d "$folder/dftmul" | grep -q 'NEEDED.*libm\.'; then
+    if "$target-readelf" -d "$folder/dftmul" | grep 'NEEDED.*libm\.' >/dev/null; then
         fail "$folder/dftmul needs the maths library"
     fi
 
@@ -121,10 +121,19 @@ windows_target() {
     # would otherwise hold the pipes of the first run open, and every run would
     # wait seconds for a server.
     mkdir -p "$WINEPREFIX"
+    # dftmul.exe is a 64-bit program, so the 64-bit loader runs it. Debian's
+    # `wine` script prefers the 32-bit loader whenever wine32 is installed,
+    # and that one cannot start where the kernel runs no 32-bit programs
+    # ("Exec format error", status 126).
+    local wine=(wine)
+    if [ -x /usr/lib/wine/wine64 ]; then
+        export WINELOADER=/usr/lib/wine/wine64
+        wine=("$WINELOADER")
+    fi
     wineserver -p </dev/null >/dev/null 2>&1 || true  # (one may run already)
     trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
-    wine wineboot -i </dev/null >/dev/null 2>&1
-    python3 tests/cli/compare_builds.py --retry-unstarted "$native/dftmul" -- wine "$folder/dftmul.exe"
+    "${wine[@]}" wineboot -i </dev/null >/dev/null 2>&1
+    python3 tests/cli/compare_builds.py --retry-unstarted "$native/dftmul" -- "${wine[@]}" "$folder/dftmul.exe"
 }
 
 for target in "${targets[@]}"; do

@@ -56,7 +56,7 @@ grep -q '^-- Floating-point flags .* are overridden' "$folder/configure.log" ||
     fail "configure did not say that it overrides the floating-point flags"
 cmake --build "$folder/build" --parallel 2
 ctest --test-dir "$folder/build" --output-on-failure --parallel 2
-ctest --test-dir "$folder/build" -N -R Mpfr | grep -q 'Total Tests: [1-9]' ||
+ctest --test-dir "$folder/build" -N -R Mpfr | grep 'Total Tests: [1-9]' >/dev/null ||
     fail "the test of the unit roots against MPFR was not built (libmpfr-dev)"
 python3 tests/cli/compare_builds.py "$reference" -- "$folder/build/dftmul"
 
