@@ -3,6 +3,7 @@
 
 #include "bignum/big_product.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -187,18 +188,21 @@ struct CarryWork {
     std::size_t count = 0;
 };
 
+// floor(sum / 10^K), and the rest in [0, 10^K), for |sum| < 2^52. The sum
+// is first lifted into the unsigned range by a multiple of the base, so that
+// one unsigned division by a constant (a multiplication) does it without a
+// branch on the sign: with balanced digits the sign is random, and a
+// mispredicted branch per coefficient cost most of the carry pass's time.
 template <int K>
 std::int64_t floor_split(std::int64_t sum, std::uint32_t& rest)
 {
-    constexpr auto base = static_cast<std::int64_t>(power_of_ten_constant(K));
-    std::int64_t quotient = sum / base;
-    std::int64_t remainder = sum - quotient * base;
-    if (remainder < 0) {
-        remainder += base;
-        --quotient;
-    }
-    rest = static_cast<std::uint32_t>(remainder);
-    return quotient;
+    constexpr std::uint64_t base = power_of_ten_constant(K);
+    constexpr std::uint64_t lift = ((std::uint64_t{1} << 52) + base - 1) / base;
+    // lift * base is at least 2^52 and below 2^53: lifted is in [0, 2^54).
+    const std::uint64_t lifted = static_cast<std::uint64_t>(sum) + lift * base;
+    const std::uint64_t quotient = lifted / base;
+    rest = static_cast<std::uint32_t>(lifted - quotient * base);
+    return static_cast<std::int64_t>(quotient) - static_cast<std::int64_t>(lift);
 }
 
 template <int K>
@@ -207,28 +211,55 @@ void carry_part(std::size_t i, void* context)
     auto& work = *static_cast<CarryWork<K>*>(context);
     const std::size_t first = work.length / work.parts * i;
     const std::size_t last = i + 1 == work.parts ? work.length : work.length / work.parts * (i + 1);
+    const double* const coefficients = work.coefficients;
+    std::uint32_t* const values = work.values;
+    const std::int64_t planted = work.planted;
     double largest = 0.0;
     std::int64_t carry = 0;
     work.in_range[i] = false;
     for (std::size_t k = first; k < last; ++k) {
-        const double v = work.coefficients[k];
+        const double v = coefficients[k];
         if (!(v > -LARGEST_COEFFICIENT && v < LARGEST_COEFFICIENT)) {
             work.distance[i] = largest;
             return;
         }
         const double nearest = (v + ROUNDING_SHIFT) - ROUNDING_SHIFT;
-        const double distance = v > nearest ? v - nearest : nearest - v;
+        // Exact: v and its nearest integer are within 1/2 of each other.
+        const double distance = std::fabs(v - nearest);
         largest = distance > largest ? distance : largest;
         auto whole = static_cast<std::int64_t>(nearest);
-        if (static_cast<std::int64_t>(k) == work.planted) {
+        if (static_cast<std::int64_t>(k) == planted) {
             ++whole;
         }
         // |whole| < 2^50 and |carry| < 2^50 / 10: the sum fits easily.
-        carry = floor_split<K>(whole + carry, work.values[k]);
+        carry = floor_split<K>(whole + carry, values[k]);
     }
     work.distance[i] = largest;
     work.carry[i] = carry;
     work.in_range[i] = true;
+}
+
+// The two decimal digits of 0 to 99, for writing a group two digits at a
+// time.
+constexpr char DIGIT_PAIRS[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The K decimal digits of value < 10^K at place, leading zeros included.
+template <int K>
+void write_group(std::uint32_t value, char* place)
+{
+    std::size_t d = K;
+    for (; d >= 2; d -= 2) {
+        const std::uint32_t pair = value % 100;
+        value /= 100;
+        place[d - 2] = DIGIT_PAIRS[2 * pair];
+        place[d - 1] = DIGIT_PAIRS[2 * pair + 1];
+    }
+    if (d == 1) {
+        place[0] = static_cast<char>('0' + value);
+    }
 }
 
 // Writes the groups below the top one, K digits each, for part i.
@@ -239,13 +270,10 @@ void write_part(std::size_t i, void* context)
     const std::size_t groups = work.count - 1;
     const std::size_t first = groups / work.parts * i;
     const std::size_t last = i + 1 == work.parts ? groups : groups / work.parts * (i + 1);
+    const std::uint32_t* const values = work.values;
+    char* const out = work.out + work.top_length;
     for (std::size_t g = first; g < last; ++g) {
-        std::uint32_t value = work.values[g];
-        char* const place = work.out + work.top_length + (groups - 1 - g) * K;
-        for (std::size_t d = K; d-- > 0;) {
-            place[d] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
+        write_group<K>(values[g], out + (groups - 1 - g) * K);
     }
 }
 
@@ -423,40 +451,107 @@ std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
     return static_cast<std::uint32_t>(r % prime);
 }
 
+namespace {
+
+// The nine digits at text as a number below 10^9: the first one times 10^8
+// plus the other eight, read as one word (the first of them in its lowest
+// byte, whatever the machine's byte order) and combined in three steps of
+// parallel multiplications: pairs of digits, then pairs of pairs, then the
+// two halves. Nine digits one after another would be a chain of nine
+// dependent multiplications, the longest wait of the residue check.
+std::uint64_t nine_digits(const char* text)
+{
+    std::uint64_t word = 0;
+    for (std::size_t j = 0; j < 8; ++j) {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[1 + j])) << (8 * j);
+    }
+    word -= 0x3030303030303030U;
+    // Each 16-bit lane: its first digit times 10 plus its second.
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFU;
+    // Each 32-bit lane: its first pair times 100 plus its second.
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFU;
+    // The first four digits times 10^4 plus the last four.
+    const std::uint64_t eight = (word & 0xFFFFU) * 10000 + (word >> 32);
+    return static_cast<std::uint64_t>(text[0] - '0') * 100000000U + eight;
+}
+
+// (r 10^9 + block) mod P, for r < P < 2^31 and block < 10^9 (below 2^61);
+// P a constant, so that the remainder is a multiplication.
+template <std::uint64_t P>
+std::uint64_t horner(std::uint64_t r, std::uint64_t block)
+{
+    return (r * 1000000000U + block) % P;
+}
+
+// 10^(9 blocks) mod P, by squaring.
+template <std::uint64_t P>
+std::uint64_t billion_power(std::size_t blocks)
+{
+    std::uint64_t power = 1;
+    std::uint64_t square = 1000000000U % P;
+    for (; blocks != 0; blocks /= 2) {
+        if (blocks % 2 != 0) {
+            power = power * square % P;
+        }
+        square = square * square % P;
+    }
+    return power;
+}
+
+// The residues of the text's head (its length mod 9 digits) and of the
+// blocks of nine after it, mod each prime: Horner's rule on two halves of
+// the blocks at once, eight independent chains (each step waits for the
+// last one's remainder), then first half * 10^(9 * blocks of the second) +
+// second half.
+template <std::uint64_t P0, std::uint64_t P1, std::uint64_t P2, std::uint64_t P3>
+void residues_of(std::string_view digits, std::uint32_t* residues)
+{
+    const char* const text = digits.data();
+    const std::size_t head = digits.size() % 9;
+    std::uint64_t first = 0;
+    for (std::size_t i = 0; i < head; ++i) {
+        first = first * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    // first < 10^8, below every prime.
+    const std::size_t blocks = digits.size() / 9;
+    const std::size_t half = blocks / 2;
+    const char* const lower = text + head;
+    const char* const upper = lower + 9 * half;
+    std::uint64_t a[4] = {first, first, first, first};
+    std::uint64_t b[4] = {0, 0, 0, 0};
+    for (std::size_t j = 0; j < half; ++j) {
+        const std::uint64_t x = nine_digits(lower + 9 * j);
+        const std::uint64_t y = nine_digits(upper + 9 * j);
+        a[0] = horner<P0>(a[0], x);
+        a[1] = horner<P1>(a[1], x);
+        a[2] = horner<P2>(a[2], x);
+        a[3] = horner<P3>(a[3], x);
+        b[0] = horner<P0>(b[0], y);
+        b[1] = horner<P1>(b[1], y);
+        b[2] = horner<P2>(b[2], y);
+        b[3] = horner<P3>(b[3], y);
+    }
+    if (blocks % 2 != 0) {
+        const std::uint64_t y = nine_digits(upper + 9 * half);
+        b[0] = horner<P0>(b[0], y);
+        b[1] = horner<P1>(b[1], y);
+        b[2] = horner<P2>(b[2], y);
+        b[3] = horner<P3>(b[3], y);
+    }
+    const std::size_t upper_blocks = blocks - half;
+    residues[0] = static_cast<std::uint32_t>((a[0] * billion_power<P0>(upper_blocks) + b[0]) % P0);
+    residues[1] = static_cast<std::uint32_t>((a[1] * billion_power<P1>(upper_blocks) + b[1]) % P1);
+    residues[2] = static_cast<std::uint32_t>((a[2] * billion_power<P2>(upper_blocks) + b[2]) % P2);
+    residues[3] = static_cast<std::uint32_t>((a[3] * billion_power<P3>(upper_blocks) + b[3]) % P3);
+}
+
+}  // namespace
+
 void decimal_residues(std::string_view digits, std::uint32_t* residues)
 {
-    // The primes as constants, so that each remainder is a multiplication;
-    // four independent chains of Horner's rule on one block of nine digits.
-    constexpr std::uint64_t p0 = CHECK_PRIMES[0];
-    constexpr std::uint64_t p1 = CHECK_PRIMES[1];
-    constexpr std::uint64_t p2 = CHECK_PRIMES[2];
-    constexpr std::uint64_t p3 = CHECK_PRIMES[3];
-    static_assert(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0] == 4, "four chains");
-    const char* const text = digits.data();
-    std::uint64_t head = 0;
-    std::size_t i = 0;
-    for (const std::size_t first = digits.size() % 9; i < first; ++i) {
-        head = head * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    }
-    // head < 10^8 < every prime.
-    std::uint64_t r0 = head;
-    std::uint64_t r1 = head;
-    std::uint64_t r2 = head;
-    std::uint64_t r3 = head;
-    for (; i < digits.size(); i += 9) {
-        std::uint64_t block = 0;
-        for (std::size_t j = 0; j < 9; ++j) {
-            block = block * 10 + static_cast<std::uint64_t>(text[i + j] - '0');
-        }
-        r0 = (r0 * 1000000000U + block) % p0;
-        r1 = (r1 * 1000000000U + block) % p1;
-        r2 = (r2 * 1000000000U + block) % p2;
-        r3 = (r3 * 1000000000U + block) % p3;
-    }
-    residues[0] = static_cast<std::uint32_t>(r0);
-    residues[1] = static_cast<std::uint32_t>(r1);
-    residues[2] = static_cast<std::uint32_t>(r2);
-    residues[3] = static_cast<std::uint32_t>(r3);
+    static_assert(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0] == 4, "four chains a half");
+    residues_of<CHECK_PRIMES[0], CHECK_PRIMES[1], CHECK_PRIMES[2], CHECK_PRIMES[3]>(digits,
+                                                                                  residues);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "console/runs.h"
 #include "reading/long_reader.h"
 #include "reading/operand_reader.h"
+#include "system/large_memory.h"
 #include "system/message.h"
 #include "system/parallel.h"
 #include "system/system_calls.h"
@@ -402,9 +403,12 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         return multiply_and_print(words[0], words[1], options, 0.0, progress);
     }
     // Both words at their largest: only the pages that the digits fill are
-    // ever touched (small ones: a large page would clear 2 MiB for the few
-    // kilobytes of short operands, and saves little on long ones).
-    auto* const digits = static_cast<char*>(std::malloc(2 * BIG_OPERAND_DIGIT_CAPACITY));
+    // ever touched, small ones for the first 2 MiB (short operands) and large
+    // ones beyond (10^8 digits in small pages took 50,000 page faults, a
+    // second of a virtual machine's time).
+    void* block = nullptr;
+    auto* const digits =
+        static_cast<char*>(allocate_large_from_start(2 * BIG_OPERAND_DIGIT_CAPACITY, block));
     if (digits == nullptr) {
         return no_memory();
     }
@@ -427,6 +431,6 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         status = multiply_and_print(words[0], words[1], options, system_seconds() - progress.start,
                                     progress);
     }
-    std::free(digits);
+    release_large(block);
     return status;
 }

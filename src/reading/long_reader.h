@@ -5,7 +5,7 @@
 #include "reading/operand_reader.h"
 
 // The words of -q from a descriptor (standard input or a file), read in
-// blocks of a mebibyte straight into the caller's memory: the same words,
+// blocks of 64 KiB and copied into the caller's memory: the same words,
 // statuses and messages as read_long_operand, at the speed of memory rather
 // than a call per byte.
 struct BlockInput {
@@ -18,7 +18,12 @@ struct BlockInput {
     int error = 0;  // errno of the failed read, 0 if none failed
 };
 
-inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 20;
+// Large enough that a read call costs little next to copying the block, small
+// enough to stay in the second-level cache and to come from the heap, where
+// the second file's block reuses the first one's pages instead of faulting
+// in fresh ones (a mebibyte came from a mapping of its own each time: 256
+// page faults per file, a quarter of -q's time at 10^6 digits here).
+inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 16;
 
 // Takes the block's memory; false when there is none. close_block_input
 // returns it (the descriptor stays open).

@@ -2,13 +2,21 @@
 
 #include <cstddef>
 
-// Memory for long vectors: from std::malloc; from 4 MiB on, starting on a
-// 2 MiB boundary and offered to the system for large pages, which saves
-// most of the page faults of first touching tens of MiB.
+// Memory for long vectors: from std::malloc; from 1 MiB on, starting on a
+// 2 MiB boundary, rounded up to whole 2 MiB pages and offered to the system
+// for large pages, which saves most of the page faults of first touching
+// it (see large_memory.cpp for the measurements behind the threshold).
 //
 // Returns the usable start of size bytes, or nullptr when there is no
 // memory; block receives what release_large must free. (Plain functions
 // rather than an object with a destructor: the program has no unwinding
 // code, and needs none.)
 void* allocate_large(std::size_t size, void*& block);
+
+// The same for a buffer that is filled from its start and of which perhaps
+// only a little is used (room for the longest input): small pages for its
+// first 256 KiB, so that short contents touch only a few of them, and large
+// pages beyond.
+void* allocate_large_from_start(std::size_t size, void*& block);
+
 void release_large(void* block);
