@@ -7,6 +7,18 @@
 
 #include "transform/unit_root.h"
 
+// On x86-64 Linux the two kernels that do most of the work are built twice,
+// for the baseline and for AVX2 (four doubles a register instead of two), and
+// the loader picks the one the processor can run. Every lane does the
+// operations of the scalar code, each rounded once (no contraction into
+// fused multiply-adds, which AVX2 alone does not have), so both give the same
+// bytes and the error bound holds for both.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define DFTMUL_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define DFTMUL_WIDE_KERNEL
+#endif
+
 namespace {
 
 // A sub-transform of at most this many points (16 bytes each) stays in the
@@ -174,59 +186,121 @@ void inverse_level(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
+// The butterflies of forward_two_levels on one block of 4 q points, whose
+// quarters start at (r0, i0) to (r3, i3): the quarters as separate pointers,
+// so that the compiler may run several j at once in SIMD lanes (the
+// roundings of every lane are those of the scalar code).
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t q, double* __restrict r0, double* __restrict i0,
+                              double* __restrict r1, double* __restrict i1,
+                              double* __restrict r2, double* __restrict i2,
+                              double* __restrict r3, double* __restrict i3)
+{
+    for (std::size_t j = 0; j < q; ++j) {
+        const double p0r = r0[j];
+        const double p0i = i0[j];
+        const double p1r = r1[j];
+        const double p1i = i1[j];
+        const double p2r = r2[j];
+        const double p2i = i2[j];
+        const double p3r = r3[j];
+        const double p3i = i3[j];
+        // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
+        const double d0r = p0r - p2r;
+        const double d0i = p0i - p2i;
+        const double q0r = p0r + p2r;
+        const double q0i = p0i + p2i;
+        const double q2r = d0r * ur[j] + d0i * ui[j];
+        const double q2i = d0i * ur[j] - d0r * ui[j];
+        const double d1r = p1r - p3r;
+        const double d1i = p1i - p3i;
+        const double q1r = p1r + p3r;
+        const double q1i = p1i + p3i;
+        const double q3r = d1r * ur[j + q] + d1i * ui[j + q];
+        const double q3i = d1i * ur[j + q] - d1r * ui[j + q];
+        // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
+        const double e0r = q0r - q1r;
+        const double e0i = q0i - q1i;
+        r0[j] = q0r + q1r;
+        i0[j] = q0i + q1i;
+        r1[j] = e0r * vr[j] + e0i * vi[j];
+        i1[j] = e0i * vr[j] - e0r * vi[j];
+        const double e1r = q2r - q3r;
+        const double e1i = q2i - q3i;
+        r2[j] = q2r + q3r;
+        i2[j] = q2i + q3i;
+        r3[j] = e1r * vr[j] + e1i * vi[j];
+        i3[j] = e1i * vr[j] - e1r * vi[j];
+    }
+}
+
 // Two levels of decimation in frequency at once, h and h/2, on `blocks`
 // blocks of 2h points (h >= 2): the same butterflies as forward_level(h)
 // followed by forward_level(h/2), each rounded as there, with one pass over
 // the data instead of two. For j < h/2 the points j, j + h/2, j + h,
 // j + 3h/2: level h pairs the first with the third and the second with the
 // fourth, level h/2 the first with the second and the third with the fourth.
-void forward_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                        std::size_t blocks, double* __restrict re, double* __restrict im)
+void forward_two_levels(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
+                        double* re, double* im)
 {
     const std::size_t q = h / 2;
-    const double* const ur = wr + h;  // w_{2h}^j
-    const double* const ui = wi + h;
-    const double* const vr = wr + q;  // w_h^j
-    const double* const vi = wi + q;
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 2 * h * b;
         double* const i = im + 2 * h * b;
-        for (std::size_t j = 0; j < q; ++j) {
-            const double p0r = r[j];
-            const double p0i = i[j];
-            const double p1r = r[j + q];
-            const double p1i = i[j + q];
-            const double p2r = r[j + h];
-            const double p2i = i[j + h];
-            const double p3r = r[j + h + q];
-            const double p3i = i[j + h + q];
-            // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
-            const double d0r = p0r - p2r;
-            const double d0i = p0i - p2i;
-            const double q0r = p0r + p2r;
-            const double q0i = p0i + p2i;
-            const double q2r = d0r * ur[j] + d0i * ui[j];
-            const double q2i = d0i * ur[j] - d0r * ui[j];
-            const double d1r = p1r - p3r;
-            const double d1i = p1i - p3i;
-            const double q1r = p1r + p3r;
-            const double q1i = p1i + p3i;
-            const double q3r = d1r * ur[j + q] + d1i * ui[j + q];
-            const double q3i = d1i * ur[j + q] - d1r * ui[j + q];
-            // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
-            const double e0r = q0r - q1r;
-            const double e0i = q0i - q1i;
-            r[j] = q0r + q1r;
-            i[j] = q0i + q1i;
-            r[j + q] = e0r * vr[j] + e0i * vi[j];
-            i[j + q] = e0i * vr[j] - e0r * vi[j];
-            const double e1r = q2r - q3r;
-            const double e1i = q2i - q3i;
-            r[j + h] = q2r + q3r;
-            i[j + h] = q2i + q3i;
-            r[j + h + q] = e1r * vr[j] + e1i * vi[j];
-            i[j + h + q] = e1i * vr[j] - e1r * vi[j];
-        }
+        // w_{2h}^j at wr + h, w_h^j at wr + q.
+        forward_two_levels_block(wr + h, wi + h, wr + q, wi + q, q, r, i, r + q, i + q, r + h,
+                                 i + h, r + h + q, i + h + q);
+    }
+}
+
+// The butterflies of inverse_two_levels on one block of 4 h points, whose
+// quarters start at (r0, i0) to (r3, i3) (separate pointers, as for
+// forward_two_levels_block).
+DFTMUL_WIDE_KERNEL
+void inverse_two_levels_block(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t h, double* __restrict r0, double* __restrict i0,
+                              double* __restrict r1, double* __restrict i1,
+                              double* __restrict r2, double* __restrict i2,
+                              double* __restrict r3, double* __restrict i3)
+{
+    for (std::size_t j = 0; j < h; ++j) {
+        const double p0r = r0[j];
+        const double p0i = i0[j];
+        const double p1r = r1[j];
+        const double p1i = i1[j];
+        const double p2r = r2[j];
+        const double p2i = i2[j];
+        const double p3r = r3[j];
+        const double p3i = i3[j];
+        // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
+        const double t1r = p1r * ur[j] - p1i * ui[j];
+        const double t1i = p1r * ui[j] + p1i * ur[j];
+        const double q1r = p0r - t1r;
+        const double q1i = p0i - t1i;
+        const double q0r = p0r + t1r;
+        const double q0i = p0i + t1i;
+        const double t3r = p3r * ur[j] - p3i * ui[j];
+        const double t3i = p3r * ui[j] + p3i * ur[j];
+        const double q3r = p2r - t3r;
+        const double q3i = p2i - t3i;
+        const double q2r = p2r + t3r;
+        const double q2i = p2i + t3i;
+        // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
+        const double t2r = q2r * vr[j] - q2i * vi[j];
+        const double t2i = q2r * vi[j] + q2i * vr[j];
+        r2[j] = q0r - t2r;
+        i2[j] = q0i - t2i;
+        r0[j] = q0r + t2r;
+        i0[j] = q0i + t2i;
+        const double u3r = q3r * vr[j + h] - q3i * vi[j + h];
+        const double u3i = q3r * vi[j + h] + q3i * vr[j + h];
+        r3[j] = q1r - u3r;
+        i3[j] = q1i - u3i;
+        r1[j] = q1r + u3r;
+        i1[j] = q1i + u3i;
     }
 }
 
@@ -236,52 +310,15 @@ void forward_two_levels(const double* __restrict wr, const double* __restrict wi
 // j + 2h, j + 3h: level h pairs the first with the second and the third with
 // the fourth, level 2h the first with the third and the second with the
 // fourth.
-void inverse_two_levels(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                        std::size_t blocks, double* __restrict re, double* __restrict im)
+void inverse_two_levels(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
+                        double* re, double* im)
 {
-    const double* const ur = wr + h;  // w_{2h}^j
-    const double* const ui = wi + h;
-    const double* const vr = wr + 2 * h;  // w_{4h}^j
-    const double* const vi = wi + 2 * h;
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
         double* const i = im + 4 * h * b;
-        for (std::size_t j = 0; j < h; ++j) {
-            const double p0r = r[j];
-            const double p0i = i[j];
-            const double p1r = r[j + h];
-            const double p1i = i[j + h];
-            const double p2r = r[j + 2 * h];
-            const double p2i = i[j + 2 * h];
-            const double p3r = r[j + 3 * h];
-            const double p3i = i[j + 3 * h];
-            // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
-            const double t1r = p1r * ur[j] - p1i * ui[j];
-            const double t1i = p1r * ui[j] + p1i * ur[j];
-            const double q1r = p0r - t1r;
-            const double q1i = p0i - t1i;
-            const double q0r = p0r + t1r;
-            const double q0i = p0i + t1i;
-            const double t3r = p3r * ur[j] - p3i * ui[j];
-            const double t3i = p3r * ui[j] + p3i * ur[j];
-            const double q3r = p2r - t3r;
-            const double q3i = p2i - t3i;
-            const double q2r = p2r + t3r;
-            const double q2i = p2i + t3i;
-            // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
-            const double t2r = q2r * vr[j] - q2i * vi[j];
-            const double t2i = q2r * vi[j] + q2i * vr[j];
-            r[j + 2 * h] = q0r - t2r;
-            i[j + 2 * h] = q0i - t2i;
-            r[j] = q0r + t2r;
-            i[j] = q0i + t2i;
-            const double u3r = q3r * vr[j + h] - q3i * vi[j + h];
-            const double u3i = q3r * vi[j + h] + q3i * vr[j + h];
-            r[j + 3 * h] = q1r - u3r;
-            i[j + 3 * h] = q1i - u3i;
-            r[j + h] = q1r + u3r;
-            i[j + h] = q1i + u3i;
-        }
+        // w_{2h}^j at wr + h, w_{4h}^j at wr + 2h.
+        inverse_two_levels_block(wr + h, wi + h, wr + 2 * h, wi + 2 * h, h, r, i, r + h, i + h,
+                                 r + 2 * h, i + 2 * h, r + 3 * h, i + 3 * h);
     }
 }
 
