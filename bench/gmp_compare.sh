@@ -4,7 +4,8 @@
 # mpz_mul, mpz_get_str) and Python's decimal module (libmpdec: a
 # number-theoretic transform on decimal words, no base conversion). For each:
 # CPU time (user + system), wall time and peak memory, the best of three
-# runs up to 10^6 digits and one run above; dftmul once with --threads=1 and
+# runs up to 10^7 digits and one run above (a first touch of fresh memory
+# can cost a virtual machine twice the work at 10^7); dftmul once with --threads=1 and
 # once with its default threads; then dftmul's own step times (-q --explain)
 # on one thread. The operands come from files (@FILE for dftmul); every
 # product must agree with GMP's. GMP (Debian: libgmp-dev) is needed by this
@@ -85,7 +86,7 @@ for digits in sizes:
                 file.write(part.read())
     empty = os.path.join(work, "empty")
     open(empty, "wb").close()
-    runs = 3 if digits <= 1000000 else 1
+    runs = 3 if digits <= 10000000 else 1
     gmp_cpu, gmp_wall, gmp_mib, expected = best([gmp], both, runs)
     rows = [("GMP", gmp_cpu, gmp_wall, gmp_mib, expected)]
     files = [f"@{path}" for path in paths]
