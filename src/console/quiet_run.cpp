@@ -303,33 +303,61 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
     return result;
 }
 
-// Reads the word of a file operand into digits (room for the limit).
-bool read_file_operand(const char* name, char* digits, std::string_view& word_digits)
+// A file operand's word as read, for reporting after both are read.
+struct FileWord {
+    const char* name = nullptr;
+    char* digits = nullptr;  // room for the limit
+    int open_error = 0;      // errno of the failed open, 0 if it opened
+    bool no_memory = false;
+    LongWord word;
+    bool alone = false;  // nothing but blanks after the word
+    int read_error = 0;  // errno of a failed read, 0 if none failed
+};
+
+// Reads the word of a file operand into its digits, writing nothing.
+void read_file_word(FileWord& file)
 {
-    const std::string_view shown = name;
-    const int fd = system_open_read(name);
+    const int fd = system_open_read(file.name);
     if (fd < 0) {
-        Message message;
-        message.filled(text(Text::msg_file_open), shown, false).cause(-fd).send();
-        return false;
+        file.open_error = -fd;
+        return;
     }
     BlockInput input;
     if (!open_block_input(fd, input)) {
         system_close(fd);
+        file.no_memory = true;
+        return;
+    }
+    read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, file.digits, file.word);
+    file.alone = file.word.status != WordStatus::valid || only_blanks_left(input);
+    file.read_error = input.error;
+    close_block_input(input);
+    system_close(fd);
+}
+
+void read_file_task(std::size_t i, void* context)
+{
+    read_file_word(static_cast<FileWord*>(context)[i]);
+}
+
+// The file's word, or false after its message.
+bool take_file_word(const FileWord& file, std::string_view& word_digits)
+{
+    const std::string_view shown = file.name;
+    Message message;
+    if (file.open_error != 0) {
+        message.filled(text(Text::msg_file_open), shown, false).cause(file.open_error).send();
+        return false;
+    }
+    if (file.no_memory) {
         no_memory();
         return false;
     }
-    LongWord word;
-    read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, digits, word);
-    const bool alone = word.status != WordStatus::valid || only_blanks_left(input);
-    const int error = input.error;
-    close_block_input(input);
-    system_close(fd);
-    Message message;
-    if (error != 0) {
-        message.filled(text(Text::msg_file_read), shown, false).cause(error).send();
+    if (file.read_error != 0) {
+        message.filled(text(Text::msg_file_read), shown, false).cause(file.read_error).send();
         return false;
     }
+    const LongWord& word = file.word;
     if (word.status == WordStatus::end_of_input) {
         message.filled(text(Text::msg_file_empty), shown, false).send();
         return false;
@@ -340,13 +368,18 @@ bool read_file_operand(const char* name, char* digits, std::string_view& word_di
         add_refusal(word.status, BIG_DIGIT_LIMIT_TEXT, message).send();
         return false;
     }
-    if (!alone) {
+    if (!file.alone) {
         message.filled(text(Text::msg_file_extra), shown, false).send();
         return false;
     }
-    word_digits = std::string_view(digits, word.length);
+    word_digits = std::string_view(file.digits, word.length);
     return true;
 }
+
+// Where a second file's digits go in the buffer of run_quiet: past the room
+// for the first's, on a large page boundary (2 MiB, see large_memory.cpp).
+constexpr std::size_t SECOND_FILE_AT =
+    (BIG_OPERAND_DIGIT_CAPACITY + (std::size_t{1} << 21) - 1) & ~((std::size_t{1} << 21) - 1);
 
 // Reads both words from standard input into digits (room for two of the
 // largest), then the rest of the input (finish_rest). Returns 0, or the
@@ -403,12 +436,14 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         return multiply_and_print(words[0], words[1], options, 0.0, progress);
     }
     // Both words at their largest: only the pages that the digits fill are
-    // ever touched, small ones for the first 2 MiB (short operands) and large
-    // ones beyond (10^8 digits in small pages took 50,000 page faults, a
-    // second of a virtual machine's time).
+    // ever touched, small ones for the first 256 KiB (short operands) and
+    // large ones beyond (10^8 digits in small pages took 50,000 page faults,
+    // a second of a virtual machine's time). A second file's digits start at
+    // the first large page boundary past the room for the first's, so that
+    // both files are read at once, each on a thread of its own.
     void* block = nullptr;
-    auto* const digits =
-        static_cast<char*>(allocate_large_from_start(2 * BIG_OPERAND_DIGIT_CAPACITY, block));
+    auto* const digits = static_cast<char*>(
+        allocate_large_from_start(SECOND_FILE_AT + BIG_OPERAND_DIGIT_CAPACITY, block));
     if (digits == nullptr) {
         return no_memory();
     }
@@ -418,12 +453,22 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         status = read_standard_input(digits, words);
         read = status == 0;
     } else {
-        for (std::size_t i = 0; i < 2 && read; ++i) {
+        FileWord files[2];
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < 2; ++i) {
             if (operands[i].file != nullptr) {
-                // A second file's digits right after the first file's.
-                const std::size_t used =
-                    i == 1 && operands[0].file != nullptr ? words[0].size() : 0;
-                read = read_file_operand(operands[i].file, digits + used, words[i]);
+                files[count].name = operands[i].file;
+                files[count].digits = digits + (count == 0 ? 0 : SECOND_FILE_AT);
+                ++count;
+            }
+        }
+        const int threads = options.threads != 0 ? options.threads : available_processors();
+        run_parallel(count, threads, read_file_task, files);
+        // The first refusal in the order of the operands, as if read one
+        // after the other.
+        for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {
+            if (operands[i].file != nullptr) {
+                read = take_file_word(files[f++], words[i]);
             }
         }
     }

@@ -191,6 +191,14 @@ def files(program, oracle, rng):
             if status != 1 or out or err.count("\n") != 1 or not err.startswith("dftmul: ") or \
                     (message is not None and not err.startswith(message)):
                 fail(f"@{path}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+        # Two files are read at once: when both fail, the message is the
+        # first operand's, on one thread and on two.
+        for threads in ("--threads=1", "--threads=2"):
+            for first, second, message in ((two, missing, cases[-1][1]),
+                                           (missing, two, cases[0][1])):
+                status, out, err = dftmul(program, ["-q", threads, f"@{first}", f"@{second}"])
+                if status != 1 or out or err.count("\n") != 1 or not err.startswith(message):
+                    fail(f"@{first} @{second} {threads}: status {status}, stderr {err!r}")
 
 
 
