@@ -143,7 +143,8 @@ TEST(LongFft, ConvolutionWithinTheBound)
 TEST(BigProduct, ResiduesAgreeWithLongDivision)
 {
     std::mt19937_64 rng(7);
-    for (const std::size_t length : {0U, 1U, 8U, 9U, 10U, 17U, 18U, 19U, 27U, 35U, 36U, 1000U, 1001U}) {
+    for (const std::size_t length :
+         {0U, 1U, 8U, 9U, 10U, 17U, 18U, 19U, 27U, 35U, 36U, 1000U, 1001U}) {
         std::string digits;
         for (std::size_t i = 0; i < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));

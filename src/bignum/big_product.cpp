@@ -252,7 +252,7 @@ void write_group(std::uint32_t value, char* place)
 {
     std::size_t d = K;
     for (; d >= 2; d -= 2) {
-        const std::uint32_t pair = value % 100;
+        const std::size_t pair = value % 100;
         value /= 100;
         place[d - 2] = DIGIT_PAIRS[2 * pair];
         place[d - 1] = DIGIT_PAIRS[2 * pair + 1];
@@ -551,7 +551,7 @@ void decimal_residues(std::string_view digits, std::uint32_t* residues)
 {
     static_assert(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0] == 4, "four chains a half");
     residues_of<CHECK_PRIMES[0], CHECK_PRIMES[1], CHECK_PRIMES[2], CHECK_PRIMES[3]>(digits,
-                                                                                  residues);
+                                                                                    residues);
 }
 
 namespace {

@@ -194,9 +194,8 @@ DFTMUL_WIDE_KERNEL
 void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
                               std::size_t q, double* __restrict r0, double* __restrict i0,
-                              double* __restrict r1, double* __restrict i1,
-                              double* __restrict r2, double* __restrict i2,
-                              double* __restrict r3, double* __restrict i3)
+                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
+                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
 {
     for (std::size_t j = 0; j < q; ++j) {
         const double p0r = r0[j];
@@ -262,9 +261,8 @@ DFTMUL_WIDE_KERNEL
 void inverse_two_levels_block(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
                               std::size_t h, double* __restrict r0, double* __restrict i0,
-                              double* __restrict r1, double* __restrict i1,
-                              double* __restrict r2, double* __restrict i2,
-                              double* __restrict r3, double* __restrict i3)
+                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
+                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
 {
     for (std::size_t j = 0; j < h; ++j) {
         const double p0r = r0[j];
