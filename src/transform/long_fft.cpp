@@ -106,8 +106,8 @@ void first_octant(std::size_t n, double* re, double* im)
     }
 }
 
-// One level of decimation in frequency on `blocks` blocks of 2h points:
-// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
+// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)) for first <= j < last in one
+// block of 2h points.
 void forward_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
                    std::size_t first, std::size_t last, double* __restrict ar,
                    double* __restrict ai)
@@ -144,45 +144,23 @@ void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
-void forward_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t blocks, double* __restrict re, double* __restrict im)
+// One level of decimation in frequency on `blocks` blocks of 2h points:
+// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
+void forward_level(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
+                   double* re, double* im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
-        double* const ar = re + 2 * h * b;
-        double* const ai = im + 2 * h * b;
-        double* const cr = ar + h;
-        double* const ci = ai + h;
-        for (std::size_t j = 0; j < h; ++j) {
-            const double dr = ar[j] - cr[j];
-            const double di = ai[j] - ci[j];
-            ar[j] = ar[j] + cr[j];
-            ai[j] = ai[j] + ci[j];
-            // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
-            cr[j] = dr * wr[j] + di * wi[j];
-            ci[j] = di * wr[j] - dr * wi[j];
-        }
+        forward_pairs(wr, wi, h, 0, h, re + 2 * h * b, im + 2 * h * b);
     }
 }
 
 // One level of decimation in time on `blocks` blocks of 2h points:
 // (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j).
-void inverse_level(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t blocks, double* __restrict re, double* __restrict im)
+void inverse_level(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
+                   double* re, double* im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
-        double* const ar = re + 2 * h * b;
-        double* const ai = im + 2 * h * b;
-        double* const br = ar + h;
-        double* const bi = ai + h;
-        for (std::size_t j = 0; j < h; ++j) {
-            // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
-            const double tr = br[j] * wr[j] - bi[j] * wi[j];
-            const double ti = br[j] * wi[j] + bi[j] * wr[j];
-            br[j] = ar[j] - tr;
-            bi[j] = ai[j] - ti;
-            ar[j] = ar[j] + tr;
-            ai[j] = ai[j] + ti;
-        }
+        inverse_pairs(wr, wi, h, 0, h, re + 2 * h * b, im + 2 * h * b);
     }
 }
 
