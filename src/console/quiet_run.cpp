@@ -307,24 +307,23 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
 struct FileWord {
     const char* name = nullptr;
     char* digits = nullptr;  // room for the limit
-    int open_error = 0;      // errno of the failed open, 0 if it opened
+    int fd = -1;             // open, or minus the errno of the failed open
     bool no_memory = false;
     LongWord word;
     bool alone = false;  // nothing but blanks after the word
     int read_error = 0;  // errno of a failed read, 0 if none failed
 };
 
-// Reads the word of a file operand into its digits, writing nothing.
+// Reads the word of an opened file operand into its digits and closes the
+// file, writing nothing.
 void read_file_word(FileWord& file)
 {
-    const int fd = system_open_read(file.name);
-    if (fd < 0) {
-        file.open_error = -fd;
+    if (file.fd < 0) {
         return;
     }
     BlockInput input;
-    if (!open_block_input(fd, input)) {
-        system_close(fd);
+    if (!open_block_input(file.fd, input)) {
+        system_close(file.fd);
         file.no_memory = true;
         return;
     }
@@ -332,7 +331,7 @@ void read_file_word(FileWord& file)
     file.alone = file.word.status != WordStatus::valid || only_blanks_left(input);
     file.read_error = input.error;
     close_block_input(input);
-    system_close(fd);
+    system_close(file.fd);
 }
 
 void read_file_task(std::size_t i, void* context)
@@ -345,8 +344,8 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
 {
     const std::string_view shown = file.name;
     Message message;
-    if (file.open_error != 0) {
-        message.filled(text(Text::msg_file_open), shown, false).cause(file.open_error).send();
+    if (file.fd < 0) {
+        message.filled(text(Text::msg_file_open), shown, false).cause(-file.fd).send();
         return false;
     }
     if (file.no_memory) {
@@ -455,15 +454,20 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     } else {
         FileWord files[2];
         std::size_t count = 0;
+        bool regular = true;
         for (std::size_t i = 0; i < 2; ++i) {
             if (operands[i].file != nullptr) {
-                files[count].name = operands[i].file;
-                files[count].digits = digits + (count == 0 ? 0 : SECOND_FILE_AT);
-                ++count;
+                FileWord& file = files[count++];
+                file.name = operands[i].file;
+                file.digits = digits + (count == 1 ? 0 : SECOND_FILE_AT);
+                file.fd = system_open_read(file.name);
+                regular = regular && file.fd >= 0 && system_is_regular_file(file.fd);
             }
         }
+        // At once only from regular files: two names of one pipe or terminal
+        // (/dev/stdin twice) would each take some of its blocks.
         const int threads = options.threads != 0 ? options.threads : available_processors();
-        run_parallel(count, threads, read_file_task, files);
+        run_parallel(count, regular ? threads : 1, read_file_task, files);
         // The first refusal in the order of the operands, as if read one
         // after the other.
         for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {

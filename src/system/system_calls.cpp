@@ -7,9 +7,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <poll.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -68,6 +70,12 @@ void system_close(int fd)
     _close(fd);
 }
 
+bool system_is_regular_file(int fd)
+{
+    struct _stat status {};
+    return _fstat(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 double system_seconds()
 {
     LARGE_INTEGER count;
@@ -122,6 +130,12 @@ int system_open_read(const char* path)
 void system_close(int fd)
 {
     ::close(fd);
+}
+
+bool system_is_regular_file(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 double system_seconds()

@@ -33,6 +33,10 @@ int system_open_read(const char* path);
 // close(2); the descriptor is gone whatever it returns.
 void system_close(int fd);
 
+// Whether fd is open on a regular file (fstat(2)): one that two descriptors
+// read independently, unlike a pipe or a terminal that both would share.
+bool system_is_regular_file(int fd);
+
 // Asks the system to back the given range, which starts on a 2 MiB
 // boundary, with large pages (madvise(2) MADV_HUGEPAGE on Linux): long
 // vectors then cost a fraction of the page faults. Only a hint: nothing is

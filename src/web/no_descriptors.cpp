@@ -36,6 +36,11 @@ void system_close(int)
 {
 }
 
+bool system_is_regular_file(int)
+{
+    return false;
+}
+
 void system_prefer_large_pages(void*, std::size_t)
 {
 }

@@ -199,6 +199,14 @@ def files(program, oracle, rng):
                 status, out, err = dftmul(program, ["-q", threads, f"@{first}", f"@{second}"])
                 if status != 1 or out or err.count("\n") != 1 or not err.startswith(message):
                     fail(f"@{first} @{second} {threads}: status {status}, stderr {err!r}")
+        # One pipe under two names is read one name after the other: the
+        # first takes the whole number, and the second finds nothing (read at
+        # once, each would take some of its blocks and multiply the pieces).
+        if os.path.exists("/dev/stdin"):
+            status, out, err = dftmul(program, ["-q", "--threads=2", "@/dev/stdin", "@/dev/stdin"],
+                                      m1.encode())
+            if status != 1 or out or not err.startswith('dftmul: "/dev/stdin" enthält keine Zahl'):
+                fail(f"@/dev/stdin twice: status {status}, stdout {out[:60]!r}, stderr {err!r}")
 
 
 
