@@ -8,8 +8,8 @@
 # can cost a virtual machine three times the work at 10^7); dftmul once with
 # --threads=1 and once with its default threads; then dftmul's own step
 # times (-q --explain) on one thread. The operands come from files (@FILE
-# for dftmul); every product must agree with GMP's. GMP (Debian: libgmp-dev) is needed by this
-# benchmark only, never by the program.
+# for dftmul); every product must agree with GMP's. GMP (Debian:
+# libgmp-dev) is needed by this benchmark only, never by the program.
 #
 #   bench/gmp_compare.sh [DFTMUL] [DIGITS...]
 #       (default: build/dftmul, 10^5 10^6 10^7 digits; 10^8 on request)
