@@ -5,9 +5,9 @@
 #include "reading/operand_reader.h"
 
 // The words of -q from a descriptor (standard input or a file), read in
-// blocks of 64 KiB and copied into the caller's memory: the same words,
-// statuses and messages as read_long_operand, at the speed of memory rather
-// than a call per byte.
+// blocks of 64 KiB and copied into the caller's memory: words judged by the
+// rules of classify_long_word (operand_reader.h), at the speed of memory
+// rather than a call per byte.
 struct BlockInput {
     int fd = -1;
     char* block = nullptr;  // BLOCK_INPUT_SIZE bytes, from std::malloc

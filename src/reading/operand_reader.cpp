@@ -61,54 +61,6 @@ private:
     bool too_large_ = false;
 };
 
-// The state of a long word read byte by byte: its significant digits go to
-// the caller's memory, at most limit of them.
-class LongScan {
-public:
-    LongScan(std::size_t limit, char* digits) : limit_(limit), digits_(digits)
-    {
-    }
-
-    void take(char c)
-    {
-        if (c >= '0' && c <= '9') {
-            has_digit_ = true;
-            if (length_ == 0 && c == '0') {
-                // a leading zero
-            } else if (length_ < limit_) {
-                digits_[length_++] = c;
-            } else {
-                too_large_ = true;
-            }
-        } else if (!(c == '+' && position_ == 0)) {
-            digits_only_ = false;
-        }
-        ++position_;
-    }
-
-    WordStatus status() const
-    {
-        if (!digits_only_ || !has_digit_) {
-            return WordStatus::not_a_number;
-        }
-        return too_large_ ? WordStatus::too_large : WordStatus::valid;
-    }
-
-    std::size_t length() const
-    {
-        return length_;
-    }
-
-private:
-    std::size_t limit_;
-    char* digits_;
-    std::size_t length_ = 0;
-    std::size_t position_ = 0;
-    bool digits_only_ = true;
-    bool has_digit_ = false;
-    bool too_large_ = false;
-};
-
 // What a word is when the input ended at c: a read that failed leaves it
 // unknown, whatever was read of it (a connection reset inside "456789" must
 // not leave "45" as the operand).
@@ -182,29 +134,6 @@ Message& add_word_problem(const OperandWord& word, int read_error, Message& mess
         return add_refusal(word.status, message);
     }
     return add_end_problem(read_error, message);
-}
-
-void read_long_operand(InputReader& input, std::size_t limit, char* digits, LongWord& word)
-{
-    word = LongWord{};
-    int c = skip_blanks(input);
-    if (c == InputReader::END) {
-        word.status = after_word(input, c, WordStatus::end_of_input);
-        word.line_ended = true;
-        return;
-    }
-    LongScan scan(limit, digits);
-    for (; c != InputReader::END && !is_blank(c); c = input.get()) {
-        if (word.shown_length < SHOWN_WORD_CAPACITY) {
-            word.shown[word.shown_length++] = static_cast<char>(c);
-        } else {
-            word.shortened = true;
-        }
-        scan.take(static_cast<char>(c));
-    }
-    word.line_ended = c == InputReader::END || is_line_end(c);
-    word.status = after_word(input, c, scan.status());
-    word.length = scan.length();
 }
 
 WordStatus classify_long_word(std::string_view bytes, std::size_t limit,

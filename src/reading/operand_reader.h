@@ -65,12 +65,6 @@ struct LongWord {
     bool line_ended = false;  // as OperandWord's
 };
 
-// Reads the next blank-separated word like read_operand; its significant
-// digits (those after any leading zeros) go to digits, which has room for
-// limit of them. A word with more is too_large; it is read to its end all
-// the same, in bounded memory.
-void read_long_operand(InputReader& input, std::size_t limit, char* digits, LongWord& word);
-
 // Classifies a whole word, such as a command-line argument, by the same
 // rules with the given limit; significant is the word's significant digits
 // when it is valid (empty for zero).
