@@ -54,17 +54,6 @@ const std::string RANGE =
     "chstens 64 Ziffern\n";
 const std::string WRITE_FAILS = "dftmul: Fehler beim Schreiben der Standardausgabe: ";
 
-// What a failed check prints besides its name: the run's streams.
-std::string run_shown;
-
-void require(bool condition, const char* broken)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n%s", broken, run_shown.c_str());
-        std::abort();
-    }
-}
-
 struct Cause {
     int error;
     const char* text;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,4 +141,17 @@ inline std::string escaped(const std::string& bytes)
         }
     }
     return text;
+}
+
+// What a failed check prints besides its name: the run's streams, as the
+// target last set them (empty for a target that runs no program).
+inline std::string run_shown;
+
+// Stops the fuzzer with the name of the broken check and run_shown.
+inline void require(bool condition, const char* broken)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n%s", broken, run_shown.c_str());
+        std::abort();
+    }
 }

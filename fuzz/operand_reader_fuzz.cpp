@@ -26,14 +26,6 @@
 
 namespace {
 
-void require(bool condition, const char* broken)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", broken);
-        std::abort();
-    }
-}
-
 using input_model::ExpectedWord;
 using input_model::is_blank;
 

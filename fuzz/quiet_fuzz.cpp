@@ -31,16 +31,6 @@ namespace {
 
 using memory_system::Step;
 
-std::string run_shown;
-
-void require(bool condition, const char* broken)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n%s", broken, run_shown.c_str());
-        std::abort();
-    }
-}
-
 struct Expected {
     int status = 0;
     std::string err;
