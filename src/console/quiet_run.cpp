@@ -288,7 +288,7 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
     BigPlan plan = options.group != 0
                        ? plan_big_product(digits1.size(), digits2.size(), options.group)
                        : plan_largest_proved(digits1.size(), digits2.size());
-    plan.threads = options.threads != 0 ? options.threads : available_processors();
+    plan.threads = options.threads;  // resolved by run_quiet
     BigProduct product;
     BigReport report;
     const BigStatus status =
@@ -420,8 +420,13 @@ int read_standard_input(char* digits, std::string_view* words)
 
 }  // namespace
 
-int run_quiet(const QuietOperand* operands, const RunOptions& options)
+int run_quiet(const QuietOperand* operands, const RunOptions& given)
 {
+    // The threads, once: as many as the system has processors unless given.
+    RunOptions options = given;
+    if (options.threads == 0) {
+        options.threads = available_processors();
+    }
     Progress progress;
     progress.terminal = system_is_terminal(STANDARD_ERROR);
     progress.start = system_seconds();
@@ -466,8 +471,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         }
         // At once only from regular files: two names of one pipe or terminal
         // (/dev/stdin twice) would each take some of its blocks.
-        const int threads = options.threads != 0 ? options.threads : available_processors();
-        run_parallel(count, regular ? threads : 1, read_file_task, files);
+        run_parallel(count, regular ? options.threads : 1, read_file_task, files);
         // The first refusal in the order of the operands, as if read one
         // after the other.
         for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {
