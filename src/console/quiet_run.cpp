@@ -420,12 +420,12 @@ int read_standard_input(char* digits, std::string_view* words)
 
 }  // namespace
 
-int run_quiet(const QuietOperand* operands, const RunOptions& given)
+int run_quiet(const QuietOperand* operands, const RunOptions& options)
 {
     // The threads, once: as many as the system has processors unless given.
-    RunOptions options = given;
-    if (options.threads == 0) {
-        options.threads = available_processors();
+    RunOptions resolved = options;
+    if (resolved.threads == 0) {
+        resolved.threads = available_processors();
     }
     Progress progress;
     progress.terminal = system_is_terminal(STANDARD_ERROR);
@@ -437,7 +437,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& given)
         needs_memory = needs_memory || operands[i].file != nullptr;
     }
     if (!needs_memory) {
-        return multiply_and_print(words[0], words[1], options, 0.0, progress);
+        return multiply_and_print(words[0], words[1], resolved, 0.0, progress);
     }
     // Both words at their largest: only the pages that the digits fill are
     // ever touched, small ones for the first 256 KiB (short operands) and
@@ -471,7 +471,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& given)
         }
         // At once only from regular files: two names of one pipe or terminal
         // (/dev/stdin twice) would each take some of its blocks.
-        run_parallel(count, regular ? options.threads : 1, read_file_task, files);
+        run_parallel(count, regular ? resolved.threads : 1, read_file_task, files);
         // The first refusal in the order of the operands, as if read one
         // after the other.
         for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {
@@ -481,7 +481,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& given)
         }
     }
     if (read) {
-        status = multiply_and_print(words[0], words[1], options, system_seconds() - progress.start,
+        status = multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
                                     progress);
     }
     release_large(block);
