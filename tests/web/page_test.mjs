@@ -1103,6 +1103,9 @@ test('the numpy script is dftmul --numpy\'s, and the button copies it', async ()
   await show('31415', '2718', {turn: '6.28', product: true, fft: true});
   assert.equal(await page.textContent('#numpy-script'), '', 'written before it is opened');
   await page.click('#numpy > summary');
+  // The page writes the script on the toggle event, which the browser fires
+  // in a task of its own after the click.
+  await page.waitForFunction(() => document.getElementById('numpy-script').textContent !== '');
   assert.equal(await page.textContent('#numpy-script'), script('31415', '2718', '6.28'));
   await page.fill('#two-pi', '7');
   const expected = script('31415', '2718', '7');
