@@ -115,9 +115,9 @@ void system_close(int)
 {
 }
 
-bool system_is_regular_file(int)
+std::int64_t system_regular_file_size(int)
 {
-    return false;
+    return -1;
 }
 
 void system_prefer_large_pages(void*, std::size_t)

@@ -306,9 +306,9 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
 // A file operand's word as read, for reporting after both are read.
 struct FileWord {
     const char* name = nullptr;
+    char* block = nullptr;   // BLOCK_INPUT_SIZE bytes for reading
     char* digits = nullptr;  // room for the limit
     int fd = -1;             // open, or minus the errno of the failed open
-    bool no_memory = false;
     LongWord word;
     bool alone = false;  // nothing but blanks after the word
     int read_error = 0;  // errno of a failed read, 0 if none failed
@@ -322,15 +322,10 @@ void read_file_word(FileWord& file)
         return;
     }
     BlockInput input;
-    if (!open_block_input(file.fd, input)) {
-        system_close(file.fd);
-        file.no_memory = true;
-        return;
-    }
+    open_block_input(file.fd, file.block, input);
     read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, file.digits, file.word);
     file.alone = file.word.status != WordStatus::valid || only_blanks_left(input);
     file.read_error = input.error;
-    close_block_input(input);
     system_close(file.fd);
 }
 
@@ -346,10 +341,6 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
     Message message;
     if (file.fd < 0) {
         message.filled(text(Text::msg_file_open), shown, false).cause(-file.fd).send();
-        return false;
-    }
-    if (file.no_memory) {
-        no_memory();
         return false;
     }
     if (file.read_error != 0) {
@@ -375,20 +366,32 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
     return true;
 }
 
-// Where a second file's digits go in the buffer of run_quiet: past the room
-// for the first's, on a large page boundary (2 MiB, see large_memory.cpp).
+// The buffer of run_quiet holds a block for reading and right after it the
+// digits of both words, one after the other, each at most at the limit. Two
+// files read at once each have a block and the digits of one word; the
+// second's start on a large page boundary (2 MiB, see large_memory.cpp).
+constexpr std::size_t FILE_ROOM = BLOCK_INPUT_SIZE + BIG_OPERAND_DIGIT_CAPACITY;
 constexpr std::size_t SECOND_FILE_AT =
-    (BIG_OPERAND_DIGIT_CAPACITY + (std::size_t{1} << 21) - 1) & ~((std::size_t{1} << 21) - 1);
+    (FILE_ROOM + (std::size_t{1} << 21) - 1) & ~((std::size_t{1} << 21) - 1);
+static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= SECOND_FILE_AT + FILE_ROOM,
+              "both words fit after one block");
 
-// Reads both words from standard input into digits (room for two of the
-// largest), then the rest of the input (finish_rest). Returns 0, or the
-// status of the refusal after its message.
-int read_standard_input(char* digits, std::string_view* words)
+// Two files are read at once, each on a thread of its own, when both are
+// regular files of at least this size: two names of one pipe or terminal
+// (/dev/stdin twice) would each take some of its blocks, and starting a
+// thread (its stack's page faults) costs about as much as reading a short
+// file; reading a mebibyte takes several times that.
+constexpr std::int64_t READ_AT_ONCE_FROM = std::int64_t{1} << 20;
+
+// Reads both words from standard input through the block at the buffer's
+// start into the digits after it (room for two of the largest), then the
+// rest of the input (finish_rest). Returns 0, or the status of the refusal
+// after its message.
+int read_standard_input(char* buffer, std::string_view* words)
 {
     BlockInput input;
-    if (!open_block_input(STANDARD_INPUT, input)) {
-        return no_memory();
-    }
+    open_block_input(STANDARD_INPUT, buffer, input);
+    char* const digits = buffer + BLOCK_INPUT_SIZE;
     int status = 0;
     bool line_ended = false;
     for (std::size_t i = 0; i < 2 && status == 0; ++i) {
@@ -414,7 +417,6 @@ int read_standard_input(char* digits, std::string_view* words)
             status = finish_rest(rest, input.error);
         }
     }
-    close_block_input(input);
     return status;
 }
 
@@ -439,39 +441,51 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     if (!needs_memory) {
         return multiply_and_print(words[0], words[1], resolved, 0.0, progress);
     }
-    // Both words at their largest: only the pages that the digits fill are
-    // ever touched, small ones for the first 256 KiB (short operands) and
-    // large ones beyond (10^8 digits in small pages took 50,000 page faults,
-    // a second of a virtual machine's time). A second file's digits start at
-    // the first large page boundary past the room for the first's, so that
-    // both files are read at once, each on a thread of its own.
-    void* block = nullptr;
-    auto* const digits = static_cast<char*>(
-        allocate_large_from_start(SECOND_FILE_AT + BIG_OPERAND_DIGIT_CAPACITY, block));
-    if (digits == nullptr) {
+    // Both words at their largest, on large pages, of which only those that
+    // the block and digits fill are ever touched: the block and two words of
+    // 10^5 digits fill one, or 66 small pages (0.8 ms of page faults on a
+    // virtual machine like the one CI runs on), and 10^8 digits in small
+    // pages took 50,000 page faults (a second).
+    void* memory = nullptr;
+    auto* const buffer = static_cast<char*>(allocate_large(SECOND_FILE_AT + FILE_ROOM, memory));
+    if (buffer == nullptr) {
         return no_memory();
     }
     bool read = true;
     int status = 1;
     if (operands == nullptr) {
-        status = read_standard_input(digits, words);
+        status = read_standard_input(buffer, words);
         read = status == 0;
     } else {
         FileWord files[2];
         std::size_t count = 0;
-        bool regular = true;
+        bool at_once = resolved.threads > 1;
         for (std::size_t i = 0; i < 2; ++i) {
             if (operands[i].file != nullptr) {
                 FileWord& file = files[count++];
                 file.name = operands[i].file;
-                file.digits = digits + (count == 1 ? 0 : SECOND_FILE_AT);
                 file.fd = system_open_read(file.name);
-                regular = regular && file.fd >= 0 && system_is_regular_file(file.fd);
+                at_once = at_once && file.fd >= 0 &&
+                          system_regular_file_size(file.fd) >= READ_AT_ONCE_FROM;
             }
         }
-        // At once only from regular files: two names of one pipe or terminal
-        // (/dev/stdin twice) would each take some of its blocks.
-        run_parallel(count, regular ? resolved.threads : 1, read_file_task, files);
+        if (count == 2 && at_once) {
+            // Each file with its block and digits, apart from the other's.
+            for (std::size_t f = 0; f < 2; ++f) {
+                files[f].block = buffer + f * SECOND_FILE_AT;
+                files[f].digits = files[f].block + BLOCK_INPUT_SIZE;
+            }
+            run_parallel(2, resolved.threads, read_file_task, files);
+        } else {
+            // One block, and each word's digits right after the one before,
+            // as from standard input.
+            for (std::size_t f = 0; f < count; ++f) {
+                files[f].block = buffer;
+                files[f].digits = f == 0 ? buffer + BLOCK_INPUT_SIZE
+                                         : files[f - 1].digits + files[f - 1].word.length;
+                read_file_word(files[f]);
+            }
+        }
         // The first refusal in the order of the operands, as if read one
         // after the other.
         for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {
@@ -484,6 +498,6 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         status = multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
                                     progress);
     }
-    release_large(block);
+    release_large(memory);
     return status;
 }

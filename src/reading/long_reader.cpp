@@ -1,7 +1,6 @@
 #include "reading/long_reader.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "system/system_io.h"
@@ -86,18 +85,11 @@ bool more(BlockInput& input)
 
 }  // namespace
 
-bool open_block_input(int fd, BlockInput& input)
+void open_block_input(int fd, char* block, BlockInput& input)
 {
     input = BlockInput{};
     input.fd = fd;
-    input.block = static_cast<char*>(std::malloc(BLOCK_INPUT_SIZE));
-    return input.block != nullptr;
-}
-
-void close_block_input(BlockInput& input)
-{
-    std::free(input.block);
-    input.block = nullptr;
+    input.block = block;
 }
 
 bool only_blanks_left(BlockInput& input)

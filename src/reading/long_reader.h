@@ -10,7 +10,7 @@
 // rather than a call per byte.
 struct BlockInput {
     int fd = -1;
-    char* block = nullptr;  // BLOCK_INPUT_SIZE bytes, from std::malloc
+    char* block = nullptr;  // BLOCK_INPUT_SIZE bytes of the caller's
     std::size_t next = 0;   // the first byte not yet taken
     std::size_t end = 0;    // bytes in block
     bool ended = false;     // a read returned nothing or failed: no more reads
@@ -18,17 +18,14 @@ struct BlockInput {
     int error = 0;  // errno of the failed read, 0 if none failed
 };
 
-// Large enough that a read call costs little next to copying the block, small
-// enough to stay in the second-level cache and to come from the heap, where
-// the second file's block reuses the first one's pages instead of faulting
-// in fresh ones (a mebibyte came from a mapping of its own each time: 256
-// page faults per file, a quarter of -q's time at 10^6 digits here).
+// Large enough that a read call costs little next to copying the block,
+// small enough to stay in the second-level cache while it is copied.
 inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 16;
 
-// Takes the block's memory; false when there is none. close_block_input
-// returns it (the descriptor stays open).
-bool open_block_input(int fd, BlockInput& input);
-void close_block_input(BlockInput& input);
+// Reads from fd into block, BLOCK_INPUT_SIZE bytes of the caller's: best on
+// the same pages as the digits that follow it (every page first touched
+// costs a page fault; see run_quiet). The descriptor stays open.
+void open_block_input(int fd, char* block, BlockInput& input);
 
 // Reads the next blank-separated word, skipping blanks and line ends before
 // it and a UTF-8 byte order mark at the very start of the input; its

@@ -13,10 +13,4 @@
 // code, and needs none.)
 void* allocate_large(std::size_t size, void*& block);
 
-// The same for a buffer that is filled from its start and of which perhaps
-// only a little is used (room for the longest input): small pages for its
-// first 256 KiB, so that short contents touch only a few of them, and large
-// pages beyond.
-void* allocate_large_from_start(std::size_t size, void*& block);
-
 void release_large(void* block);

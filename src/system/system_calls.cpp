@@ -70,10 +70,13 @@ void system_close(int fd)
     _close(fd);
 }
 
-bool system_is_regular_file(int fd)
+std::int64_t system_regular_file_size(int fd)
 {
-    struct _stat status {};
-    return _fstat(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(status.st_size);
 }
 
 double system_seconds()
@@ -132,10 +135,13 @@ void system_close(int fd)
     ::close(fd);
 }
 
-bool system_is_regular_file(int fd)
+std::int64_t system_regular_file_size(int fd)
 {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(status.st_size);
 }
 
 double system_seconds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The system calls behind system_io, one call each and no policy: no retry,
 // no waiting, no error text. system_calls.cpp makes them on POSIX or
@@ -33,9 +34,10 @@ int system_open_read(const char* path);
 // close(2); the descriptor is gone whatever it returns.
 void system_close(int fd);
 
-// Whether fd is open on a regular file (fstat(2)): one that two descriptors
-// read independently, unlike a pipe or a terminal that both would share.
-bool system_is_regular_file(int fd);
+// The size in bytes of the regular file open on fd (fstat(2)): one that two
+// descriptors read independently, unlike a pipe or a terminal that both
+// would share. -1 for anything else, or when fstat fails.
+std::int64_t system_regular_file_size(int fd);
 
 // Asks the system to back the given range, which starts on a 2 MiB
 // boundary, with large pages (madvise(2) MADV_HUGEPAGE on Linux): long

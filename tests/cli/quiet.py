@@ -167,10 +167,15 @@ def files(program, oracle, rng):
             with open(path, "wb") as file:
                 file.write(data)
             return path
-        m1, m2 = random_number(rng, 200000), random_number(rng, 150000)
-        a = write("a", b"\xef\xbb\xbf" + m1.encode() + b"\r\n")
-        b = write("b", b"  +000" + m2.encode())
-        check_product(program, oracle, "two files", m1, m2, ["-q", f"@{a}", f"@{b}"], b"")
+        # Short files are read one after the other, two of a mebibyte or
+        # more at once when there are two threads.
+        for digits in (1100000, 200000):
+            m1, m2 = random_number(rng, digits), random_number(rng, digits - 50000)
+            a = write("a", b"\xef\xbb\xbf" + m1.encode() + b"\r\n")
+            b = write("b", b"  +000" + m2.encode())
+            for threads in ("--threads=1", "--threads=2"):
+                check_product(program, oracle, f"two files, {digits} digits, {threads}", m1, m2,
+                              ["-q", threads, f"@{a}", f"@{b}"], b"")
         check_product(program, oracle, "a file and an argument", m1, "12", ["-q", f"@{a}", "12"],
                       b"")
         missing = os.path.join(folder, "missing")
