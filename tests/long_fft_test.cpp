@@ -143,12 +143,19 @@ TEST(LongFft, ConvolutionWithinTheBound)
 TEST(BigProduct, ResiduesAgreeWithLongDivision)
 {
     std::mt19937_64 rng(7);
-    for (const std::size_t length :
-         {0U, 1U, 8U, 9U, 10U, 17U, 18U, 19U, 27U, 35U, 36U, 1000U, 1001U}) {
+    // Random digits and all nines (every block at its largest), on both
+    // sides of each multiple of 18 and of 36 (the two halves).
+    std::vector<std::string> texts;
+    for (const std::size_t length : {0U,  1U,  8U,  9U,  10U, 17U, 18U, 19U, 27U,   35U,
+                                     36U, 37U, 53U, 54U, 55U, 71U, 72U, 73U, 1000U, 1001U}) {
         std::string digits;
         for (std::size_t i = 0; i < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));
         }
+        texts.push_back(digits);
+        texts.emplace_back(length, '9');
+    }
+    for (const std::string& digits : texts) {
         std::uint32_t residues[4] = {};
         decimal_residues(digits, residues);
         for (std::size_t p = 0; p < 4; ++p) {

@@ -475,20 +475,31 @@ std::uint64_t nine_digits(const char* text)
     return static_cast<std::uint64_t>(text[0] - '0') * 100000000U + eight;
 }
 
-// (r 10^9 + block) mod P, for r < P < 2^31 and block < 10^9 (below 2^61);
-// P a constant, so that the remainder is a multiplication.
+// The eighteen digits at text as a number below 10^18.
+std::uint64_t eighteen_digits(const char* text)
+{
+    return nine_digits(text) * 1000000000U + nine_digits(text + 9);
+}
+
+// 10^18 mod P: a block of eighteen digits shifts a residue by it.
+template <std::uint64_t P>
+constexpr std::uint64_t BLOCK_SHIFT = 1000000000000000000U % P;
+
+// (r 10^18 + block) mod P, for r < P < 2^31 and block < 10^18: r times
+// 10^18 mod P is below 2^62, and adding the block (below 2^60) stays below
+// 2^63. P a constant, so that the remainder is a multiplication.
 template <std::uint64_t P>
 std::uint64_t horner(std::uint64_t r, std::uint64_t block)
 {
-    return (r * 1000000000U + block) % P;
+    return (r * BLOCK_SHIFT<P> + block) % P;
 }
 
-// 10^(9 blocks) mod P, by squaring.
+// 10^(18 blocks) mod P, by squaring.
 template <std::uint64_t P>
-std::uint64_t billion_power(std::size_t blocks)
+std::uint64_t shift_power(std::size_t blocks)
 {
     std::uint64_t power = 1;
-    std::uint64_t square = 1000000000U % P;
+    std::uint64_t square = BLOCK_SHIFT<P>;
     for (; blocks != 0; blocks /= 2) {
         if (blocks % 2 != 0) {
             power = power * square % P;
@@ -498,30 +509,31 @@ std::uint64_t billion_power(std::size_t blocks)
     return power;
 }
 
-// The residues of the text's head (its length mod 9 digits) and of the
-// blocks of nine after it, mod each prime: Horner's rule on two halves of
-// the blocks at once, eight independent chains (each step waits for the
-// last one's remainder), then first half * 10^(9 * blocks of the second) +
-// second half.
+// The residues of the text's head (its length mod 18 digits) and of the
+// blocks of eighteen after it, mod each prime: Horner's rule on two halves
+// of the blocks at once, eight independent chains (each step waits for the
+// last one's remainder), then first half * 10^(18 * blocks of the second) +
+// second half. Eighteen digits a step rather than nine: half the
+// remainders, the most costly part of the check.
 template <std::uint64_t P0, std::uint64_t P1, std::uint64_t P2, std::uint64_t P3>
 void residues_of(std::string_view digits, std::uint32_t* residues)
 {
     const char* const text = digits.data();
-    const std::size_t head = digits.size() % 9;
+    const std::size_t head = digits.size() % 18;
     std::uint64_t first = 0;
     for (std::size_t i = 0; i < head; ++i) {
         first = first * 10 + static_cast<std::uint64_t>(text[i] - '0');
     }
-    // first < 10^8, below every prime.
-    const std::size_t blocks = digits.size() / 9;
+    // first < 10^17.
+    const std::size_t blocks = digits.size() / 18;
     const std::size_t half = blocks / 2;
     const char* const lower = text + head;
-    const char* const upper = lower + 9 * half;
-    std::uint64_t a[4] = {first, first, first, first};
+    const char* const upper = lower + 18 * half;
+    std::uint64_t a[4] = {first % P0, first % P1, first % P2, first % P3};
     std::uint64_t b[4] = {0, 0, 0, 0};
     for (std::size_t j = 0; j < half; ++j) {
-        const std::uint64_t x = nine_digits(lower + 9 * j);
-        const std::uint64_t y = nine_digits(upper + 9 * j);
+        const std::uint64_t x = eighteen_digits(lower + 18 * j);
+        const std::uint64_t y = eighteen_digits(upper + 18 * j);
         a[0] = horner<P0>(a[0], x);
         a[1] = horner<P1>(a[1], x);
         a[2] = horner<P2>(a[2], x);
@@ -532,17 +544,17 @@ void residues_of(std::string_view digits, std::uint32_t* residues)
         b[3] = horner<P3>(b[3], y);
     }
     if (blocks % 2 != 0) {
-        const std::uint64_t y = nine_digits(upper + 9 * half);
+        const std::uint64_t y = eighteen_digits(upper + 18 * half);
         b[0] = horner<P0>(b[0], y);
         b[1] = horner<P1>(b[1], y);
         b[2] = horner<P2>(b[2], y);
         b[3] = horner<P3>(b[3], y);
     }
     const std::size_t upper_blocks = blocks - half;
-    residues[0] = static_cast<std::uint32_t>((a[0] * billion_power<P0>(upper_blocks) + b[0]) % P0);
-    residues[1] = static_cast<std::uint32_t>((a[1] * billion_power<P1>(upper_blocks) + b[1]) % P1);
-    residues[2] = static_cast<std::uint32_t>((a[2] * billion_power<P2>(upper_blocks) + b[2]) % P2);
-    residues[3] = static_cast<std::uint32_t>((a[3] * billion_power<P3>(upper_blocks) + b[3]) % P3);
+    residues[0] = static_cast<std::uint32_t>((a[0] * shift_power<P0>(upper_blocks) + b[0]) % P0);
+    residues[1] = static_cast<std::uint32_t>((a[1] * shift_power<P1>(upper_blocks) + b[1]) % P1);
+    residues[2] = static_cast<std::uint32_t>((a[2] * shift_power<P2>(upper_blocks) + b[2]) % P2);
+    residues[3] = static_cast<std::uint32_t>((a[3] * shift_power<P3>(upper_blocks) + b[3]) % P3);
 }
 
 }  // namespace

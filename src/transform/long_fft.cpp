@@ -82,6 +82,21 @@ double difference_of_products(double x, double y, double z, double w)
     return sum + (rest + (e1 - e2));
 }
 
+// (out_re[b] + i out_im[b]) = (c + i s)(base_re[b] + i base_im[b]) for b <
+// count, each part rounded once from its exact value: the roots of a + b
+// from the roots of a and of b. In SIMD lanes where the compiler can (the
+// roundings of every lane are those of the scalar code).
+DFTMUL_WIDE_KERNEL
+void rotate_roots(double c, double s, const double* __restrict base_re,
+                  const double* __restrict base_im, std::size_t count, double* __restrict out_re,
+                  double* __restrict out_im)
+{
+    for (std::size_t b = 0; b < count; ++b) {
+        out_re[b] = difference_of_products(c, base_re[b], s, base_im[b]);
+        out_im[b] = -difference_of_products(-s, base_re[b], c, base_im[b]);
+    }
+}
+
 // The roots w_N^j for 0 <= j <= N/8, as the header's error bound assumes.
 void first_octant(std::size_t n, double* re, double* im)
 {
@@ -98,11 +113,10 @@ void first_octant(std::size_t n, double* re, double* im)
         correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
         re[a] = c;
         im[a] = s;
-        for (std::size_t b = 1; b < steps && a + b <= last; ++b) {
-            // (c + i s)(re_b + i im_b)
-            re[a + b] = difference_of_products(c, re[b], s, im[b]);
-            im[a + b] = -difference_of_products(-s, re[b], c, im[b]);
-        }
+        // Entries a + 1 to a + steps - 1, or to the last (a >= steps: apart
+        // from entries 1 to steps - 1).
+        const std::size_t count = last - a < steps - 1 ? last - a : steps - 1;
+        rotate_roots(c, s, re + 1, im + 1, count, re + a + 1, im + a + 1);
     }
 }
 
