@@ -51,9 +51,9 @@ TEST(LongFftRootsAgainstMpfr, TheTopLevelIsWithinTwiceTheUnitRoundoff)
     mpfr_const_pi(pi.get(), MPFR_RNDN);
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(n);
-        std::vector<double> im(n);
-        make_long_fft_roots(log2_length, re.data(), im.data());
+        std::vector<double> re(n), im(n), weights(n + 2);
+        make_long_fft_tables(log2_length, re.data(), im.data(), weights.data(),
+                             weights.data() + n / 2 + 1);
         const std::size_t h = n / 2;
         double worst = 0.0;
         for (std::size_t j = 0; j < h; ++j) {

@@ -16,14 +16,28 @@
 
 namespace {
 
-TEST(LongFftRoots, WithinTheirStatedError)
+// The roots within their stated error, and both tables made in parts (as
+// threads make them, here in reverse order) bit for bit those made at once.
+TEST(LongFftRoots, WithinTheirStatedErrorAndTheSameInParts)
 {
     const long double two_pi = 6.283185307179586476925286766559L;
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(n);
-        std::vector<double> im(n);
-        make_long_fft_roots(log2_length, re.data(), im.data());
+        std::vector<double> re(n), im(n), vr(n / 2 + 1), vi(n / 2 + 1);
+        make_long_fft_tables(log2_length, re.data(), im.data(), vr.data(), vi.data());
+        for (const std::size_t parts : {2U, 3U, 5U}) {
+            std::vector<double> pr(n), pi(n), pvr(n / 2 + 1), pvi(n / 2 + 1);
+            make_long_fft_weights_start(log2_length, pvr.data(), pvi.data());
+            for (std::size_t part = parts; part-- > 0;) {
+                make_long_fft_weights_part(log2_length, part, parts, pvr.data(), pvi.data());
+            }
+            for (std::size_t part = parts; part-- > 0;) {
+                make_long_fft_roots_part(log2_length, pvr.data(), pvi.data(), part, parts,
+                                         pr.data(), pi.data());
+            }
+            ASSERT_TRUE(pr == re && pi == im && pvr == vr && pvi == vi)
+                << "N = " << n << ", " << parts << " parts";
+        }
         for (std::size_t h = 1; h < n; h *= 2) {
             for (std::size_t j = 0; j < h; ++j) {
                 const long double angle =
@@ -49,8 +63,7 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
     std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
     std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<double> yi(y.begin() + static_cast<std::ptrdiff_t>(n), y.end());
-    make_long_fft_roots(log2_length, wr.data(), wi.data());
-    make_long_fft_weights(log2_length, vr.data(), vi.data());
+    make_long_fft_tables(log2_length, wr.data(), wi.data(), vr.data(), vi.data());
     long_fft_weight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
     long_fft_weight(vr.data(), vi.data(), n, 0, n, yr.data(), yi.data());
     long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
@@ -72,8 +85,8 @@ TEST(LongFftWeights, WithinTheRootError)
     const long double two_pi = 6.283185307179586476925286766559L;
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1);
-        make_long_fft_weights(log2_length, wr.data(), wi.data());
+        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1), roots(2 * n);
+        make_long_fft_tables(log2_length, roots.data(), roots.data() + n, wr.data(), wi.data());
         // The weights as the weighting applies them (the second octant by
         // reflection): 1 * w, exactly w.
         std::vector<double> re(n, 1.0), im(n, 0.0);

@@ -618,14 +618,17 @@ void unweight_task(std::size_t i, void* context)
     long_fft_unweight(work.vr, work.vi, work.length, first, last, work.re[0], work.im[0]);
 }
 
-void tables_task(std::size_t i, void* context)
+void weights_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    if (i == 0) {
-        make_long_fft_roots(work.plan->log2_length, work.wr, work.wi);
-    } else {
-        make_long_fft_weights(work.plan->log2_length, work.vr, work.vi);
-    }
+    make_long_fft_weights_part(work.plan->log2_length, i, work.parts, work.vr, work.vi);
+}
+
+void roots_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<Work*>(context);
+    make_long_fft_roots_part(work.plan->log2_length, work.vr, work.vi, i, work.parts, work.wr,
+                             work.wi);
 }
 
 void forward_task(std::size_t i, void* context)
@@ -736,7 +739,9 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     report.seconds_group = seconds_since(start);
 
     step(1);
-    run_parallel(2, threads, tables_task, &work);
+    make_long_fft_weights_start(plan.log2_length, work.vr, work.vi);
+    run_parallel(work.parts, threads, weights_task, &work);
+    run_parallel(work.parts, threads, roots_task, &work);
     report.seconds_roots = seconds_since(start);
 
     step(2);

@@ -4,6 +4,7 @@
 #include "transform/long_fft.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "transform/unit_root.h"
 
@@ -97,17 +98,37 @@ void rotate_roots(double c, double s, const double* __restrict base_re,
     }
 }
 
-// The roots w_N^j for 0 <= j <= N/8, as the header's error bound assumes.
-void first_octant(std::size_t n, double* re, double* im)
+// The start of part `part` of `parts` of count things: count part / parts,
+// in 64 bits (a 32-bit size_t would overflow on the product).
+std::size_t share(std::size_t count, std::size_t part, std::size_t parts)
+{
+    return static_cast<std::size_t>(std::uint64_t{count} * part / parts);
+}
+
+// The roots w_M^j for 0 <= j <= M/8, as the header's error bound assumes,
+// in two steps: first those of the first L steps (j < L, each correctly
+// rounded), then, from them, those of j = a + b for a = L, 2L, ... (the
+// multiples of L that are at most M/8, part `part` of `parts` of them).
+void first_octant_steps(std::size_t m, double* re, double* im)
 {
     // Exact: a power of two divides.
-    const double step = TWO_PI_ROUNDED / static_cast<double>(n);
-    const std::size_t last = n / 8;
+    const double step = TWO_PI_ROUNDED / static_cast<double>(m);
+    const std::size_t last = m / 8;
     const std::size_t steps = root_step_count(last);
     for (std::size_t b = 0; b <= last && b < steps; ++b) {
         correctly_rounded_cos_sin(step * static_cast<double>(b), re[b], im[b]);
     }
-    for (std::size_t a = steps; a <= last; a += steps) {
+}
+
+void first_octant_part(std::size_t m, std::size_t part, std::size_t parts, double* re, double* im)
+{
+    const double step = TWO_PI_ROUNDED / static_cast<double>(m);
+    const std::size_t last = m / 8;
+    const std::size_t steps = root_step_count(last);
+    const std::size_t multiples = last / steps;
+    const std::size_t end = share(multiples, part + 1, parts);
+    for (std::size_t i = share(multiples, part, parts); i < end; ++i) {
+        const std::size_t a = steps * (i + 1);
         double c = 0.0;
         double s = 0.0;
         correctly_rounded_cos_sin(step * static_cast<double>(a), c, s);
@@ -117,6 +138,55 @@ void first_octant(std::size_t n, double* re, double* im)
         // from entries 1 to steps - 1).
         const std::size_t count = last - a < steps - 1 ? last - a : steps - 1;
         rotate_roots(c, s, re + 1, im + 1, count, re + a + 1, im + a + 1);
+    }
+}
+
+// The roots of a level of at least this many entries are made from those of
+// the level above, every second one: a stream through memory, where taking
+// them from the weights (as the short levels do) reads one cache line per
+// root, which took four times as long at N = 2^22.
+constexpr std::size_t ROOTS_FROM_ABOVE = 1024;
+
+// out[j] = above[2 j] for first <= j < last.
+void every_second(const double* above_re, const double* above_im, std::size_t first,
+                  std::size_t last, double* out_re, double* out_im)
+{
+    for (std::size_t j = first; j < last; ++j) {
+        out_re[j] = above_re[2 * j];
+        out_im[j] = above_im[2 * j];
+    }
+}
+
+// Entries first <= j < last of out_re and out_im: the root w_{4N}^k, k = j
+// stride < 2N (an angle below pi; stride a power of two), from the weights'
+// first octant (entries 0 to N/2): in the second octant reflected about
+// pi/4, in the second quadrant turned by a right angle, (c + i s) i = -s +
+// i c. One loop per octant, each a plain strided copy.
+void roots_from_weights(const double* weight_re, const double* weight_im, std::size_t n,
+                        std::size_t stride, std::size_t first, std::size_t last, double* out_re,
+                        double* out_im)
+{
+    // The first j past each octant (k <= N/2, k <= N, k <= 3N/2), or last.
+    const auto end = [last](std::size_t past) { return past < last ? past : last; };
+    const std::size_t first_octant_end = end(n / 2 / stride + 1);
+    const std::size_t second_octant_end = end(n / stride + 1);
+    const std::size_t third_octant_end = end(3 * n / 2 / stride + 1);
+    std::size_t j = first;
+    for (; j < first_octant_end; ++j) {
+        out_re[j] = weight_re[j * stride];
+        out_im[j] = weight_im[j * stride];
+    }
+    for (; j < second_octant_end; ++j) {
+        out_re[j] = weight_im[n - j * stride];
+        out_im[j] = weight_re[n - j * stride];
+    }
+    for (; j < third_octant_end; ++j) {
+        out_re[j] = -weight_im[j * stride - n];
+        out_im[j] = weight_re[j * stride - n];
+    }
+    for (; j < last; ++j) {
+        out_re[j] = -weight_re[2 * n - j * stride];
+        out_im[j] = weight_im[2 * n - j * stride];
     }
 }
 
@@ -358,34 +428,54 @@ void inverse_range(const double* root_re, const double* root_im, std::size_t len
 
 }  // namespace
 
-void make_long_fft_roots(int log2_length, double* root_re, double* root_im)
+void make_long_fft_tables(int log2_length, double* root_re, double* root_im, double* weight_re,
+                          double* weight_im)
+{
+    make_long_fft_weights_start(log2_length, weight_re, weight_im);
+    make_long_fft_weights_part(log2_length, 0, 1, weight_re, weight_im);
+    make_long_fft_roots_part(log2_length, weight_re, weight_im, 0, 1, root_re, root_im);
+}
+
+void make_long_fft_weights_start(int log2_length, double* weight_re, double* weight_im)
+{
+    // The first octant of the circle of 4N points: j <= N/2.
+    first_octant_steps(std::size_t{4} << log2_length, weight_re, weight_im);
+}
+
+void make_long_fft_weights_part(int log2_length, std::size_t part, std::size_t parts,
+                                double* weight_re, double* weight_im)
+{
+    first_octant_part(std::size_t{4} << log2_length, part, parts, weight_re, weight_im);
+}
+
+void make_long_fft_roots_part(int log2_length, const double* weight_re, const double* weight_im,
+                              std::size_t part, std::size_t parts, double* root_re, double* root_im)
 {
     const std::size_t n = std::size_t{1} << log2_length;
-    const std::size_t half = n / 2;
-    const std::size_t quarter = n / 4;
-    double* const top_re = root_re + half;  // w_N^j, j < N/2
-    double* const top_im = root_im + half;
-    first_octant(n, top_re, top_im);
-    // The second octant mirrors the first about pi/4: cos(pi/2 - t) = sin t.
-    for (std::size_t j = 0; 8 * j < n && j < quarter; ++j) {
-        top_re[quarter - j] = top_im[j];
-        top_im[quarter - j] = top_re[j];
+    const std::size_t top = n / 2;
+    // The part's share of the top level (w_N^j = w_{4N}^(4j)) starts and
+    // ends on a multiple of top / ROOTS_FROM_ABOVE, so that its share of
+    // every level down to ROOTS_FROM_ABOVE entries is exactly every second
+    // root of its share of the level above, which it has made itself.
+    const std::size_t grain = top > ROOTS_FROM_ABOVE ? top / ROOTS_FROM_ABOVE : 1;
+    const std::size_t first = share(top / grain, part, parts) * grain;
+    const std::size_t last = share(top / grain, part + 1, parts) * grain;
+    roots_from_weights(weight_re, weight_im, n, 4, first, last, root_re + top, root_im + top);
+    std::size_t h = top / 2;
+    for (; h >= ROOTS_FROM_ABOVE; h /= 2) {
+        // w_{2h}^j = w_{4h}^(2j).
+        const std::size_t shrink = top / h;
+        every_second(root_re + 2 * h, root_im + 2 * h, first / shrink, last / shrink, root_re + h,
+                     root_im + h);
     }
-    // The second quadrant: cos(pi/2 + t) = -sin t, sin(pi/2 + t) = cos t.
-    for (std::size_t j = 1; j < quarter; ++j) {
-        top_re[quarter + j] = -top_im[j];
-        top_im[quarter + j] = top_re[j];
-    }
-    // Lower levels: w_{2h}^j = w_N^{j N / (2h)}.
-    for (std::size_t h = half / 2; h >= 1; h /= 2) {
-        const std::size_t stride = half / h;
-        for (std::size_t j = 0; j < h; ++j) {
-            root_re[h + j] = top_re[j * stride];
-            root_im[h + j] = top_im[j * stride];
+    if (part == 0) {
+        // The short levels, all of them: w_{2h}^j = w_{4N}^(j 2N/h).
+        for (; h >= 1; h /= 2) {
+            roots_from_weights(weight_re, weight_im, n, 2 * n / h, 0, h, root_re + h, root_im + h);
         }
+        root_re[0] = 1.0;
+        root_im[0] = 0.0;
     }
-    root_re[0] = 1.0;
-    root_im[0] = 0.0;
 }
 
 void long_fft_forward(const double* root_re, const double* root_im, int log2_length, double* re,
@@ -412,12 +502,6 @@ void long_fft_inverse_top(const double* root_re, const double* root_im, int log2
 {
     const std::size_t h = std::size_t{1} << (log2_length - 1);
     inverse_pairs(root_re + h, root_im + h, h, first, last, re, im);
-}
-
-void make_long_fft_weights(int log2_length, double* weight_re, double* weight_im)
-{
-    // The first octant of the circle of 4N points: j <= N/2.
-    first_octant(std::size_t{4} << log2_length, weight_re, weight_im);
 }
 
 namespace {

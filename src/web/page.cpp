@@ -520,11 +520,13 @@ PageTiming* dftmul_page_timing_new(std::int32_t log2_length)
     }
     const std::size_t n = std::size_t{1} << log2_length;
     // malloc, not new: a page without the memory gets nullptr, not an abort.
-    auto* memory = static_cast<double*>(std::malloc(4 * n * sizeof(double)));
+    // The roots, the vector, and the weights that the roots are made from.
+    auto* memory = static_cast<double*>(std::malloc((5 * n + 2) * sizeof(double)));
     if (memory == nullptr) {
         return nullptr;
     }
-    make_long_fft_roots(log2_length, memory, memory + n);
+    make_long_fft_tables(log2_length, memory, memory + n, memory + 4 * n,
+                         memory + 4 * n + n / 2 + 1);
     // Digits 1 to 9 in the real parts, as a product's operand holds them
     // (entry 0, which dftmul_page_timing_run returns, is 1).
     for (std::size_t j = 0; j < n; ++j) {
