@@ -378,10 +378,11 @@ static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= SECOND_FILE_A
 
 // Two files are read at once, each on a thread of its own, when both are
 // regular files of at least this size: two names of one pipe or terminal
-// (/dev/stdin twice) would each take some of its blocks, and starting a
-// thread (its stack's page faults) costs about as much as reading a short
-// file; reading a mebibyte takes several times that.
-constexpr std::int64_t READ_AT_ONCE_FROM = std::int64_t{1} << 20;
+// (/dev/stdin twice) would each take some of its blocks, and only long files
+// gain. Here two files of 10^7 digits took 7 ms either way (the two threads'
+// page faults and copies wait for each other), two of 10^8 digits 35 ms at
+// once instead of 70.
+constexpr std::int64_t READ_AT_ONCE_FROM = std::int64_t{1} << 25;
 
 // Reads both words from standard input through the block at the buffer's
 // start into the digits after it (room for two of the largest), then the

@@ -167,15 +167,16 @@ def files(program, oracle, rng):
             with open(path, "wb") as file:
                 file.write(data)
             return path
-        # Short files are read one after the other, two of a mebibyte or
-        # more at once when there are two threads.
-        for digits in (1100000, 200000):
-            m1, m2 = random_number(rng, digits), random_number(rng, digits - 50000)
-            a = write("a", b"\xef\xbb\xbf" + m1.encode() + b"\r\n")
-            b = write("b", b"  +000" + m2.encode())
+        # Short files are read one after the other, two of 32 MiB or more
+        # (READ_AT_ONCE_FROM in quiet_run.cpp; here leading zeros) at once
+        # when there are two threads.
+        for padding in (1 << 25, 0):
+            m1, m2 = random_number(rng, 200000), random_number(rng, 150000)
+            a = write("a", b"\xef\xbb\xbf" + b"0" * padding + m1.encode() + b"\r\n")
+            b = write("b", b"  +000" + b"0" * padding + m2.encode())
             for threads in ("--threads=1", "--threads=2"):
-                check_product(program, oracle, f"two files, {digits} digits, {threads}", m1, m2,
-                              ["-q", threads, f"@{a}", f"@{b}"], b"")
+                check_product(program, oracle, f"two files, {padding} zeros first, {threads}", m1,
+                              m2, ["-q", threads, f"@{a}", f"@{b}"], b"")
         check_product(program, oracle, "a file and an argument", m1, "12", ["-q", f"@{a}", "12"],
                       b"")
         missing = os.path.join(folder, "missing")
