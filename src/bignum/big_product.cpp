@@ -804,14 +804,15 @@ void release_big_product(BigProduct& product)
 
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                        BigProduct& product, BigReport& report, void (*on_step)(int, void*),
-                       void* context)
+                       void* context, void* room, std::size_t room_size)
 {
     const double start = system_seconds();
     product = BigProduct{};
     // N >= 2, so the digits fit (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    auto* const memory =
-        static_cast<double*>(allocate_large((7 * length + 2) * sizeof(double), product.block));
+    const std::size_t size = (7 * length + 2) * sizeof(double);
+    auto* const memory = static_cast<double*>(
+        room != nullptr && size <= room_size ? room : allocate_large(size, product.block));
     if (memory == nullptr) {
         return BigStatus::out_of_memory;
     }

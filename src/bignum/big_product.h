@@ -13,9 +13,10 @@
 // bound proves (or fails to prove) that every rounded coefficient is exact;
 // after them the residues of operands and product modulo four primes near
 // 2^31, computed from the decimal digits, must agree. Its memory is its own,
-// taken from the heap for each product. With several threads the same
-// operations run in other orders of time, never in another order of
-// roundings: the bytes do not depend on the thread count.
+// taken from the heap for each product, or room that the caller offers.
+// With several threads the same operations run in other orders of time,
+// never in another order of roundings: the bytes do not depend on the
+// thread count.
 
 // The most significant digits an operand may have: at 10^8 digits each the
 // bound of K = 3 is 0.46, just below 1/2 (see plan_big_product); a little
@@ -73,7 +74,8 @@ struct BigReport {
 
 // A product's decimal digits, written into the memory the transforms used
 // (so that no fresh memory of its size is touched), with room for one byte
-// more (a line end); release_big_product frees that memory.
+// more (a line end); release_big_product frees that memory (none when it
+// was the caller's room).
 struct BigProduct {
     char* digits = nullptr;
     std::size_t length = 0;
@@ -87,11 +89,17 @@ void release_big_product(BigProduct& product);
 // leading zeros ("0" for zero); otherwise its memory is already released.
 // on_step, when given, is called with context as each step begins (0
 // grouping, 1 roots, 2 forward, 3 pointwise, 4 inverse, 5 carries, 6 check)
-// and with 7 at the end, from the caller's thread.
+// and with 7 at the end, from the caller's thread. room (room_size bytes,
+// aligned to 64), when given, is memory of the caller's that the vectors
+// take instead of memory of their own when they fit: the unused rest of a
+// buffer on large pages, so that a short product touches no page besides
+// those of its operands (at 10^5 digits, a large page fewer, about a tenth of
+// the run's time here).
 enum : int { BIG_STEP_COUNT = 7 };
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                        BigProduct& product, BigReport& report,
-                       void (*on_step)(int step, void* context) = nullptr, void* context = nullptr);
+                       void (*on_step)(int step, void* context) = nullptr, void* context = nullptr,
+                       void* room = nullptr, std::size_t room_size = 0);
 
 // The residue of a decimal text modulo prime, by Horner's rule on blocks of
 // nine digits (prime below 2^31, so every step fits 64 bits).

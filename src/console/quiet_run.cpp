@@ -282,8 +282,10 @@ void erase_progress(Progress& progress)
 
 // (Memory is freed by hand here and below: RAII would bring the C++
 // runtime's unwinding code into the program, and its cost to every run.)
+// room: see big_multiply.
 int multiply_and_print(std::string_view digits1, std::string_view digits2,
-                       const RunOptions& options, double seconds_read, Progress& progress)
+                       const RunOptions& options, double seconds_read, Progress& progress,
+                       char* room = nullptr, std::size_t room_size = 0)
 {
     BigPlan plan = options.group != 0
                        ? plan_big_product(digits1.size(), digits2.size(), options.group)
@@ -291,8 +293,8 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
     plan.threads = options.threads;  // resolved by run_quiet
     BigProduct product;
     BigReport report;
-    const BigStatus status =
-        big_multiply(digits1, digits2, plan, product, report, draw_progress, &progress);
+    const BigStatus status = big_multiply(digits1, digits2, plan, product, report, draw_progress,
+                                          &progress, room, room_size);
     erase_progress(progress);
     if (status != BigStatus::exact && status != BigStatus::checked) {
         return refuse_product(status, plan);
@@ -454,9 +456,11 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     }
     bool read = true;
     int status = 1;
+    char* used_end = buffer;  // past the last digit read
     if (operands == nullptr) {
         status = read_standard_input(buffer, words);
         read = status == 0;
+        used_end = buffer + BLOCK_INPUT_SIZE + words[0].size() + words[1].size();
     } else {
         FileWord files[2];
         std::size_t count = 0;
@@ -477,6 +481,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
                 files[f].digits = files[f].block + BLOCK_INPUT_SIZE;
             }
             run_parallel(2, resolved.threads, read_file_task, files);
+            used_end = files[1].digits + files[1].word.length;
         } else {
             // One block, and each word's digits right after the one before,
             // as from standard input.
@@ -485,6 +490,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
                 files[f].digits = f == 0 ? buffer + BLOCK_INPUT_SIZE
                                          : files[f - 1].digits + files[f - 1].word.length;
                 read_file_word(files[f]);
+                used_end = files[f].digits + files[f].word.length;
             }
         }
         // The first refusal in the order of the operands, as if read one
@@ -496,8 +502,13 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         }
     }
     if (read) {
-        status = multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
-                                    progress);
+        // The rest of the buffer, from the next 64-byte boundary, for the
+        // product's vectors (already on a touched large page, if short).
+        constexpr std::size_t total = SECOND_FILE_AT + FILE_ROOM;
+        const auto room_at = (static_cast<std::size_t>(used_end - buffer) + 63) & ~std::size_t{63};
+        status =
+            multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
+                               progress, buffer + room_at, room_at < total ? total - room_at : 0);
     }
     release_large(memory);
     return status;

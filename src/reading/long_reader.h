@@ -5,7 +5,7 @@
 #include "reading/operand_reader.h"
 
 // The words of -q from a descriptor (standard input or a file), read in
-// blocks of 64 KiB and copied into the caller's memory: words judged by the
+// blocks of 32 KiB and copied into the caller's memory: words judged by the
 // rules of classify_long_word (operand_reader.h), at the speed of memory
 // rather than a call per byte.
 struct BlockInput {
@@ -19,8 +19,10 @@ struct BlockInput {
 };
 
 // Large enough that a read call costs little next to copying the block,
-// small enough to stay in the second-level cache while it is copied.
-inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 16;
+// small enough to stay in the first-level cache while it is copied, and to
+// leave two words of 10^5 digits and their product's vectors room on the
+// large page (2 MiB) that it starts (see run_quiet).
+inline constexpr std::size_t BLOCK_INPUT_SIZE = std::size_t{1} << 15;
 
 // Reads from fd into block, BLOCK_INPUT_SIZE bytes of the caller's: best on
 // the same pages as the digits that follow it (every page first touched
