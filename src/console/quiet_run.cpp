@@ -375,7 +375,8 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
 constexpr std::size_t FILE_ROOM = BLOCK_INPUT_SIZE + BIG_OPERAND_DIGIT_CAPACITY;
 constexpr std::size_t SECOND_FILE_AT =
     (FILE_ROOM + (std::size_t{1} << 21) - 1) & ~((std::size_t{1} << 21) - 1);
-static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= SECOND_FILE_AT + FILE_ROOM,
+constexpr std::size_t BUFFER_SIZE = SECOND_FILE_AT + FILE_ROOM;
+static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= BUFFER_SIZE,
               "both words fit after one block");
 
 // Two files are read at once, each on a thread of its own, when both are
@@ -445,12 +446,13 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         return multiply_and_print(words[0], words[1], resolved, 0.0, progress);
     }
     // Both words at their largest, on large pages, of which only those that
-    // the block and digits fill are ever touched: the block and two words of
-    // 10^5 digits fill one, or 66 small pages (0.8 ms of page faults on a
-    // virtual machine like the one CI runs on), and 10^8 digits in small
-    // pages took 50,000 page faults (a second).
+    // are filled are ever touched: the block, two words of 10^5 digits and
+    // their product's vectors fill one (the block and the words alone would
+    // fill 58 small pages, 0.7 ms of page faults on a virtual machine like
+    // the one CI runs on), and 10^8 digits in small pages took 50,000 page
+    // faults (a second).
     void* memory = nullptr;
-    auto* const buffer = static_cast<char*>(allocate_large(SECOND_FILE_AT + FILE_ROOM, memory));
+    auto* const buffer = static_cast<char*>(allocate_large(BUFFER_SIZE, memory));
     if (buffer == nullptr) {
         return no_memory();
     }
@@ -504,11 +506,10 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     if (read) {
         // The rest of the buffer, from the next 64-byte boundary, for the
         // product's vectors (already on a touched large page, if short).
-        constexpr std::size_t total = SECOND_FILE_AT + FILE_ROOM;
         const auto room_at = (static_cast<std::size_t>(used_end - buffer) + 63) & ~std::size_t{63};
-        status =
-            multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
-                               progress, buffer + room_at, room_at < total ? total - room_at : 0);
+        status = multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
+                                    progress, buffer + room_at,
+                                    room_at < BUFFER_SIZE ? BUFFER_SIZE - room_at : 0);
     }
     release_large(memory);
     return status;

@@ -144,7 +144,7 @@ void first_octant_part(std::size_t m, std::size_t part, std::size_t parts, doubl
 // The roots of a level of at least this many entries are made from those of
 // the level above, every second one: a stream through memory, where taking
 // them from the weights (as the short levels do) reads one cache line per
-// root, which took four times as long at N = 2^22.
+// root, which took twice as long at N = 2^22 (18 ms instead of 9).
 constexpr std::size_t ROOTS_FROM_ABOVE = 1024;
 
 // out[j] = above[2 j] for first <= j < last.
