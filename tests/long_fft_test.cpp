@@ -215,11 +215,11 @@ TEST(BigProduct, LargestProvedGroupSize)
 
 // The planted fault: one coefficient one larger after rounding, on each
 // path (K = 4 and K = 3, one thread and two, the transform split among
-// threads from 2^15 points on): the residues disagree, nothing is shown.
+// threads from 2^19 points on): the residues disagree, nothing is shown.
 TEST(BigProduct, PlantedErrorCaughtByTheCheck)
 {
     std::mt19937_64 rng(23);
-    const std::size_t digits = 100000;  // K = 4: 2^15 points, K = 3: 2^16
+    const std::size_t digits = 1100000;  // 2^19 points at K = 4 and at K = 3
     for (const int group : {4, 3}) {
         std::string m1, m2;
         for (std::size_t i = 0; i < digits; ++i) {

@@ -568,8 +568,13 @@ void decimal_residues(std::string_view digits, std::uint32_t* residues)
 
 namespace {
 
-// Below this transform length a second thread costs more than it saves.
-constexpr int THREADS_FROM_LOG2 = 15;
+// Below this transform length a second thread costs more than it saves:
+// each of the dozen steps that share out their work starts its threads
+// anew, at a fraction of a millisecond each on a virtual machine like the
+// one CI runs on. Measured there, on two threads against one: 9.5 ms
+// instead of 6.5 at 2^15 points (10^5 digits), as long at 2^18 (17 ms), 28
+// ms instead of 34 at 2^19.
+constexpr int THREADS_FROM_LOG2 = 19;
 
 // The vectors of one product and what the threads share.
 struct Work {

@@ -152,8 +152,9 @@ def boundaries(program, oracle, rng):
             two = dftmul(program, ["-q", "--threads=2"], data)
             if one != two or one[0] != 0:
                 fail(f"{digits} digits: one thread and two differ: {one[0]}, {two[0]}")
-    # All nines on five threads: the carries ripple through every part.
-    m1, m2 = "9" * MILLION, "9" * (MILLION - 1)
+    # All nines on five threads (2^19 points, where the threads start): the
+    # carries ripple through every part.
+    m1, m2 = "9" * 1500000, "9" * 1499999
     check_product(program, oracle, "nines on five threads", m1, m2, ["-q", "--threads=5"],
                   f"{m1}\n{m2}\n".encode())
 
