@@ -733,6 +733,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     const int threads =
         plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
     work.parts = static_cast<std::size_t>(threads);
+    report.threads = threads;
     const auto step = [&](int index) {
         if (on_step != nullptr) {
             on_step(index, context);

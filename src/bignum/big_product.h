@@ -70,6 +70,7 @@ struct BigReport {
     double seconds_carry = 0.0;     // rounding, carries and decimal digits
     double seconds_check = 0.0;     // residues
     double largest_distance = 0.0;  // max over coefficients of |computed - nearest integer|
+    int threads = 1;  // threads the product used: plan.threads on long transforms, else 1
 };
 
 // A product's decimal digits, written into the memory the transforms used

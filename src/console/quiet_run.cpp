@@ -152,7 +152,7 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
         {Piece().number(n * n).content(), Piece().number(n / 2 * log2_n).content()});
     say(out, Text::quiet_limit, {});
     say(out, Text::quiet_threads,
-        {Piece().number(static_cast<std::uint64_t>(plan.threads)).content()});
+        {Piece().number(static_cast<std::uint64_t>(report.threads)).content()});
     const struct {
         Text step;
         double seconds;
