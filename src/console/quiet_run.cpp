@@ -483,7 +483,6 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
                 files[f].digits = files[f].block + BLOCK_INPUT_SIZE;
             }
             run_parallel(2, resolved.threads, read_file_task, files);
-            used_end = files[1].digits + files[1].word.length;
         } else {
             // One block, and each word's digits right after the one before,
             // as from standard input.
@@ -492,9 +491,10 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
                 files[f].digits = f == 0 ? buffer + BLOCK_INPUT_SIZE
                                          : files[f - 1].digits + files[f - 1].word.length;
                 read_file_word(files[f]);
-                used_end = files[f].digits + files[f].word.length;
             }
         }
+        // The last file's digits end last, in either way.
+        used_end = files[count - 1].digits + files[count - 1].word.length;
         // The first refusal in the order of the operands, as if read one
         // after the other.
         for (std::size_t i = 0, f = 0; i < 2 && read; ++i) {
