@@ -166,11 +166,13 @@ void roots_from_weights(const double* weight_re, const double* weight_im, std::s
                         std::size_t stride, std::size_t first, std::size_t last, double* out_re,
                         double* out_im)
 {
-    // The first j past each octant (k <= N/2, k <= N, k <= 3N/2), or last.
+    // The first j past each octant (k <= N/2, k <= N, k <= 3N/2), or last;
+    // 3N/2 / stride as N / stride + N/2 / stride (3N overflows a 32-bit
+    // size_t at N = 2^30).
     const auto end = [last](std::size_t past) { return past < last ? past : last; };
     const std::size_t first_octant_end = end(n / 2 / stride + 1);
     const std::size_t second_octant_end = end(n / stride + 1);
-    const std::size_t third_octant_end = end(3 * n / 2 / stride + 1);
+    const std::size_t third_octant_end = end(n / stride + n / 2 / stride + 1);
     std::size_t j = first;
     for (; j < first_octant_end; ++j) {
         out_re[j] = weight_re[j * stride];
