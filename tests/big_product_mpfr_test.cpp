@@ -51,18 +51,22 @@ TEST(LongFftRootsAgainstMpfr, TheTopLevelIsWithinTwiceTheUnitRoundoff)
     mpfr_const_pi(pi.get(), MPFR_RNDN);
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(n), im(n), weights(n + 2);
+        std::vector<double> re(long_fft_root_count(log2_length)),
+            im(long_fft_root_count(log2_length)), weights(n + 2);
         make_long_fft_tables(log2_length, re.data(), im.data(), weights.data(),
                              weights.data() + n / 2 + 1);
         const std::size_t h = n / 2;
         double worst = 0.0;
         for (std::size_t j = 0; j < h; ++j) {
+            double root_c = 0.0;
+            double root_s = 0.0;
+            long_fft_root(re.data(), im.data(), h, j, root_c, root_s);
             // pi j / h, the angle of 2 pi j / N.
             mpfr_mul_ui(angle.get(), pi.get(), j, MPFR_RNDN);
             mpfr_div_ui(angle.get(), angle.get(), h, MPFR_RNDN);
             mpfr_sin_cos(s.get(), c.get(), angle.get(), MPFR_RNDN);
-            mpfr_d_sub(c.get(), re[h + j], c.get(), MPFR_RNDN);
-            mpfr_d_sub(s.get(), im[h + j], s.get(), MPFR_RNDN);
+            mpfr_d_sub(c.get(), root_c, c.get(), MPFR_RNDN);
+            mpfr_d_sub(s.get(), root_s, s.get(), MPFR_RNDN);
             mpfr_hypot(distance.get(), c.get(), s.get(), MPFR_RNDU);
             worst = std::fmax(worst, mpfr_get_d(distance.get(), MPFR_RNDU));
         }

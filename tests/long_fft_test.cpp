@@ -16,17 +16,19 @@
 
 namespace {
 
-// The roots within their stated error, and both tables made in parts (as
-// threads make them, here in reverse order) bit for bit those made at once.
+// The roots within their stated error (those kept in the table and those
+// the transforms turn from them), and both tables made in parts (as threads
+// make them, here in reverse order) bit for bit those made at once.
 TEST(LongFftRoots, WithinTheirStatedErrorAndTheSameInParts)
 {
     const long double two_pi = 6.283185307179586476925286766559L;
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(n), im(n), vr(n / 2 + 1), vi(n / 2 + 1);
+        const std::size_t count = long_fft_root_count(log2_length);
+        std::vector<double> re(count), im(count), vr(n / 2 + 1), vi(n / 2 + 1);
         make_long_fft_tables(log2_length, re.data(), im.data(), vr.data(), vi.data());
         for (const std::size_t parts : {2U, 3U, 5U}) {
-            std::vector<double> pr(n), pi(n), pvr(n / 2 + 1), pvi(n / 2 + 1);
+            std::vector<double> pr(count), pi(count), pvr(n / 2 + 1), pvi(n / 2 + 1);
             make_long_fft_weights_start(log2_length, pvr.data(), pvi.data());
             for (std::size_t part = parts; part-- > 0;) {
                 make_long_fft_weights_part(log2_length, part, parts, pvr.data(), pvi.data());
@@ -40,10 +42,13 @@ TEST(LongFftRoots, WithinTheirStatedErrorAndTheSameInParts)
         }
         for (std::size_t h = 1; h < n; h *= 2) {
             for (std::size_t j = 0; j < h; ++j) {
+                double c = 0.0;
+                double s = 0.0;
+                long_fft_root(re.data(), im.data(), h, j, c, s);
                 const long double angle =
                     two_pi * static_cast<long double>(j) / static_cast<long double>(2 * h);
-                const long double dr = re[h + j] - std::cos(angle);
-                const long double di = im[h + j] - std::sin(angle);
+                const long double dr = c - std::cos(angle);
+                const long double di = s - std::sin(angle);
                 ASSERT_LE(std::sqrt(dr * dr + di * di), LONG_FFT_ROOT_ERROR)
                     << "N = " << n << ", level " << h << ", j = " << j;
             }
@@ -58,7 +63,8 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
                                     int log2_length)
 {
     const std::size_t n = std::size_t{1} << log2_length;
-    std::vector<double> wr(n), wi(n), vr(n / 2 + 1), vi(n / 2 + 1);
+    std::vector<double> wr(long_fft_root_count(log2_length)), wi(long_fft_root_count(log2_length)),
+        vr(n / 2 + 1), vi(n / 2 + 1);
     std::vector<double> xr(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
     std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
@@ -85,8 +91,9 @@ TEST(LongFftWeights, WithinTheRootError)
     const long double two_pi = 6.283185307179586476925286766559L;
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1), roots(2 * n);
-        make_long_fft_tables(log2_length, roots.data(), roots.data() + n, wr.data(), wi.data());
+        const std::size_t count = long_fft_root_count(log2_length);
+        std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1), roots(2 * count);
+        make_long_fft_tables(log2_length, roots.data(), roots.data() + count, wr.data(), wi.data());
         // The weights as the weighting applies them (the second octant by
         // reflection): 1 * w, exactly w.
         std::vector<double> re(n, 1.0), im(n, 0.0);

@@ -707,12 +707,13 @@ BigStatus carry_and_write(const BigPlan& plan, int threads, const double* coeffi
     return status;
 }
 
-// big_multiply in memory of seven vectors of N doubles and two more: the
-// second operand's transform, the first's, the roots, and the weights' first
-// octant (N/2 + 1 complex entries); the
-// product's groups later take the place of the second operand, and its
-// decimal digits (at most K (2N + 2) + 1 <= 18 N + 19 bytes) that of the
-// first and the roots (32 N bytes, N >= 2).
+// big_multiply in memory of about six vectors of N doubles: the second
+// operand's transform, the first's, the roots (long_fft_root_count complex
+// entries, N/2 + 32 from N = 64 on, at most N) and the weights' first octant
+// (N/2 + 1); the product's groups later take the place of the second
+// operand, and its decimal digits (at most K (2N + 2) + 1 <= 18 N + 19
+// bytes) that of the first, the roots and the weights (more than 24 N + 16
+// bytes), all read for the last time before the digits are written.
 BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                       double* memory, double start, char* product, std::size_t& product_length,
                       BigReport& report, void (*on_step)(int, void*), void* context)
@@ -726,9 +727,10 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
         work.re[i] = memory + 2 * (1 - i) * work.length;
         work.im[i] = work.re[i] + work.length;
     }
+    const std::size_t roots = long_fft_root_count(plan.log2_length);
     work.wr = memory + 4 * work.length;
-    work.wi = work.wr + work.length;
-    work.vr = memory + 6 * work.length;
+    work.wi = work.wr + roots;
+    work.vr = work.wi + roots;
     work.vi = work.vr + (work.length / 2 + 1);
     const int threads =
         plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
@@ -814,9 +816,10 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
 {
     const double start = system_seconds();
     product = BigProduct{};
-    // N >= 2, so the digits fit (see multiply_in).
+    // The digits fit for every N (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
-    const std::size_t size = (7 * length + 2) * sizeof(double);
+    const std::size_t size =
+        (5 * length + 2 * long_fft_root_count(plan.log2_length) + 2) * sizeof(double);
     auto* const memory = static_cast<double*>(
         room != nullptr && size <= room_size ? room : allocate_large(size, product.block));
     if (memory == nullptr) {

@@ -192,8 +192,15 @@ void roots_from_weights(const double* weight_re, const double* weight_im, std::s
     }
 }
 
+// The kept roots of level h (see the header).
+const double* level_of(const double* root, std::size_t h)
+{
+    return root + long_fft_level_start(h);
+}
+
 // (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)) for first <= j < last in one
-// block of 2h points.
+// block of 2h points, j < long_fft_kept_roots(h) (the forward transform's only
+// single level is h = 1, whose one root is kept).
 void forward_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
                    std::size_t first, std::size_t last, double* __restrict ar,
                    double* __restrict ai)
@@ -212,17 +219,21 @@ void forward_pairs(const double* __restrict wr, const double* __restrict wi, std
 }
 
 // (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
-// block of 2h points.
+// block of 2h points, the root of j at entry j - skip of (wr, wi), turned
+// if TURNED.
+template <bool TURNED>
 void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t first, std::size_t last, double* __restrict ar,
+                   std::size_t skip, std::size_t first, std::size_t last, double* __restrict ar,
                    double* __restrict ai)
 {
     double* const br = ar + h;
     double* const bi = ai + h;
     for (std::size_t j = first; j < last; ++j) {
+        const double c = TURNED ? 0.0 - wi[j - skip] : wr[j - skip];
+        const double s = TURNED ? wr[j - skip] : wi[j - skip];
         // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
-        const double tr = br[j] * wr[j] - bi[j] * wi[j];
-        const double ti = br[j] * wi[j] + bi[j] * wr[j];
+        const double tr = br[j] * c - bi[j] * s;
+        const double ti = br[j] * s + bi[j] * c;
         br[j] = ar[j] - tr;
         bi[j] = ai[j] - ti;
         ar[j] = ar[j] + tr;
@@ -230,38 +241,64 @@ void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
+// inverse_pairs for first <= j < last of level h, the stored roots and the
+// turned ones.
+void inverse_pairs_of_level(const double* root_re, const double* root_im, std::size_t h,
+                            std::size_t first, std::size_t last, double* re, double* im)
+{
+    const double* const wr = level_of(root_re, h);
+    const double* const wi = level_of(root_im, h);
+    const std::size_t stored = long_fft_kept_roots(h);
+    const std::size_t split = last < stored ? last : stored;
+    if (first < split) {
+        inverse_pairs<false>(wr, wi, h, 0, first, split, re, im);
+    }
+    const std::size_t from = first > stored ? first : stored;
+    if (from < last) {
+        inverse_pairs<true>(wr, wi, h, stored, from, last, re, im);
+    }
+}
+
 // One level of decimation in frequency on `blocks` blocks of 2h points:
-// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)).
-void forward_level(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
-                   double* re, double* im)
+// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)), for h = 1 (its root is 1).
+void forward_level_one(const double* root_re, const double* root_im, std::size_t blocks, double* re,
+                       double* im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
-        forward_pairs(wr, wi, h, 0, h, re + 2 * h * b, im + 2 * h * b);
+        forward_pairs(level_of(root_re, 1), level_of(root_im, 1), 1, 0, 1, re + 2 * b, im + 2 * b);
     }
 }
 
 // One level of decimation in time on `blocks` blocks of 2h points:
 // (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j).
-void inverse_level(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
+void inverse_level(const double* root_re, const double* root_im, std::size_t h, std::size_t blocks,
                    double* re, double* im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
-        inverse_pairs(wr, wi, h, 0, h, re + 2 * h * b, im + 2 * h * b);
+        inverse_pairs_of_level(root_re, root_im, h, 0, h, re + 2 * h * b, im + 2 * h * b);
     }
 }
 
-// The butterflies of forward_two_levels on one block of 4 q points, whose
-// quarters start at (r0, i0) to (r3, i3): the quarters as separate pointers,
-// so that the compiler may run several j at once in SIMD lanes (the
-// roundings of every lane are those of the scalar code).
-DFTMUL_WIDE_KERNEL
-void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
-                              const double* __restrict vr, const double* __restrict vi,
-                              std::size_t q, double* __restrict r0, double* __restrict i0,
-                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
-                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
+#if defined(__GNUC__)
+#define DFTMUL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define DFTMUL_ALWAYS_INLINE inline
+#endif
+
+// The butterflies of forward_two_levels for j < count in one block of 4 q
+// points, whose quarters start at (r0, i0) to (r3, i3): the quarters as
+// separate pointers, so that the compiler may run several j at once in SIMD
+// lanes (the roundings of every lane are those of the scalar code). The
+// root of level h at (ur, ui) and that of j + q turned from it; the root of
+// level h/2 at (vr, vi), turned if TURNED.
+template <bool TURNED>
+DFTMUL_ALWAYS_INLINE void forward_two_levels_body(
+    const double* __restrict ur, const double* __restrict ui, const double* __restrict vr,
+    const double* __restrict vi, std::size_t count, double* __restrict r0, double* __restrict i0,
+    double* __restrict r1, double* __restrict i1, double* __restrict r2, double* __restrict i2,
+    double* __restrict r3, double* __restrict i3)
 {
-    for (std::size_t j = 0; j < q; ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         const double p0r = r0[j];
         const double p0i = i0[j];
         const double p1r = r1[j];
@@ -270,65 +307,105 @@ void forward_two_levels_block(const double* __restrict ur, const double* __restr
         const double p2i = i2[j];
         const double p3r = r3[j];
         const double p3i = i3[j];
+        const double uc = ur[j];
+        const double us = ui[j];
+        const double tc = 0.0 - us;  // w_{2h}^(j + h/2), turned
+        const double ts = uc;
+        const double vc = TURNED ? 0.0 - vi[j] : vr[j];
+        const double vs = TURNED ? vr[j] : vi[j];
         // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
         const double d0r = p0r - p2r;
         const double d0i = p0i - p2i;
         const double q0r = p0r + p2r;
         const double q0i = p0i + p2i;
-        const double q2r = d0r * ur[j] + d0i * ui[j];
-        const double q2i = d0i * ur[j] - d0r * ui[j];
+        const double q2r = d0r * uc + d0i * us;
+        const double q2i = d0i * uc - d0r * us;
         const double d1r = p1r - p3r;
         const double d1i = p1i - p3i;
         const double q1r = p1r + p3r;
         const double q1i = p1i + p3i;
-        const double q3r = d1r * ur[j + q] + d1i * ui[j + q];
-        const double q3i = d1i * ur[j + q] - d1r * ui[j + q];
+        const double q3r = d1r * tc + d1i * ts;
+        const double q3i = d1i * tc - d1r * ts;
         // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
         const double e0r = q0r - q1r;
         const double e0i = q0i - q1i;
         r0[j] = q0r + q1r;
         i0[j] = q0i + q1i;
-        r1[j] = e0r * vr[j] + e0i * vi[j];
-        i1[j] = e0i * vr[j] - e0r * vi[j];
+        r1[j] = e0r * vc + e0i * vs;
+        i1[j] = e0i * vc - e0r * vs;
         const double e1r = q2r - q3r;
         const double e1i = q2i - q3i;
         r2[j] = q2r + q3r;
         i2[j] = q2i + q3i;
-        r3[j] = e1r * vr[j] + e1i * vi[j];
-        i3[j] = e1i * vr[j] - e1r * vi[j];
+        r3[j] = e1r * vc + e1i * vs;
+        i3[j] = e1i * vc - e1r * vs;
     }
 }
 
-// Two levels of decimation in frequency at once, h and h/2, on `blocks`
-// blocks of 2h points (h >= 2): the same butterflies as forward_level(h)
-// followed by forward_level(h/2), each rounded as there, with one pass over
-// the data instead of two. For j < h/2 the points j, j + h/2, j + h,
-// j + 3h/2: level h pairs the first with the third and the second with the
-// fourth, level h/2 the first with the second and the third with the fourth.
-void forward_two_levels(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
-                        double* re, double* im)
-{
-    const std::size_t q = h / 2;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        double* const r = re + 2 * h * b;
-        double* const i = im + 2 * h * b;
-        // w_{2h}^j at wr + h, w_h^j at wr + q.
-        forward_two_levels_block(wr + h, wi + h, wr + q, wi + q, q, r, i, r + q, i + q, r + h,
-                                 i + h, r + h + q, i + h + q);
-    }
-}
-
-// The butterflies of inverse_two_levels on one block of 4 h points, whose
-// quarters start at (r0, i0) to (r3, i3) (separate pointers, as for
-// forward_two_levels_block).
+// The two instances, each built for the baseline and for AVX2.
 DFTMUL_WIDE_KERNEL
-void inverse_two_levels_block(const double* __restrict ur, const double* __restrict ui,
+void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
-                              std::size_t h, double* __restrict r0, double* __restrict i0,
+                              std::size_t count, double* __restrict r0, double* __restrict i0,
                               double* __restrict r1, double* __restrict i1, double* __restrict r2,
                               double* __restrict i2, double* __restrict r3, double* __restrict i3)
 {
-    for (std::size_t j = 0; j < h; ++j) {
+    forward_two_levels_body<false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_block_turned(const double* __restrict ur, const double* __restrict ui,
+                                     const double* __restrict vr, const double* __restrict vi,
+                                     std::size_t count, double* __restrict r0,
+                                     double* __restrict i0, double* __restrict r1,
+                                     double* __restrict i1, double* __restrict r2,
+                                     double* __restrict i2, double* __restrict r3,
+                                     double* __restrict i3)
+{
+    forward_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
+// Two levels of decimation in frequency at once, h and h/2, on `blocks`
+// blocks of 2h points (h >= 2): the same butterflies as a level h followed
+// by a level h/2, each rounded as there, with one pass over the data
+// instead of two. For j < h/2 the points j, j + h/2, j + h, j + 3h/2: level
+// h pairs the first with the third and the second with the fourth, level
+// h/2 the first with the second and the third with the fourth.
+void forward_two_levels(const double* root_re, const double* root_im, std::size_t h,
+                        std::size_t blocks, double* re, double* im)
+{
+    const std::size_t q = h / 2;
+    // w_{2h}^j, j < q, all stored; w_h^j stored below `split`.
+    const double* const ur = level_of(root_re, h);
+    const double* const ui = level_of(root_im, h);
+    const double* const vr = level_of(root_re, q);
+    const double* const vi = level_of(root_im, q);
+    const std::size_t split = long_fft_kept_roots(q);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 2 * h * b;
+        double* const i = im + 2 * h * b;
+        forward_two_levels_block(ur, ui, vr, vi, split, r, i, r + q, i + q, r + h, i + h, r + h + q,
+                                 i + h + q);
+        const std::size_t s = split;
+        forward_two_levels_block_turned(ur + s, ui + s, vr, vi, q - s, r + s, i + s, r + q + s,
+                                        i + q + s, r + h + s, i + h + s, r + h + q + s,
+                                        i + h + q + s);
+    }
+}
+
+// The butterflies of inverse_two_levels for j < count in one block of 4 h
+// points, whose quarters start at (r0, i0) to (r3, i3) (separate pointers,
+// as for forward_two_levels_body). The root of level h at (ur, ui), turned
+// if TURNED; that of level 2h at (vr, vi), and that of j + h turned from
+// it.
+template <bool TURNED>
+DFTMUL_ALWAYS_INLINE void inverse_two_levels_body(
+    const double* __restrict ur, const double* __restrict ui, const double* __restrict vr,
+    const double* __restrict vi, std::size_t count, double* __restrict r0, double* __restrict i0,
+    double* __restrict r1, double* __restrict i1, double* __restrict r2, double* __restrict i2,
+    double* __restrict r3, double* __restrict i3)
+{
+    for (std::size_t j = 0; j < count; ++j) {
         const double p0r = r0[j];
         const double p0i = i0[j];
         const double p1r = r1[j];
@@ -337,28 +414,34 @@ void inverse_two_levels_block(const double* __restrict ur, const double* __restr
         const double p2i = i2[j];
         const double p3r = r3[j];
         const double p3i = i3[j];
+        const double uc = TURNED ? 0.0 - ui[j] : ur[j];
+        const double us = TURNED ? ur[j] : ui[j];
+        const double vc = vr[j];
+        const double vs = vi[j];
+        const double tc = 0.0 - vs;  // w_{4h}^(j + h), turned
+        const double ts = vc;
         // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
-        const double t1r = p1r * ur[j] - p1i * ui[j];
-        const double t1i = p1r * ui[j] + p1i * ur[j];
+        const double t1r = p1r * uc - p1i * us;
+        const double t1i = p1r * us + p1i * uc;
         const double q1r = p0r - t1r;
         const double q1i = p0i - t1i;
         const double q0r = p0r + t1r;
         const double q0i = p0i + t1i;
-        const double t3r = p3r * ur[j] - p3i * ui[j];
-        const double t3i = p3r * ui[j] + p3i * ur[j];
+        const double t3r = p3r * uc - p3i * us;
+        const double t3i = p3r * us + p3i * uc;
         const double q3r = p2r - t3r;
         const double q3i = p2i - t3i;
         const double q2r = p2r + t3r;
         const double q2i = p2i + t3i;
         // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
-        const double t2r = q2r * vr[j] - q2i * vi[j];
-        const double t2i = q2r * vi[j] + q2i * vr[j];
+        const double t2r = q2r * vc - q2i * vs;
+        const double t2i = q2r * vs + q2i * vc;
         r2[j] = q0r - t2r;
         i2[j] = q0i - t2i;
         r0[j] = q0r + t2r;
         i0[j] = q0i + t2i;
-        const double u3r = q3r * vr[j + h] - q3i * vi[j + h];
-        const double u3i = q3r * vi[j + h] + q3i * vr[j + h];
+        const double u3r = q3r * tc - q3i * ts;
+        const double u3i = q3r * ts + q3i * tc;
         r3[j] = q1r - u3r;
         i3[j] = q1i - u3i;
         r1[j] = q1r + u3r;
@@ -366,21 +449,51 @@ void inverse_two_levels_block(const double* __restrict ur, const double* __restr
     }
 }
 
-// Two levels of decimation in time at once, h and 2h, on `blocks` blocks of
-// 4h points: the same butterflies as inverse_level(h) followed by
-// inverse_level(2h), each rounded as there. For j < h the points j, j + h,
-// j + 2h, j + 3h: level h pairs the first with the second and the third with
-// the fourth, level 2h the first with the third and the second with the
-// fourth.
-void inverse_two_levels(const double* wr, const double* wi, std::size_t h, std::size_t blocks,
-                        double* re, double* im)
+DFTMUL_WIDE_KERNEL
+void inverse_two_levels_block(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t count, double* __restrict r0, double* __restrict i0,
+                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
+                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
 {
+    inverse_two_levels_body<false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
+DFTMUL_WIDE_KERNEL
+void inverse_two_levels_block_turned(const double* __restrict ur, const double* __restrict ui,
+                                     const double* __restrict vr, const double* __restrict vi,
+                                     std::size_t count, double* __restrict r0,
+                                     double* __restrict i0, double* __restrict r1,
+                                     double* __restrict i1, double* __restrict r2,
+                                     double* __restrict i2, double* __restrict r3,
+                                     double* __restrict i3)
+{
+    inverse_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
+// Two levels of decimation in time at once, h and 2h, on `blocks` blocks of
+// 4h points: the same butterflies as a level h followed by a level 2h, each
+// rounded as there. For j < h the points j, j + h, j + 2h, j + 3h: level h
+// pairs the first with the second and the third with the fourth, level 2h
+// the first with the third and the second with the fourth.
+void inverse_two_levels(const double* root_re, const double* root_im, std::size_t h,
+                        std::size_t blocks, double* re, double* im)
+{
+    // w_{2h}^j stored below `split`; w_{4h}^j, j < h, all stored.
+    const double* const ur = level_of(root_re, h);
+    const double* const ui = level_of(root_im, h);
+    const double* const vr = level_of(root_re, 2 * h);
+    const double* const vi = level_of(root_im, 2 * h);
+    const std::size_t split = long_fft_kept_roots(h);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
         double* const i = im + 4 * h * b;
-        // w_{2h}^j at wr + h, w_{4h}^j at wr + 2h.
-        inverse_two_levels_block(wr + h, wi + h, wr + 2 * h, wi + 2 * h, h, r, i, r + h, i + h,
-                                 r + 2 * h, i + 2 * h, r + 3 * h, i + 3 * h);
+        inverse_two_levels_block(ur, ui, vr, vi, split, r, i, r + h, i + h, r + 2 * h, i + 2 * h,
+                                 r + 3 * h, i + 3 * h);
+        const std::size_t s = split;
+        inverse_two_levels_block_turned(ur, ui, vr + s, vi + s, h - s, r + s, i + s, r + h + s,
+                                        i + h + s, r + 2 * h + s, i + 2 * h + s, r + 3 * h + s,
+                                        i + 3 * h + s);
     }
 }
 
@@ -396,7 +509,7 @@ void forward_range(const double* root_re, const double* root_im, std::size_t len
             forward_two_levels(root_re, root_im, h, length / (2 * h), re, im);
         }
         if (h == 1) {
-            forward_level(root_re + 1, root_im + 1, 1, length / 2, re, im);
+            forward_level_one(root_re, root_im, length / 2, re, im);
         }
         return;
     }
@@ -417,7 +530,7 @@ void inverse_range(const double* root_re, const double* root_im, std::size_t len
             inverse_two_levels(root_re, root_im, h, length / (4 * h), re, im);
         }
         if (h < length) {
-            inverse_level(root_re + h, root_im + h, h, length / (2 * h), re, im);
+            inverse_level(root_re, root_im, h, length / (2 * h), re, im);
         }
         return;
     }
@@ -455,25 +568,30 @@ void make_long_fft_roots_part(int log2_length, const double* weight_re, const do
 {
     const std::size_t n = std::size_t{1} << log2_length;
     const std::size_t top = n / 2;
+    const std::size_t top_roots = long_fft_kept_roots(top);
     // The part's share of the top level (w_N^j = w_{4N}^(4j)) starts and
-    // ends on a multiple of top / ROOTS_FROM_ABOVE, so that its share of
-    // every level down to ROOTS_FROM_ABOVE entries is exactly every second
-    // root of its share of the level above, which it has made itself.
-    const std::size_t grain = top > ROOTS_FROM_ABOVE ? top / ROOTS_FROM_ABOVE : 1;
-    const std::size_t first = share(top / grain, part, parts) * grain;
-    const std::size_t last = share(top / grain, part + 1, parts) * grain;
-    roots_from_weights(weight_re, weight_im, n, 4, first, last, root_re + top, root_im + top);
+    // ends on a multiple of top_roots / ROOTS_FROM_ABOVE, so that its share
+    // of every level down to ROOTS_FROM_ABOVE entries is exactly every
+    // second root of its share of the level above, which it has made itself.
+    const std::size_t grain = top_roots > ROOTS_FROM_ABOVE ? top_roots / ROOTS_FROM_ABOVE : 1;
+    const std::size_t first = share(top_roots / grain, part, parts) * grain;
+    const std::size_t last = share(top_roots / grain, part + 1, parts) * grain;
+    roots_from_weights(weight_re, weight_im, n, 4, first, last, root_re + long_fft_level_start(top),
+                       root_im + long_fft_level_start(top));
     std::size_t h = top / 2;
-    for (; h >= ROOTS_FROM_ABOVE; h /= 2) {
-        // w_{2h}^j = w_{4h}^(2j).
+    for (; long_fft_kept_roots(h) >= ROOTS_FROM_ABOVE; h /= 2) {
+        // w_{2h}^j = w_{4h}^(2j), both levels halved.
         const std::size_t shrink = top / h;
-        every_second(root_re + 2 * h, root_im + 2 * h, first / shrink, last / shrink, root_re + h,
-                     root_im + h);
+        every_second(level_of(root_re, 2 * h), level_of(root_im, 2 * h), first / shrink,
+                     last / shrink, root_re + long_fft_level_start(h),
+                     root_im + long_fft_level_start(h));
     }
     if (part == 0) {
         // The short levels, all of them: w_{2h}^j = w_{4N}^(j 2N/h).
         for (; h >= 1; h /= 2) {
-            roots_from_weights(weight_re, weight_im, n, 2 * n / h, 0, h, root_re + h, root_im + h);
+            roots_from_weights(weight_re, weight_im, n, 2 * n / h, 0, long_fft_kept_roots(h),
+                               root_re + long_fft_level_start(h),
+                               root_im + long_fft_level_start(h));
         }
         root_re[0] = 1.0;
         root_im[0] = 0.0;
@@ -492,18 +610,11 @@ void long_fft_inverse(const double* root_re, const double* root_im, int log2_len
     inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
 }
 
-void long_fft_forward_top(const double* root_re, const double* root_im, int log2_length,
-                          std::size_t first, std::size_t last, double* re, double* im)
-{
-    const std::size_t h = std::size_t{1} << (log2_length - 1);
-    forward_pairs(root_re + h, root_im + h, h, first, last, re, im);
-}
-
 void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
                           std::size_t first, std::size_t last, double* re, double* im)
 {
-    const std::size_t h = std::size_t{1} << (log2_length - 1);
-    inverse_pairs(root_re + h, root_im + h, h, first, last, re, im);
+    inverse_pairs_of_level(root_re, root_im, std::size_t{1} << (log2_length - 1), first, last, re,
+                           im);
 }
 
 namespace {

@@ -23,12 +23,47 @@
 // weight of j > N/2 is its exact reflection about pi/4, (sin, cos) of entry
 // N - j.
 //
-// The roots of every level: for h = 1, 2, 4, ..., N/2, entries [h, 2h) of
-// root_re and root_im (N each) hold the cosine and sine of 2 pi j / (2h), j
-// = 0 to h - 1 (entry 0 is unused and set to 1). Each is a weight, w_{2h}^j
-// = w_{4N}^(2jN/h), reflected or turned by a right angle (exactly) where
-// that lies past the first octant: the roots cost no cosine of their own.
-//
+// The roots of every level: for h = 1, 2, 4, ..., N/2 the roots w_{2h}^j =
+// cos + i sin of 2 pi j / (2h), j < h, of which the first
+// long_fft_kept_roots(h) stand in root_re and root_im from entry
+// long_fft_level_start(h) on (long_fft_root_count entries each; entry 0 is
+// unused and set to 1). The levels of more than LONG_FFT_WHOLE_LEVELS roots
+// keep only their first half, and the transforms turn those by a right
+// angle for the other, w_{2h}^(j + h/2) = i w_{2h}^j, (c + i s) i = (0 - s)
+// + i c, exactly (0 - s gives +0 where s is 0): about N/2 complex entries
+// rather than N. Shorter levels are kept whole: halved, they would leave
+// loops of fewer than 16 steps, too short for SIMD lanes to pay. Each root
+// is a weight, w_{2h}^j = w_{4N}^(2jN/h), reflected or turned by a right
+// angle (exactly) where that lies past the first octant, so every root has
+// the same bits whether kept or turned, and costs no cosine of its own.
+inline constexpr std::size_t LONG_FFT_WHOLE_LEVELS = 32;
+
+constexpr std::size_t long_fft_kept_roots(std::size_t h)
+{
+    return h <= LONG_FFT_WHOLE_LEVELS ? h : h / 2;
+}
+
+constexpr std::size_t long_fft_level_start(std::size_t h)
+{
+    return h <= LONG_FFT_WHOLE_LEVELS ? h : LONG_FFT_WHOLE_LEVELS + h / 2;
+}
+
+constexpr std::size_t long_fft_root_count(int log2_length)
+{
+    return long_fft_level_start(std::size_t{1} << (log2_length - 1)) +
+           long_fft_kept_roots(std::size_t{1} << (log2_length - 1));
+}
+
+// The root w_{2h}^j (j < h) as the transforms read it from the table.
+inline void long_fft_root(const double* root_re, const double* root_im, std::size_t h,
+                          std::size_t j, double& c, double& s)
+{
+    const std::size_t kept = long_fft_kept_roots(h);
+    const std::size_t entry = long_fft_level_start(h) + (j < kept ? j : j - kept);
+    c = j < kept ? root_re[entry] : 0.0 - root_im[entry];
+    s = j < kept ? root_im[entry] : root_re[entry];
+}
+
 // In parts for threads: make_long_fft_weights_start, then
 // make_long_fft_weights_part for every part, then make_long_fft_roots_part
 // for every part; the parts of one call at once or one after another (each
@@ -81,15 +116,10 @@ void long_fft_weight(const double* weight_re, const double* weight_im, std::size
 void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
                        std::size_t first, std::size_t last, double* re, double* im);
 
-// The pieces of a transform of length N = 2^log2_length for several threads,
-// each doing exactly the roundings of the whole transform above: the top
-// level's butterflies (j, j + N/2) for first <= j < last, the same ones that
-// long_fft_forward or long_fft_inverse does first or last; the rest is the
-// transform of length N/2 of each half, over the same table of roots.
-//   forward: long_fft_forward_top over all j, then long_fft_forward on
-//            each half (log2_length - 1);
-//   inverse: long_fft_inverse on each half, then long_fft_inverse_top.
-void long_fft_forward_top(const double* root_re, const double* root_im, int log2_length,
-                          std::size_t first, std::size_t last, double* re, double* im);
+// The inverse in pieces for several threads, each doing exactly the
+// roundings of the whole transform above: long_fft_inverse on each half
+// (log2_length - 1, over the same table of roots), then the top level's
+// butterflies (j, j + N/2) for every part first <= j < last of j < N/2,
+// the same ones that long_fft_inverse does last.
 void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
                           std::size_t first, std::size_t last, double* re, double* im);
