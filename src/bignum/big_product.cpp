@@ -205,6 +205,49 @@ std::int64_t floor_split(std::int64_t sum, std::uint32_t& rest)
     return static_cast<std::int64_t>(quotient) - static_cast<std::int64_t>(lift);
 }
 
+// Adds carry into values[first, last) from the bottom, as far as it goes
+// (it dies out after a group or two, or runs on through the range); returns
+// the carry out of the range.
+template <int K>
+std::int64_t ripple(std::uint32_t* values, std::size_t first, std::size_t last, std::int64_t carry)
+{
+    for (std::size_t k = first; k < last && carry != 0; ++k) {
+        carry = floor_split<K>(static_cast<std::int64_t>(values[k]) + carry, values[k]);
+    }
+    return carry;
+}
+
+// Rounds coefficient k to the nearest integer and carries it, with the
+// carry from below, into values[k]; false, with nothing stored, if it is out
+// of range (then no conversion to an integer is defined).
+template <int K>
+bool carry_step(const double* coefficients, std::size_t k, std::int64_t planted,
+                std::uint32_t* values, std::int64_t& carry, double& largest)
+{
+    const double v = coefficients[k];
+    if (!(v > -LARGEST_COEFFICIENT && v < LARGEST_COEFFICIENT)) {
+        return false;
+    }
+    const double nearest = (v + ROUNDING_SHIFT) - ROUNDING_SHIFT;
+    // Exact: v and its nearest integer are within 1/2 of each other.
+    const double distance = std::fabs(v - nearest);
+    largest = distance > largest ? distance : largest;
+    auto whole = static_cast<std::int64_t>(nearest);
+    if (static_cast<std::int64_t>(k) == planted) {
+        ++whole;
+    }
+    // |whole| < 2^50 and |carry| < 2^50 / 10: the sum fits easily.
+    carry = floor_split<K>(whole + carry, values[k]);
+    return true;
+}
+
+// The chains of carries one thread runs side by side over its part, each
+// over a quarter from a carry of 0, joined afterwards as the parts are:
+// each step of a chain waits for the one before (the carry comes out of a
+// division by the base), so one chain left the processor idle most of the
+// time.
+constexpr std::size_t CARRY_CHAINS = 4;
+
 template <int K>
 void carry_part(std::size_t i, void* context)
 {
@@ -214,29 +257,42 @@ void carry_part(std::size_t i, void* context)
     const double* const coefficients = work.coefficients;
     std::uint32_t* const values = work.values;
     const std::int64_t planted = work.planted;
-    double largest = 0.0;
-    std::int64_t carry = 0;
-    work.in_range[i] = false;
-    for (std::size_t k = first; k < last; ++k) {
-        const double v = coefficients[k];
-        if (!(v > -LARGEST_COEFFICIENT && v < LARGEST_COEFFICIENT)) {
-            work.distance[i] = largest;
-            return;
-        }
-        const double nearest = (v + ROUNDING_SHIFT) - ROUNDING_SHIFT;
-        // Exact: v and its nearest integer are within 1/2 of each other.
-        const double distance = std::fabs(v - nearest);
-        largest = distance > largest ? distance : largest;
-        auto whole = static_cast<std::int64_t>(nearest);
-        if (static_cast<std::int64_t>(k) == planted) {
-            ++whole;
-        }
-        // |whole| < 2^50 and |carry| < 2^50 / 10: the sum fits easily.
-        carry = floor_split<K>(whole + carry, values[k]);
+    // Chain c from start[c]; the last one also takes what the division
+    // leaves over.
+    const std::size_t span = (last - first) / CARRY_CHAINS;
+    std::size_t start[CARRY_CHAINS + 1] = {};
+    for (std::size_t c = 0; c < CARRY_CHAINS; ++c) {
+        start[c] = first + c * span;
     }
-    work.distance[i] = largest;
-    work.carry[i] = carry;
-    work.in_range[i] = true;
+    start[CARRY_CHAINS] = last;
+    double largest[CARRY_CHAINS] = {};
+    std::int64_t carry[CARRY_CHAINS] = {};
+    bool in_range = true;
+    for (std::size_t t = 0; t < span && in_range; ++t) {
+        for (std::size_t c = 0; c < CARRY_CHAINS; ++c) {
+            in_range =
+                carry_step<K>(coefficients, start[c] + t, planted, values, carry[c], largest[c]) &&
+                in_range;
+        }
+    }
+    constexpr std::size_t top = CARRY_CHAINS - 1;
+    for (std::size_t k = start[top] + span; k < last && in_range; ++k) {
+        in_range = carry_step<K>(coefficients, k, planted, values, carry[top], largest[top]);
+    }
+    double distance = 0.0;
+    for (const double chain : largest) {
+        distance = chain > distance ? chain : distance;
+    }
+    work.distance[i] = distance;
+    work.in_range[i] = in_range;
+    if (!in_range) {
+        return;
+    }
+    std::int64_t total = carry[0];
+    for (std::size_t c = 1; c < CARRY_CHAINS; ++c) {
+        total = ripple<K>(values, start[c], start[c + 1], total) + carry[c];
+    }
+    work.carry[i] = total;
 }
 
 // The two decimal digits of 0 to 99, for writing a group two digits at a
@@ -308,10 +364,7 @@ BigStatus carry_groups(const double* coefficients, std::size_t length, std::int6
         // The carry from below into this part, rippling up from its start.
         const std::size_t first = length / work->parts * i;
         const std::size_t last = i + 1 == work->parts ? length : length / work->parts * (i + 1);
-        for (std::size_t k = first; k < last && carry != 0; ++k) {
-            carry = floor_split<K>(static_cast<std::int64_t>(values[k]) + carry, values[k]);
-        }
-        carry += work->carry[i];
+        carry = ripple<K>(values, first, last, carry) + work->carry[i];
     }
     largest_distance = largest;
     BigStatus status = in_range ? BigStatus::exact : BigStatus::coefficient_range;
