@@ -365,6 +365,47 @@ void forward_two_levels_block_turned(const double* __restrict ur, const double* 
     forward_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
 }
 
+// Two levels on many short blocks (a quarter of at most SHORT_QUARTER
+// points, whose roots are all kept): the loop over the blocks inside one
+// kernel, and the quarter's length a constant that the compiler unrolls.
+// With a call per block, the last four levels of a transform took two
+// thirds of the time of all twelve that run in the cache.
+constexpr std::size_t SHORT_QUARTER = 8;
+
+template <std::size_t Q>
+DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* ur, const double* ui, const double* vr,
+                                               const double* vi, std::size_t blocks, double* re,
+                                               double* im)
+{
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 4 * Q * b;
+        double* const i = im + 4 * Q * b;
+        forward_two_levels_body<false>(ur, ui, vr, vi, Q, r, i, r + Q, i + Q, r + 2 * Q, i + 2 * Q,
+                                       r + 3 * Q, i + 3 * Q);
+    }
+}
+
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_short(const double* ur, const double* ui, const double* vr,
+                              const double* vi, std::size_t q, std::size_t blocks, double* re,
+                              double* im)
+{
+    switch (q) {
+    case 1:
+        forward_short_blocks<1>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 2:
+        forward_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 4:
+        forward_short_blocks<4>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    default:
+        forward_short_blocks<SHORT_QUARTER>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    }
+}
+
 // Two levels of decimation in frequency at once, h and h/2, on `blocks`
 // blocks of 2h points (h >= 2): the same butterflies as a level h followed
 // by a level h/2, each rounded as there, with one pass over the data
@@ -380,6 +421,10 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
     const double* const ui = level_of(root_im, h);
     const double* const vr = level_of(root_re, q);
     const double* const vi = level_of(root_im, q);
+    if (q <= SHORT_QUARTER) {
+        forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
+        return;
+    }
     const std::size_t split = long_fft_kept_roots(q);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 2 * h * b;
@@ -471,6 +516,42 @@ void inverse_two_levels_block_turned(const double* __restrict ur, const double* 
     inverse_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
 }
 
+// inverse_two_levels on many short blocks (h at most SHORT_QUARTER), as
+// forward_two_levels_short.
+template <std::size_t H>
+DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* ur, const double* ui, const double* vr,
+                                               const double* vi, std::size_t blocks, double* re,
+                                               double* im)
+{
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 4 * H * b;
+        double* const i = im + 4 * H * b;
+        inverse_two_levels_body<false>(ur, ui, vr, vi, H, r, i, r + H, i + H, r + 2 * H, i + 2 * H,
+                                       r + 3 * H, i + 3 * H);
+    }
+}
+
+DFTMUL_WIDE_KERNEL
+void inverse_two_levels_short(const double* ur, const double* ui, const double* vr,
+                              const double* vi, std::size_t h, std::size_t blocks, double* re,
+                              double* im)
+{
+    switch (h) {
+    case 1:
+        inverse_short_blocks<1>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 2:
+        inverse_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 4:
+        inverse_short_blocks<4>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    default:
+        inverse_short_blocks<SHORT_QUARTER>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    }
+}
+
 // Two levels of decimation in time at once, h and 2h, on `blocks` blocks of
 // 4h points: the same butterflies as a level h followed by a level 2h, each
 // rounded as there. For j < h the points j, j + h, j + 2h, j + 3h: level h
@@ -484,6 +565,10 @@ void inverse_two_levels(const double* root_re, const double* root_im, std::size_
     const double* const ui = level_of(root_im, h);
     const double* const vr = level_of(root_re, 2 * h);
     const double* const vi = level_of(root_im, 2 * h);
+    if (h <= SHORT_QUARTER) {
+        inverse_two_levels_short(ur, ui, vr, vi, h, blocks, re, im);
+        return;
+    }
     const std::size_t split = long_fft_kept_roots(h);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
