@@ -373,9 +373,11 @@ void forward_two_levels_block_turned(const double* __restrict ur, const double* 
 constexpr std::size_t SHORT_QUARTER = 8;
 
 template <std::size_t Q>
-DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* ur, const double* ui, const double* vr,
-                                               const double* vi, std::size_t blocks, double* re,
-                                               double* im)
+DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* __restrict ur,
+                                               const double* __restrict ui,
+                                               const double* __restrict vr,
+                                               const double* __restrict vi, std::size_t blocks,
+                                               double* __restrict re, double* __restrict im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * Q * b;
@@ -386,9 +388,10 @@ DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* ur, const double* u
 }
 
 DFTMUL_WIDE_KERNEL
-void forward_two_levels_short(const double* ur, const double* ui, const double* vr,
-                              const double* vi, std::size_t q, std::size_t blocks, double* re,
-                              double* im)
+void forward_two_levels_short(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t q, std::size_t blocks, double* __restrict re,
+                              double* __restrict im)
 {
     switch (q) {
     case 1:
@@ -519,9 +522,11 @@ void inverse_two_levels_block_turned(const double* __restrict ur, const double* 
 // inverse_two_levels on many short blocks (h at most SHORT_QUARTER), as
 // forward_two_levels_short.
 template <std::size_t H>
-DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* ur, const double* ui, const double* vr,
-                                               const double* vi, std::size_t blocks, double* re,
-                                               double* im)
+DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* __restrict ur,
+                                               const double* __restrict ui,
+                                               const double* __restrict vr,
+                                               const double* __restrict vi, std::size_t blocks,
+                                               double* __restrict re, double* __restrict im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * H * b;
@@ -532,9 +537,10 @@ DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* ur, const double* u
 }
 
 DFTMUL_WIDE_KERNEL
-void inverse_two_levels_short(const double* ur, const double* ui, const double* vr,
-                              const double* vi, std::size_t h, std::size_t blocks, double* re,
-                              double* im)
+void inverse_two_levels_short(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t h, std::size_t blocks, double* __restrict re,
+                              double* __restrict im)
 {
     switch (h) {
     case 1:
