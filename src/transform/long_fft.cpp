@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "transform/unit_root.h"
 
@@ -198,26 +199,6 @@ const double* level_of(const double* root, std::size_t h)
     return root + long_fft_level_start(h);
 }
 
-// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)) for first <= j < last in one
-// block of 2h points, j < long_fft_kept_roots(h) (the forward transform's only
-// single level is h = 1, whose one root is kept).
-void forward_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t first, std::size_t last, double* __restrict ar,
-                   double* __restrict ai)
-{
-    double* const cr = ar + h;
-    double* const ci = ai + h;
-    for (std::size_t j = first; j < last; ++j) {
-        const double dr = ar[j] - cr[j];
-        const double di = ai[j] - ci[j];
-        ar[j] = ar[j] + cr[j];
-        ai[j] = ai[j] + ci[j];
-        // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
-        cr[j] = dr * wr[j] + di * wi[j];
-        ci[j] = di * wr[j] - dr * wi[j];
-    }
-}
-
 // (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
 // block of 2h points, the root of j at entry j - skip of (wr, wi), turned
 // if TURNED.
@@ -259,16 +240,6 @@ void inverse_pairs_of_level(const double* root_re, const double* root_im, std::s
     }
 }
 
-// One level of decimation in frequency on `blocks` blocks of 2h points:
-// (a, c) -> (a + c, (a - c) * conj(w_{2h}^j)), for h = 1 (its root is 1).
-void forward_level_one(const double* root_re, const double* root_im, std::size_t blocks, double* re,
-                       double* im)
-{
-    for (std::size_t b = 0; b < blocks; ++b) {
-        forward_pairs(level_of(root_re, 1), level_of(root_im, 1), 1, 0, 1, re + 2 * b, im + 2 * b);
-    }
-}
-
 // One level of decimation in time on `blocks` blocks of 2h points:
 // (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j).
 void inverse_level(const double* root_re, const double* root_im, std::size_t h, std::size_t blocks,
@@ -285,6 +256,46 @@ void inverse_level(const double* root_re, const double* root_im, std::size_t h, 
 #define DFTMUL_ALWAYS_INLINE inline
 #endif
 
+// The butterflies of two levels of decimation in frequency on the points
+// p0 to p3, in place: level h pairs (p0, p2) by the root (uc, us) and (p1,
+// p3) by it turned, level h/2 (p0, p1) and (p2, p3) by (vc, vs); every
+// product and sum rounded once. On doubles, or lane by lane on vectors of
+// them (T: double or Lanes, below), with the same operations.
+template <typename T>
+DFTMUL_ALWAYS_INLINE void forward_four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T& p2i, T& p3r,
+                                       T& p3i, const T& uc, const T& us, const T& vc, const T& vs)
+{
+    // w_{2h}^(j + h/2), turned.
+    const T tc = 0.0 - us;
+    const T ts = uc;
+    // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
+    const T d0r = p0r - p2r;
+    const T d0i = p0i - p2i;
+    const T q0r = p0r + p2r;
+    const T q0i = p0i + p2i;
+    const T q2r = d0r * uc + d0i * us;
+    const T q2i = d0i * uc - d0r * us;
+    const T d1r = p1r - p3r;
+    const T d1i = p1i - p3i;
+    const T q1r = p1r + p3r;
+    const T q1i = p1i + p3i;
+    const T q3r = d1r * tc + d1i * ts;
+    const T q3i = d1i * tc - d1r * ts;
+    // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
+    const T e0r = q0r - q1r;
+    const T e0i = q0i - q1i;
+    p0r = q0r + q1r;
+    p0i = q0i + q1i;
+    p1r = e0r * vc + e0i * vs;
+    p1i = e0i * vc - e0r * vs;
+    const T e1r = q2r - q3r;
+    const T e1i = q2i - q3i;
+    p2r = q2r + q3r;
+    p2i = q2i + q3i;
+    p3r = e1r * vc + e1i * vs;
+    p3i = e1i * vc - e1r * vs;
+}
+
 // The butterflies of forward_two_levels for j < count in one block of 4 q
 // points, whose quarters start at (r0, i0) to (r3, i3): the quarters as
 // separate pointers, so that the compiler may run several j at once in SIMD
@@ -299,46 +310,25 @@ DFTMUL_ALWAYS_INLINE void forward_two_levels_body(
     double* __restrict r3, double* __restrict i3)
 {
     for (std::size_t j = 0; j < count; ++j) {
-        const double p0r = r0[j];
-        const double p0i = i0[j];
-        const double p1r = r1[j];
-        const double p1i = i1[j];
-        const double p2r = r2[j];
-        const double p2i = i2[j];
-        const double p3r = r3[j];
-        const double p3i = i3[j];
-        const double uc = ur[j];
-        const double us = ui[j];
-        const double tc = 0.0 - us;  // w_{2h}^(j + h/2), turned
-        const double ts = uc;
+        double p0r = r0[j];
+        double p0i = i0[j];
+        double p1r = r1[j];
+        double p1i = i1[j];
+        double p2r = r2[j];
+        double p2i = i2[j];
+        double p3r = r3[j];
+        double p3i = i3[j];
         const double vc = TURNED ? 0.0 - vi[j] : vr[j];
         const double vs = TURNED ? vr[j] : vi[j];
-        // Level h: (p0, p2) by w_{2h}^j, (p1, p3) by w_{2h}^(j + h/2).
-        const double d0r = p0r - p2r;
-        const double d0i = p0i - p2i;
-        const double q0r = p0r + p2r;
-        const double q0i = p0i + p2i;
-        const double q2r = d0r * uc + d0i * us;
-        const double q2i = d0i * uc - d0r * us;
-        const double d1r = p1r - p3r;
-        const double d1i = p1i - p3i;
-        const double q1r = p1r + p3r;
-        const double q1i = p1i + p3i;
-        const double q3r = d1r * tc + d1i * ts;
-        const double q3i = d1i * tc - d1r * ts;
-        // Level h/2: (q0, q1) and (q2, q3) by w_h^j.
-        const double e0r = q0r - q1r;
-        const double e0i = q0i - q1i;
-        r0[j] = q0r + q1r;
-        i0[j] = q0i + q1i;
-        r1[j] = e0r * vc + e0i * vs;
-        i1[j] = e0i * vc - e0r * vs;
-        const double e1r = q2r - q3r;
-        const double e1i = q2i - q3i;
-        r2[j] = q2r + q3r;
-        i2[j] = q2i + q3i;
-        r3[j] = e1r * vc + e1i * vs;
-        i3[j] = e1i * vc - e1r * vs;
+        forward_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, ur[j], ui[j], vc, vs);
+        r0[j] = p0r;
+        i0[j] = p0i;
+        r1[j] = p1r;
+        i1[j] = p1i;
+        r2[j] = p2r;
+        i2[j] = p2i;
+        r3[j] = p3r;
+        i3[j] = p3i;
     }
 }
 
@@ -365,6 +355,113 @@ void forward_two_levels_block_turned(const double* __restrict ur, const double* 
     forward_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
 }
 
+#if defined(__GNUC__)
+// Four doubles, in GCC's and Clang's vector extension: the compiler maps
+// them to a SIMD register where the target has one that wide, and to
+// narrower ones or single doubles elsewhere. Each lane is one double
+// operation rounded once, as in the scalar code.
+using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+
+// The 4 by 4 transposition of the lanes of a0 to a3: afterwards lane b of
+// a_k holds what lane k of a_b held.
+DFTMUL_ALWAYS_INLINE void transpose_lanes(Lanes& a0, Lanes& a1, Lanes& a2, Lanes& a3)
+{
+    const Lanes t0 = __builtin_shufflevector(a0, a1, 0, 4, 2, 6);
+    const Lanes t1 = __builtin_shufflevector(a0, a1, 1, 5, 3, 7);
+    const Lanes t2 = __builtin_shufflevector(a2, a3, 0, 4, 2, 6);
+    const Lanes t3 = __builtin_shufflevector(a2, a3, 1, 5, 3, 7);
+    a0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    a1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    a2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    a3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// Four blocks of four points at p: a_k gets point k of each block.
+DFTMUL_ALWAYS_INLINE void load_blocks_of_four(const double* p, Lanes& a0, Lanes& a1, Lanes& a2,
+                                              Lanes& a3)
+{
+    std::memcpy(&a0, p, sizeof a0);
+    std::memcpy(&a1, p + 4, sizeof a1);
+    std::memcpy(&a2, p + 8, sizeof a2);
+    std::memcpy(&a3, p + 12, sizeof a3);
+    transpose_lanes(a0, a1, a2, a3);
+}
+
+DFTMUL_ALWAYS_INLINE void store_blocks_of_four(Lanes& a0, Lanes& a1, Lanes& a2, Lanes& a3,
+                                               double* p)
+{
+    transpose_lanes(a0, a1, a2, a3);
+    std::memcpy(p, &a0, sizeof a0);
+    std::memcpy(p + 4, &a1, sizeof a1);
+    std::memcpy(p + 8, &a2, sizeof a2);
+    std::memcpy(p + 12, &a3, sizeof a3);
+}
+#endif
+
+// The butterfly of one level of decimation in frequency on the points a
+// and c, in place: (a, c) -> (a + c, (a - c) conj(wc + i ws)), on doubles or
+// lane by lane (as forward_four).
+template <typename T>
+DFTMUL_ALWAYS_INLINE void forward_two(T& ar, T& ai, T& cr, T& ci, const T& wc, const T& ws)
+{
+    const T dr = ar - cr;
+    const T di = ai - ci;
+    ar = ar + cr;
+    ai = ai + ci;
+    // (dr + i di)(c - i s) = (dr c + di s) + i (di c - dr s)
+    cr = dr * wc + di * ws;
+    ci = di * wc - dr * ws;
+}
+
+#if defined(__GNUC__)
+// Four blocks of two points at p: even gets the first point of each, odd
+// the second; and back.
+DFTMUL_ALWAYS_INLINE void load_blocks_of_two(const double* p, Lanes& even, Lanes& odd)
+{
+    Lanes a0;
+    Lanes a1;
+    std::memcpy(&a0, p, sizeof a0);
+    std::memcpy(&a1, p + 4, sizeof a1);
+    even = __builtin_shufflevector(a0, a1, 0, 2, 4, 6);
+    odd = __builtin_shufflevector(a0, a1, 1, 3, 5, 7);
+}
+
+DFTMUL_ALWAYS_INLINE void store_blocks_of_two(const Lanes& even, const Lanes& odd, double* p)
+{
+    const Lanes a0 = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+    const Lanes a1 = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+    std::memcpy(p, &a0, sizeof a0);
+    std::memcpy(p + 4, &a1, sizeof a1);
+}
+#endif
+
+// The last level of decimation in frequency, h = 1, on `blocks` blocks of
+// two points, by the level's one root as the table keeps it (w_2^0 = 1);
+// four blocks at a time where there are four, as forward_blocks_of_four.
+DFTMUL_WIDE_KERNEL
+void forward_level_one(const double* __restrict root_re, const double* __restrict root_im,
+                       std::size_t blocks, double* __restrict re, double* __restrict im)
+{
+    const double wc = level_of(root_re, 1)[0];
+    const double ws = level_of(root_im, 1)[0];
+    std::size_t b = 0;
+#if defined(__GNUC__)
+    const Lanes lc = {wc, wc, wc, wc};
+    const Lanes ls = {ws, ws, ws, ws};
+    for (; b + 4 <= blocks; b += 4) {
+        Lanes ar, cr, ai, ci;
+        load_blocks_of_two(re + 2 * b, ar, cr);
+        load_blocks_of_two(im + 2 * b, ai, ci);
+        forward_two(ar, ai, cr, ci, lc, ls);
+        store_blocks_of_two(ar, cr, re + 2 * b);
+        store_blocks_of_two(ai, ci, im + 2 * b);
+    }
+#endif
+    for (; b < blocks; ++b) {
+        forward_two(re[2 * b], im[2 * b], re[2 * b + 1], im[2 * b + 1], wc, ws);
+    }
+}
+
 // Two levels on many short blocks (a quarter of at most SHORT_QUARTER
 // points, whose roots are all kept): the loop over the blocks inside one
 // kernel, and the quarter's length a constant that the compiler unrolls.
@@ -387,6 +484,35 @@ DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* __restrict ur,
     }
 }
 
+// forward_short_blocks<1>: blocks of four points (h = 2), four blocks at a
+// time where there are four, each point in the lanes of a vector (a
+// transposition on the way in and out). Within one block the levels pair
+// neighbouring points, which no SIMD lane can, and the scalar code took three
+// times as long per butterfly as longer quarters.
+DFTMUL_ALWAYS_INLINE void forward_blocks_of_four(const double* __restrict ur,
+                                                 const double* __restrict ui,
+                                                 const double* __restrict vr,
+                                                 const double* __restrict vi, std::size_t blocks,
+                                                 double* __restrict re, double* __restrict im)
+{
+    std::size_t b = 0;
+#if defined(__GNUC__)
+    const Lanes uc = {ur[0], ur[0], ur[0], ur[0]};
+    const Lanes us = {ui[0], ui[0], ui[0], ui[0]};
+    const Lanes vc = {vr[0], vr[0], vr[0], vr[0]};
+    const Lanes vs = {vi[0], vi[0], vi[0], vi[0]};
+    for (; b + 4 <= blocks; b += 4) {
+        Lanes p0r, p1r, p2r, p3r, p0i, p1i, p2i, p3i;
+        load_blocks_of_four(re + 4 * b, p0r, p1r, p2r, p3r);
+        load_blocks_of_four(im + 4 * b, p0i, p1i, p2i, p3i);
+        forward_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
+        store_blocks_of_four(p0r, p1r, p2r, p3r, re + 4 * b);
+        store_blocks_of_four(p0i, p1i, p2i, p3i, im + 4 * b);
+    }
+#endif
+    forward_short_blocks<1>(ur, ui, vr, vi, blocks - b, re + 4 * b, im + 4 * b);
+}
+
 DFTMUL_WIDE_KERNEL
 void forward_two_levels_short(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
@@ -395,7 +521,7 @@ void forward_two_levels_short(const double* __restrict ur, const double* __restr
 {
     switch (q) {
     case 1:
-        forward_short_blocks<1>(ur, ui, vr, vi, blocks, re, im);
+        forward_blocks_of_four(ur, ui, vr, vi, blocks, re, im);
         break;
     case 2:
         forward_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
@@ -441,6 +567,46 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
     }
 }
 
+// The butterflies of two levels of decimation in time on the points p0 to
+// p3, in place: level h pairs (p0, p1) and (p2, p3) by the root (uc, us),
+// level 2h (p0, p2) by (vc, vs) and (p1, p3) by it turned; every product and
+// sum rounded once, on doubles or lane by lane on vectors (as
+// forward_four).
+template <typename T>
+DFTMUL_ALWAYS_INLINE void inverse_four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T& p2i, T& p3r,
+                                       T& p3i, const T& uc, const T& us, const T& vc, const T& vs)
+{
+    // w_{4h}^(j + h), turned.
+    const T tc = 0.0 - vs;
+    const T ts = vc;
+    // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
+    const T t1r = p1r * uc - p1i * us;
+    const T t1i = p1r * us + p1i * uc;
+    const T q1r = p0r - t1r;
+    const T q1i = p0i - t1i;
+    const T q0r = p0r + t1r;
+    const T q0i = p0i + t1i;
+    const T t3r = p3r * uc - p3i * us;
+    const T t3i = p3r * us + p3i * uc;
+    const T q3r = p2r - t3r;
+    const T q3i = p2i - t3i;
+    const T q2r = p2r + t3r;
+    const T q2i = p2i + t3i;
+    // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
+    const T t2r = q2r * vc - q2i * vs;
+    const T t2i = q2r * vs + q2i * vc;
+    p2r = q0r - t2r;
+    p2i = q0i - t2i;
+    p0r = q0r + t2r;
+    p0i = q0i + t2i;
+    const T u3r = q3r * tc - q3i * ts;
+    const T u3i = q3r * ts + q3i * tc;
+    p3r = q1r - u3r;
+    p3i = q1i - u3i;
+    p1r = q1r + u3r;
+    p1i = q1i + u3i;
+}
+
 // The butterflies of inverse_two_levels for j < count in one block of 4 h
 // points, whose quarters start at (r0, i0) to (r3, i3) (separate pointers,
 // as for forward_two_levels_body). The root of level h at (ur, ui), turned
@@ -454,46 +620,25 @@ DFTMUL_ALWAYS_INLINE void inverse_two_levels_body(
     double* __restrict r3, double* __restrict i3)
 {
     for (std::size_t j = 0; j < count; ++j) {
-        const double p0r = r0[j];
-        const double p0i = i0[j];
-        const double p1r = r1[j];
-        const double p1i = i1[j];
-        const double p2r = r2[j];
-        const double p2i = i2[j];
-        const double p3r = r3[j];
-        const double p3i = i3[j];
+        double p0r = r0[j];
+        double p0i = i0[j];
+        double p1r = r1[j];
+        double p1i = i1[j];
+        double p2r = r2[j];
+        double p2i = i2[j];
+        double p3r = r3[j];
+        double p3i = i3[j];
         const double uc = TURNED ? 0.0 - ui[j] : ur[j];
         const double us = TURNED ? ur[j] : ui[j];
-        const double vc = vr[j];
-        const double vs = vi[j];
-        const double tc = 0.0 - vs;  // w_{4h}^(j + h), turned
-        const double ts = vc;
-        // Level h: (p0, p1) and (p2, p3) by w_{2h}^j.
-        const double t1r = p1r * uc - p1i * us;
-        const double t1i = p1r * us + p1i * uc;
-        const double q1r = p0r - t1r;
-        const double q1i = p0i - t1i;
-        const double q0r = p0r + t1r;
-        const double q0i = p0i + t1i;
-        const double t3r = p3r * uc - p3i * us;
-        const double t3i = p3r * us + p3i * uc;
-        const double q3r = p2r - t3r;
-        const double q3i = p2i - t3i;
-        const double q2r = p2r + t3r;
-        const double q2i = p2i + t3i;
-        // Level 2h: (q0, q2) by w_{4h}^j, (q1, q3) by w_{4h}^(j + h).
-        const double t2r = q2r * vc - q2i * vs;
-        const double t2i = q2r * vs + q2i * vc;
-        r2[j] = q0r - t2r;
-        i2[j] = q0i - t2i;
-        r0[j] = q0r + t2r;
-        i0[j] = q0i + t2i;
-        const double u3r = q3r * tc - q3i * ts;
-        const double u3i = q3r * ts + q3i * tc;
-        r3[j] = q1r - u3r;
-        i3[j] = q1i - u3i;
-        r1[j] = q1r + u3r;
-        i1[j] = q1i + u3i;
+        inverse_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vr[j], vi[j]);
+        r0[j] = p0r;
+        i0[j] = p0i;
+        r1[j] = p1r;
+        i1[j] = p1i;
+        r2[j] = p2r;
+        i2[j] = p2i;
+        r3[j] = p3r;
+        i3[j] = p3i;
     }
 }
 
@@ -536,6 +681,31 @@ DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* __restrict ur,
     }
 }
 
+// inverse_short_blocks<1> four blocks at a time, as forward_blocks_of_four.
+DFTMUL_ALWAYS_INLINE void inverse_blocks_of_four(const double* __restrict ur,
+                                                 const double* __restrict ui,
+                                                 const double* __restrict vr,
+                                                 const double* __restrict vi, std::size_t blocks,
+                                                 double* __restrict re, double* __restrict im)
+{
+    std::size_t b = 0;
+#if defined(__GNUC__)
+    const Lanes uc = {ur[0], ur[0], ur[0], ur[0]};
+    const Lanes us = {ui[0], ui[0], ui[0], ui[0]};
+    const Lanes vc = {vr[0], vr[0], vr[0], vr[0]};
+    const Lanes vs = {vi[0], vi[0], vi[0], vi[0]};
+    for (; b + 4 <= blocks; b += 4) {
+        Lanes p0r, p1r, p2r, p3r, p0i, p1i, p2i, p3i;
+        load_blocks_of_four(re + 4 * b, p0r, p1r, p2r, p3r);
+        load_blocks_of_four(im + 4 * b, p0i, p1i, p2i, p3i);
+        inverse_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
+        store_blocks_of_four(p0r, p1r, p2r, p3r, re + 4 * b);
+        store_blocks_of_four(p0i, p1i, p2i, p3i, im + 4 * b);
+    }
+#endif
+    inverse_short_blocks<1>(ur, ui, vr, vi, blocks - b, re + 4 * b, im + 4 * b);
+}
+
 DFTMUL_WIDE_KERNEL
 void inverse_two_levels_short(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
@@ -544,7 +714,7 @@ void inverse_two_levels_short(const double* __restrict ur, const double* __restr
 {
     switch (h) {
     case 1:
-        inverse_short_blocks<1>(ur, ui, vr, vi, blocks, re, im);
+        inverse_blocks_of_four(ur, ui, vr, vi, blocks, re, im);
         break;
     case 2:
         inverse_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
