@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,73 @@ TEST(LongFft, ConvolutionWithinTheBound)
                 EXPECT_LT(largest_distance, 0.5);
             }
         }
+    }
+}
+
+// The bits of the transforms' outputs, folded into one number per length:
+// every butterfly must round as the error bound counts it and as the
+// largest distance that -q --explain prints was measured, whatever kernel,
+// SIMD width, compiler or optimisation runs it. The fingerprints were taken
+// from the plain two-level kernels over whole tables of roots; a change in
+// the order or the rounding of any operation changes them. The lengths
+// cover the last levels' short blocks (even and odd), the halved levels of
+// roots and the levels above the cache. The inverse in pieces, as threads
+// run it, gives the same bits as in one piece.
+TEST(LongFft, OutputBitsAsTheKernelsAlwaysRounded)
+{
+    const struct {
+        int log2_length;
+        std::uint64_t fingerprint;
+    } cases[] = {{1, 0x7de8d5f35c011afeU},  {2, 0x79566a8c2904c0efU},  {3, 0xe6be48c108bd85c0U},
+                 {6, 0xbba944f879425125U},  {11, 0xe91538d3fe2e1282U}, {12, 0xbf4ea293cad4d873U},
+                 {13, 0x41b322d8dd6a4f83U}, {16, 0x80452a5cde83db45U}, {17, 0x4e6473eacbf09127U}};
+    for (const auto& c : cases) {
+        const std::size_t n = std::size_t{1} << c.log2_length;
+        const std::size_t count = long_fft_root_count(c.log2_length);
+        std::vector<double> wr(count), wi(count), vr(n / 2 + 1), vi(n / 2 + 1), re(n), im(n);
+        make_long_fft_tables(c.log2_length, wr.data(), wi.data(), vr.data(), vi.data());
+        // Integers below 2^19 in size from a fixed linear congruential
+        // sequence.
+        std::uint64_t state = 12345;
+        for (std::size_t j = 0; j < n; ++j) {
+            state = state * 6364136223846793005U + 1442695040888963407U;
+            re[j] = static_cast<double>(static_cast<std::int64_t>(state >> 44) - 500000);
+            state = state * 6364136223846793005U + 1442695040888963407U;
+            im[j] = static_cast<double>(static_cast<std::int64_t>(state >> 44) - 500000);
+        }
+        // FNV-1a over the bytes of the bits, least significant first.
+        std::uint64_t hash = 14695981039346656037U;
+        const auto fold = [&hash](const std::vector<double>& values) {
+            for (const double x : values) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &x, sizeof bits);
+                for (int k = 0; k < 8; ++k) {
+                    hash = (hash ^ ((bits >> (8 * k)) & 0xFF)) * 1099511628211U;
+                }
+            }
+        };
+        long_fft_forward(wr.data(), wi.data(), c.log2_length, re.data(), im.data());
+        fold(re);
+        fold(im);
+        std::vector<double> pr = re;
+        std::vector<double> pi = im;
+        long_fft_inverse(wr.data(), wi.data(), c.log2_length, re.data(), im.data());
+        fold(re);
+        fold(im);
+        EXPECT_EQ(hash, c.fingerprint) << "N = 2^" << c.log2_length;
+        // Each half, then the top level in three parts.
+        const std::size_t half = n / 2;
+        for (std::size_t h = 0; h < 2; ++h) {
+            long_fft_inverse(wr.data(), wi.data(), c.log2_length - 1, pr.data() + h * half,
+                             pi.data() + h * half);
+        }
+        for (std::size_t part = 0; part < 3; ++part) {
+            long_fft_inverse_top(wr.data(), wi.data(), c.log2_length, half * part / 3,
+                                 half * (part + 1) / 3, pr.data(), pi.data());
+        }
+        EXPECT_TRUE(std::memcmp(pr.data(), re.data(), n * sizeof(double)) == 0 &&
+                    std::memcmp(pi.data(), im.data(), n * sizeof(double)) == 0)
+            << "N = 2^" << c.log2_length << " in pieces";
     }
 }
 
