@@ -222,21 +222,21 @@ void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std
     }
 }
 
-// inverse_pairs for first <= j < last of level h, the stored roots and the
+// inverse_pairs for first <= j < last of level h, the kept roots and the
 // turned ones.
 void inverse_pairs_of_level(const double* root_re, const double* root_im, std::size_t h,
                             std::size_t first, std::size_t last, double* re, double* im)
 {
     const double* const wr = level_of(root_re, h);
     const double* const wi = level_of(root_im, h);
-    const std::size_t stored = long_fft_kept_roots(h);
-    const std::size_t split = last < stored ? last : stored;
+    const std::size_t kept = long_fft_kept_roots(h);
+    const std::size_t split = last < kept ? last : kept;
     if (first < split) {
         inverse_pairs<false>(wr, wi, h, 0, first, split, re, im);
     }
-    const std::size_t from = first > stored ? first : stored;
+    const std::size_t from = first > kept ? first : kept;
     if (from < last) {
-        inverse_pairs<true>(wr, wi, h, stored, from, last, re, im);
+        inverse_pairs<true>(wr, wi, h, kept, from, last, re, im);
     }
 }
 
@@ -545,7 +545,7 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
                         std::size_t blocks, double* re, double* im)
 {
     const std::size_t q = h / 2;
-    // w_{2h}^j, j < q, all stored; w_h^j stored below `split`.
+    // w_{2h}^j, j < q, all kept; w_h^j kept below `split`.
     const double* const ur = level_of(root_re, h);
     const double* const ui = level_of(root_im, h);
     const double* const vr = level_of(root_re, q);
@@ -736,7 +736,7 @@ void inverse_two_levels_short(const double* __restrict ur, const double* __restr
 void inverse_two_levels(const double* root_re, const double* root_im, std::size_t h,
                         std::size_t blocks, double* re, double* im)
 {
-    // w_{2h}^j stored below `split`; w_{4h}^j, j < h, all stored.
+    // w_{2h}^j kept below `split`; w_{4h}^j, j < h, all kept.
     const double* const ur = level_of(root_re, h);
     const double* const ui = level_of(root_im, h);
     const double* const vr = level_of(root_re, 2 * h);
