@@ -296,65 +296,6 @@ DFTMUL_ALWAYS_INLINE void forward_four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T
     p3i = e1i * vc - e1r * vs;
 }
 
-// The butterflies of forward_two_levels for j < count in one block of 4 q
-// points, whose quarters start at (r0, i0) to (r3, i3): the quarters as
-// separate pointers, so that the compiler may run several j at once in SIMD
-// lanes (the roundings of every lane are those of the scalar code). The
-// root of level h at (ur, ui) and that of j + q turned from it; the root of
-// level h/2 at (vr, vi), turned if TURNED.
-template <bool TURNED>
-DFTMUL_ALWAYS_INLINE void forward_two_levels_body(
-    const double* __restrict ur, const double* __restrict ui, const double* __restrict vr,
-    const double* __restrict vi, std::size_t count, double* __restrict r0, double* __restrict i0,
-    double* __restrict r1, double* __restrict i1, double* __restrict r2, double* __restrict i2,
-    double* __restrict r3, double* __restrict i3)
-{
-    for (std::size_t j = 0; j < count; ++j) {
-        double p0r = r0[j];
-        double p0i = i0[j];
-        double p1r = r1[j];
-        double p1i = i1[j];
-        double p2r = r2[j];
-        double p2i = i2[j];
-        double p3r = r3[j];
-        double p3i = i3[j];
-        const double vc = TURNED ? 0.0 - vi[j] : vr[j];
-        const double vs = TURNED ? vr[j] : vi[j];
-        forward_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, ur[j], ui[j], vc, vs);
-        r0[j] = p0r;
-        i0[j] = p0i;
-        r1[j] = p1r;
-        i1[j] = p1i;
-        r2[j] = p2r;
-        i2[j] = p2i;
-        r3[j] = p3r;
-        i3[j] = p3i;
-    }
-}
-
-// The two instances, each built for the baseline and for AVX2.
-DFTMUL_WIDE_KERNEL
-void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
-                              const double* __restrict vr, const double* __restrict vi,
-                              std::size_t count, double* __restrict r0, double* __restrict i0,
-                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
-                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
-{
-    forward_two_levels_body<false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
-}
-
-DFTMUL_WIDE_KERNEL
-void forward_two_levels_block_turned(const double* __restrict ur, const double* __restrict ui,
-                                     const double* __restrict vr, const double* __restrict vi,
-                                     std::size_t count, double* __restrict r0,
-                                     double* __restrict i0, double* __restrict r1,
-                                     double* __restrict i1, double* __restrict r2,
-                                     double* __restrict i2, double* __restrict r3,
-                                     double* __restrict i3)
-{
-    forward_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
-}
-
 #if defined(__GNUC__)
 // Four doubles, in GCC's and Clang's vector extension: the compiler maps
 // them to a SIMD register where the target has one that wide, and to
@@ -437,7 +378,7 @@ DFTMUL_ALWAYS_INLINE void store_blocks_of_two(const Lanes& even, const Lanes& od
 
 // The last level of decimation in frequency, h = 1, on `blocks` blocks of
 // two points, by the level's one root as the table keeps it (w_2^0 = 1);
-// four blocks at a time where there are four, as forward_blocks_of_four.
+// four blocks at a time where there are four, as blocks_of_four.
 DFTMUL_WIDE_KERNEL
 void forward_level_one(const double* __restrict root_re, const double* __restrict root_im,
                        std::size_t blocks, double* __restrict re, double* __restrict im)
@@ -459,111 +400,6 @@ void forward_level_one(const double* __restrict root_re, const double* __restric
 #endif
     for (; b < blocks; ++b) {
         forward_two(re[2 * b], im[2 * b], re[2 * b + 1], im[2 * b + 1], wc, ws);
-    }
-}
-
-// Two levels on many short blocks (a quarter of at most SHORT_QUARTER
-// points, whose roots are all kept): the loop over the blocks inside one
-// kernel, and the quarter's length a constant that the compiler unrolls.
-// With a call per block, the last four levels of a transform took two
-// thirds of the time of all twelve that run in the cache.
-constexpr std::size_t SHORT_QUARTER = 8;
-
-template <std::size_t Q>
-DFTMUL_ALWAYS_INLINE void forward_short_blocks(const double* __restrict ur,
-                                               const double* __restrict ui,
-                                               const double* __restrict vr,
-                                               const double* __restrict vi, std::size_t blocks,
-                                               double* __restrict re, double* __restrict im)
-{
-    for (std::size_t b = 0; b < blocks; ++b) {
-        double* const r = re + 4 * Q * b;
-        double* const i = im + 4 * Q * b;
-        forward_two_levels_body<false>(ur, ui, vr, vi, Q, r, i, r + Q, i + Q, r + 2 * Q, i + 2 * Q,
-                                       r + 3 * Q, i + 3 * Q);
-    }
-}
-
-// forward_short_blocks<1>: blocks of four points (h = 2), four blocks at a
-// time where there are four, each point in the lanes of a vector (a
-// transposition on the way in and out). Within one block the levels pair
-// neighbouring points, which no SIMD lane can, and the scalar code took three
-// times as long per butterfly as longer quarters.
-DFTMUL_ALWAYS_INLINE void forward_blocks_of_four(const double* __restrict ur,
-                                                 const double* __restrict ui,
-                                                 const double* __restrict vr,
-                                                 const double* __restrict vi, std::size_t blocks,
-                                                 double* __restrict re, double* __restrict im)
-{
-    std::size_t b = 0;
-#if defined(__GNUC__)
-    const Lanes uc = {ur[0], ur[0], ur[0], ur[0]};
-    const Lanes us = {ui[0], ui[0], ui[0], ui[0]};
-    const Lanes vc = {vr[0], vr[0], vr[0], vr[0]};
-    const Lanes vs = {vi[0], vi[0], vi[0], vi[0]};
-    for (; b + 4 <= blocks; b += 4) {
-        Lanes p0r, p1r, p2r, p3r, p0i, p1i, p2i, p3i;
-        load_blocks_of_four(re + 4 * b, p0r, p1r, p2r, p3r);
-        load_blocks_of_four(im + 4 * b, p0i, p1i, p2i, p3i);
-        forward_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
-        store_blocks_of_four(p0r, p1r, p2r, p3r, re + 4 * b);
-        store_blocks_of_four(p0i, p1i, p2i, p3i, im + 4 * b);
-    }
-#endif
-    forward_short_blocks<1>(ur, ui, vr, vi, blocks - b, re + 4 * b, im + 4 * b);
-}
-
-DFTMUL_WIDE_KERNEL
-void forward_two_levels_short(const double* __restrict ur, const double* __restrict ui,
-                              const double* __restrict vr, const double* __restrict vi,
-                              std::size_t q, std::size_t blocks, double* __restrict re,
-                              double* __restrict im)
-{
-    switch (q) {
-    case 1:
-        forward_blocks_of_four(ur, ui, vr, vi, blocks, re, im);
-        break;
-    case 2:
-        forward_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
-        break;
-    case 4:
-        forward_short_blocks<4>(ur, ui, vr, vi, blocks, re, im);
-        break;
-    default:
-        forward_short_blocks<SHORT_QUARTER>(ur, ui, vr, vi, blocks, re, im);
-        break;
-    }
-}
-
-// Two levels of decimation in frequency at once, h and h/2, on `blocks`
-// blocks of 2h points (h >= 2): the same butterflies as a level h followed
-// by a level h/2, each rounded as there, with one pass over the data
-// instead of two. For j < h/2 the points j, j + h/2, j + h, j + 3h/2: level
-// h pairs the first with the third and the second with the fourth, level
-// h/2 the first with the second and the third with the fourth.
-void forward_two_levels(const double* root_re, const double* root_im, std::size_t h,
-                        std::size_t blocks, double* re, double* im)
-{
-    const std::size_t q = h / 2;
-    // w_{2h}^j, j < q, all kept; w_h^j kept below `split`.
-    const double* const ur = level_of(root_re, h);
-    const double* const ui = level_of(root_im, h);
-    const double* const vr = level_of(root_re, q);
-    const double* const vi = level_of(root_im, q);
-    if (q <= SHORT_QUARTER) {
-        forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
-        return;
-    }
-    const std::size_t split = long_fft_kept_roots(q);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        double* const r = re + 2 * h * b;
-        double* const i = im + 2 * h * b;
-        forward_two_levels_block(ur, ui, vr, vi, split, r, i, r + q, i + q, r + h, i + h, r + h + q,
-                                 i + h + q);
-        const std::size_t s = split;
-        forward_two_levels_block_turned(ur + s, ui + s, vr, vi, q - s, r + s, i + s, r + q + s,
-                                        i + q + s, r + h + s, i + h + s, r + h + q + s,
-                                        i + h + q + s);
     }
 }
 
@@ -607,18 +443,56 @@ DFTMUL_ALWAYS_INLINE void inverse_four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T
     p1i = q1i + u3i;
 }
 
-// The butterflies of inverse_two_levels for j < count in one block of 4 h
-// points, whose quarters start at (r0, i0) to (r3, i3) (separate pointers,
-// as for forward_two_levels_body). The root of level h at (ur, ui), turned
-// if TURNED; that of level 2h at (vr, vi), and that of j + h turned from
-// it.
-template <bool TURNED>
-DFTMUL_ALWAYS_INLINE void inverse_two_levels_body(
-    const double* __restrict ur, const double* __restrict ui, const double* __restrict vr,
-    const double* __restrict vi, std::size_t count, double* __restrict r0, double* __restrict i0,
-    double* __restrict r1, double* __restrict i1, double* __restrict r2, double* __restrict i2,
-    double* __restrict r3, double* __restrict i3)
+// Two levels on many short blocks (a quarter of at most SHORT_QUARTER
+// points, whose roots are all kept), forward or inverse: the loop over the
+// blocks inside one kernel, and the quarter's length a constant that the
+// compiler unrolls. With a call per block, the last four levels of a
+// transform took two thirds of the time of all twelve that run in the
+// cache.
+constexpr std::size_t SHORT_QUARTER = 8;
+
+// The two directions' butterflies, for the templates below; the table
+// halves the roots of level h/2 (forward) or of level h (inverse), which
+// are the second or the first that `four` takes.
+struct Forward {
+    static constexpr bool TURNS_FIRST = false;
+    template <typename T>
+    static DFTMUL_ALWAYS_INLINE void four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T& p2i, T& p3r,
+                                          T& p3i, const T& uc, const T& us, const T& vc,
+                                          const T& vs)
+    {
+        forward_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
+    }
+};
+
+struct Inverse {
+    static constexpr bool TURNS_FIRST = true;
+    template <typename T>
+    static DFTMUL_ALWAYS_INLINE void four(T& p0r, T& p0i, T& p1r, T& p1i, T& p2r, T& p2i, T& p3r,
+                                          T& p3i, const T& uc, const T& us, const T& vc,
+                                          const T& vs)
+    {
+        inverse_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
+    }
+};
+
+// The butterflies of two levels for j < count in one block of four
+// quarters, which start at (r0, i0) to (r3, i3): the quarters as separate
+// pointers, so that the compiler may run several j at once in SIMD lanes
+// (the roundings of every lane are those of the scalar code). The roots of
+// the two levels at (ur, ui) and (vr, vi), as Direction::four takes them;
+// the halved one turned if TURNED.
+template <typename Direction, bool TURNED>
+DFTMUL_ALWAYS_INLINE void two_levels_body(const double* __restrict ur, const double* __restrict ui,
+                                          const double* __restrict vr, const double* __restrict vi,
+                                          std::size_t count, double* __restrict r0,
+                                          double* __restrict i0, double* __restrict r1,
+                                          double* __restrict i1, double* __restrict r2,
+                                          double* __restrict i2, double* __restrict r3,
+                                          double* __restrict i3)
 {
+    constexpr bool TURN_U = TURNED && Direction::TURNS_FIRST;
+    constexpr bool TURN_V = TURNED && !Direction::TURNS_FIRST;
     for (std::size_t j = 0; j < count; ++j) {
         double p0r = r0[j];
         double p0i = i0[j];
@@ -628,9 +502,11 @@ DFTMUL_ALWAYS_INLINE void inverse_two_levels_body(
         double p2i = i2[j];
         double p3r = r3[j];
         double p3i = i3[j];
-        const double uc = TURNED ? 0.0 - ui[j] : ur[j];
-        const double us = TURNED ? ur[j] : ui[j];
-        inverse_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vr[j], vi[j]);
+        const double uc = TURN_U ? 0.0 - ui[j] : ur[j];
+        const double us = TURN_U ? ur[j] : ui[j];
+        const double vc = TURN_V ? 0.0 - vi[j] : vr[j];
+        const double vs = TURN_V ? vr[j] : vi[j];
+        Direction::four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
         r0[j] = p0r;
         i0[j] = p0i;
         r1[j] = p1r;
@@ -642,6 +518,29 @@ DFTMUL_ALWAYS_INLINE void inverse_two_levels_body(
     }
 }
 
+// The two instances, each built for the baseline and for AVX2.
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_block(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t count, double* __restrict r0, double* __restrict i0,
+                              double* __restrict r1, double* __restrict i1, double* __restrict r2,
+                              double* __restrict i2, double* __restrict r3, double* __restrict i3)
+{
+    two_levels_body<Forward, false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_block_turned(const double* __restrict ur, const double* __restrict ui,
+                                     const double* __restrict vr, const double* __restrict vi,
+                                     std::size_t count, double* __restrict r0,
+                                     double* __restrict i0, double* __restrict r1,
+                                     double* __restrict i1, double* __restrict r2,
+                                     double* __restrict i2, double* __restrict r3,
+                                     double* __restrict i3)
+{
+    two_levels_body<Forward, true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+}
+
 DFTMUL_WIDE_KERNEL
 void inverse_two_levels_block(const double* __restrict ur, const double* __restrict ui,
                               const double* __restrict vr, const double* __restrict vi,
@@ -649,7 +548,7 @@ void inverse_two_levels_block(const double* __restrict ur, const double* __restr
                               double* __restrict r1, double* __restrict i1, double* __restrict r2,
                               double* __restrict i2, double* __restrict r3, double* __restrict i3)
 {
-    inverse_two_levels_body<false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+    two_levels_body<Inverse, false>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
 }
 
 DFTMUL_WIDE_KERNEL
@@ -661,32 +560,33 @@ void inverse_two_levels_block_turned(const double* __restrict ur, const double* 
                                      double* __restrict i2, double* __restrict r3,
                                      double* __restrict i3)
 {
-    inverse_two_levels_body<true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
+    two_levels_body<Inverse, true>(ur, ui, vr, vi, count, r0, i0, r1, i1, r2, i2, r3, i3);
 }
 
-// inverse_two_levels on many short blocks (h at most SHORT_QUARTER), as
-// forward_two_levels_short.
-template <std::size_t H>
-DFTMUL_ALWAYS_INLINE void inverse_short_blocks(const double* __restrict ur,
-                                               const double* __restrict ui,
-                                               const double* __restrict vr,
-                                               const double* __restrict vi, std::size_t blocks,
-                                               double* __restrict re, double* __restrict im)
+template <typename Direction, std::size_t Q>
+DFTMUL_ALWAYS_INLINE void short_blocks(const double* __restrict ur, const double* __restrict ui,
+                                       const double* __restrict vr, const double* __restrict vi,
+                                       std::size_t blocks, double* __restrict re,
+                                       double* __restrict im)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
-        double* const r = re + 4 * H * b;
-        double* const i = im + 4 * H * b;
-        inverse_two_levels_body<false>(ur, ui, vr, vi, H, r, i, r + H, i + H, r + 2 * H, i + 2 * H,
-                                       r + 3 * H, i + 3 * H);
+        double* const r = re + 4 * Q * b;
+        double* const i = im + 4 * Q * b;
+        two_levels_body<Direction, false>(ur, ui, vr, vi, Q, r, i, r + Q, i + Q, r + 2 * Q,
+                                          i + 2 * Q, r + 3 * Q, i + 3 * Q);
     }
 }
 
-// inverse_short_blocks<1> four blocks at a time, as forward_blocks_of_four.
-DFTMUL_ALWAYS_INLINE void inverse_blocks_of_four(const double* __restrict ur,
-                                                 const double* __restrict ui,
-                                                 const double* __restrict vr,
-                                                 const double* __restrict vi, std::size_t blocks,
-                                                 double* __restrict re, double* __restrict im)
+// short_blocks<Direction, 1>: blocks of four points, four blocks at a time
+// where there are four, each point in the lanes of a vector (a
+// transposition on the way in and out). Within one block the levels pair
+// neighbouring points, which no SIMD lane can, and the scalar code took
+// three times as long per butterfly as longer quarters.
+template <typename Direction>
+DFTMUL_ALWAYS_INLINE void blocks_of_four(const double* __restrict ur, const double* __restrict ui,
+                                         const double* __restrict vr, const double* __restrict vi,
+                                         std::size_t blocks, double* __restrict re,
+                                         double* __restrict im)
 {
     std::size_t b = 0;
 #if defined(__GNUC__)
@@ -698,12 +598,45 @@ DFTMUL_ALWAYS_INLINE void inverse_blocks_of_four(const double* __restrict ur,
         Lanes p0r, p1r, p2r, p3r, p0i, p1i, p2i, p3i;
         load_blocks_of_four(re + 4 * b, p0r, p1r, p2r, p3r);
         load_blocks_of_four(im + 4 * b, p0i, p1i, p2i, p3i);
-        inverse_four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
+        Direction::four(p0r, p0i, p1r, p1i, p2r, p2i, p3r, p3i, uc, us, vc, vs);
         store_blocks_of_four(p0r, p1r, p2r, p3r, re + 4 * b);
         store_blocks_of_four(p0i, p1i, p2i, p3i, im + 4 * b);
     }
 #endif
-    inverse_short_blocks<1>(ur, ui, vr, vi, blocks - b, re + 4 * b, im + 4 * b);
+    short_blocks<Direction, 1>(ur, ui, vr, vi, blocks - b, re + 4 * b, im + 4 * b);
+}
+
+// quarter: q of forward_two_levels, h of inverse_two_levels.
+template <typename Direction>
+DFTMUL_ALWAYS_INLINE void two_levels_short(const double* __restrict ur, const double* __restrict ui,
+                                           const double* __restrict vr, const double* __restrict vi,
+                                           std::size_t quarter, std::size_t blocks,
+                                           double* __restrict re, double* __restrict im)
+{
+    switch (quarter) {
+    case 1:
+        blocks_of_four<Direction>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 2:
+        short_blocks<Direction, 2>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    case 4:
+        short_blocks<Direction, 4>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    default:
+        short_blocks<Direction, SHORT_QUARTER>(ur, ui, vr, vi, blocks, re, im);
+        break;
+    }
+}
+
+// The two instances, each built for the baseline and for AVX2.
+DFTMUL_WIDE_KERNEL
+void forward_two_levels_short(const double* __restrict ur, const double* __restrict ui,
+                              const double* __restrict vr, const double* __restrict vi,
+                              std::size_t q, std::size_t blocks, double* __restrict re,
+                              double* __restrict im)
+{
+    two_levels_short<Forward>(ur, ui, vr, vi, q, blocks, re, im);
 }
 
 DFTMUL_WIDE_KERNEL
@@ -712,19 +645,38 @@ void inverse_two_levels_short(const double* __restrict ur, const double* __restr
                               std::size_t h, std::size_t blocks, double* __restrict re,
                               double* __restrict im)
 {
-    switch (h) {
-    case 1:
-        inverse_blocks_of_four(ur, ui, vr, vi, blocks, re, im);
-        break;
-    case 2:
-        inverse_short_blocks<2>(ur, ui, vr, vi, blocks, re, im);
-        break;
-    case 4:
-        inverse_short_blocks<4>(ur, ui, vr, vi, blocks, re, im);
-        break;
-    default:
-        inverse_short_blocks<SHORT_QUARTER>(ur, ui, vr, vi, blocks, re, im);
-        break;
+    two_levels_short<Inverse>(ur, ui, vr, vi, h, blocks, re, im);
+}
+
+// Two levels of decimation in frequency at once, h and h/2, on `blocks`
+// blocks of 2h points (h >= 2): the same butterflies as a level h followed
+// by a level h/2, each rounded as there, with one pass over the data
+// instead of two. For j < h/2 the points j, j + h/2, j + h, j + 3h/2: level
+// h pairs the first with the third and the second with the fourth, level
+// h/2 the first with the second and the third with the fourth.
+void forward_two_levels(const double* root_re, const double* root_im, std::size_t h,
+                        std::size_t blocks, double* re, double* im)
+{
+    const std::size_t q = h / 2;
+    // w_{2h}^j, j < q, all kept; w_h^j kept below `split`.
+    const double* const ur = level_of(root_re, h);
+    const double* const ui = level_of(root_im, h);
+    const double* const vr = level_of(root_re, q);
+    const double* const vi = level_of(root_im, q);
+    if (q <= SHORT_QUARTER) {
+        forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
+        return;
+    }
+    const std::size_t split = long_fft_kept_roots(q);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        double* const r = re + 2 * h * b;
+        double* const i = im + 2 * h * b;
+        forward_two_levels_block(ur, ui, vr, vi, split, r, i, r + q, i + q, r + h, i + h, r + h + q,
+                                 i + h + q);
+        const std::size_t s = split;
+        forward_two_levels_block_turned(ur + s, ui + s, vr, vi, q - s, r + s, i + s, r + q + s,
+                                        i + q + s, r + h + s, i + h + s, r + h + q + s,
+                                        i + h + q + s);
     }
 }
 
