@@ -134,13 +134,7 @@ void explain_distance(const Workspace& ws, const Convolution& convolution, std::
     // 2 * pi to a double's precision.
     constexpr double TWO_PI = 6.283185307179586;
     const std::int32_t n = ws.transform_size;
-    double largest = 0.0;
-    for (std::int32_t k = 0; k < n; ++k) {
-        const double distance = ws.coefficients[at(k)] - static_cast<double>(convolution[at(k)]);
-        const double magnitude = distance < 0.0 ? -distance : distance;
-        // Also a NaN (no number) counts as the largest.
-        largest = magnitude > largest || magnitude != magnitude ? magnitude : largest;
-    }
+    const double largest = distance_from_convolution(ws, convolution).largest;
     const std::int64_t s1 = digit_squares(ws.digits1, ws.length1);
     const std::int64_t s2 = digit_squares(ws.digits2, ws.length2);
     const double gap = ws.two_pi - TWO_PI;

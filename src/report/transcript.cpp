@@ -358,24 +358,6 @@ void explain_wrap(const Workspace& ws, WrappedOutput& out)
          list_text(folded.data(), half, true, wrapped.data())});
 }
 
-// The largest distance of a coefficient from the nearest whole number.
-double distance_from_whole(const Workspace& ws)
-{
-    double largest = 0.0;
-    for (std::int32_t k = 0; k < ws.transform_size; ++k) {
-        const double value = ws.coefficients[static_cast<std::size_t>(k)];
-        std::int64_t nearest = 0;
-        if (!round_to_integer(value, nearest)) {
-            return value;
-        }
-        // Exact: both are below 2^53 and within 1/2 of each other.
-        const double distance = value - static_cast<double>(nearest);
-        const double magnitude = distance < 0.0 ? -distance : distance;
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    return largest;
-}
-
 void explain_part(const Workspace& ws, const ReportStyle& style, int part, WrappedOutput& out)
 {
     const std::int32_t n = ws.transform_size;
@@ -471,8 +453,18 @@ void explain_part(const Workspace& ws, const ReportStyle& style, int part, Wrapp
         std::array<char, LIST_TEXT_CAPACITY> list;
         say(out, Text::explain_coefficients,
             {list_text(convolution.data(), n, false, list.data())});
-        const double distance = distance_from_whole(ws);
-        const RealText distance_text(distance);
+        // Every real lies within 1/2 of some whole number: the distance that
+        // decides the rounding is the one from the convolution.
+        const ConvolutionDistance off = distance_from_convolution(ws, convolution);
+        if (off.wrong > 0) {
+            const RealText largest_text(off.largest);
+            say(out, Text::explain_rounds_wrong,
+                {unsigned_text(largest_text), IntegerText(off.wrong), IntegerText(n)});
+            break;
+        }
+        // No coefficient rounds wrongly, so its nearest whole number is its
+        // convolution entry: the distance from either is the same.
+        const RealText distance_text(off.largest);
         if (closed) {
             say(out, Text::explain_not_whole_closed, {unsigned_text(distance_text)});
         } else if (std::string_view(distance_text) == "+0.0000000000") {

@@ -159,3 +159,22 @@ void convolve_digits(const Workspace& ws, Convolution& convolution)
         convolution[at(k)] = sum;
     }
 }
+
+ConvolutionDistance distance_from_convolution(const Workspace& ws, const Convolution& convolution)
+{
+    ConvolutionDistance found;
+    for (std::int32_t k = 0; k < ws.transform_size; ++k) {
+        const double value = ws.coefficients[at(k)];
+        // One rounding, far below the tenth decimal the distance is printed to.
+        const double distance = value - static_cast<double>(convolution[at(k)]);
+        const double magnitude = distance < 0.0 ? -distance : distance;
+        // A NaN compares false, so the test keeps it as the largest.
+        found.largest =
+            magnitude > found.largest || magnitude != magnitude ? magnitude : found.largest;
+        std::int64_t rounded = 0;
+        if (!round_to_integer(value, rounded) || rounded != convolution[at(k)]) {
+            ++found.wrong;
+        }
+    }
+    return found;
+}

@@ -73,3 +73,14 @@ void carry_product(Workspace& ws);
 // for k = 0 to N - 1 (at most 64 * 81 each).
 using Convolution = std::array<std::int64_t, VECTOR_CAPACITY>;
 void convolve_digits(const Workspace& ws, Convolution& convolution);
+
+// How far the coefficients of a computed run lie from their exact
+// convolution: the largest distance |coefficient[k] - convolution[k]| (a
+// NaN when a coefficient is no number), and how many coefficients round, as
+// round_to_integer rounds, to a number other than their convolution (one
+// that cannot be rounded counts as well).
+struct ConvolutionDistance {
+    double largest = 0.0;
+    std::int32_t wrong = 0;
+};
+ConvolutionDistance distance_from_convolution(const Workspace& ws, const Convolution& convolution);

@@ -10,8 +10,10 @@ to the last bit; N = 4 to 128; the direct sums and --fft):
 - A[1] = a(w[1]) worked out and the table's sum of the roots add up to what
   the text says; under --fft every stage's values at the nodes against a
   model of the butterflies in Python, the last stage being the printed block;
-- --explain --product: the largest distance from the convolution and the
-  number of wrongly rounded coefficients (Python integers);
+- the coefficients' explanation, with and without --product, direct and
+  --fft, in both languages: the largest distance from the convolution and
+  the number of wrongly rounded coefficients (Python integers), no wrong
+  rounding claimed where there is none; the same in --product's block;
 - every explanation line, -q --explain line and --help line fits 79 columns,
   in both languages;
 - --numpy's script passes under numpy, and fails with one printed value
@@ -234,27 +236,70 @@ def check_runs(program):
     return failures
 
 
+# What the coefficients' explanation says about their rounding, in either
+# language: the largest distance from the convolution and the number that
+# round wrongly; or, when none does, the distance from a whole number.
+ROUNDS_WRONG = {"en": r"lie up to (\S+) from the convolution, and (\d+) of (\d+) coefficients "
+                      r"round to the wrong number",
+                "de": r"liegen bis zu (\S+) von der Faltung entfernt, und (\d+) von (\d+) "
+                      r"Koeffizienten runden zur falschen Zahl"}
+ROUNDS_RIGHT = {"en": r"Every coefficient lies within (\S+) of a whole number|"
+                      r"every coefficient is a whole number to ten decimals()",
+                "de": r"Jeder Koeffizient liegt höchstens (\S+) von einer ganzen Zahl|"
+                      r"ist jeder Koeffizient auf zehn Dezimalen eine ganze Zahl()"}
+
+
 def check_distance(program):
     failures = []
     for m1, m2, turn in [(P64, E64, "6.28"), ("99", "99", "7"), ("12", "34", None),
-                         (P64[:20], E64[:30], "6.2832")]:
-        arguments = ["--lang=en", "--explain", "--product"] + ([f"--two-pi={turn}"] if turn else [])
-        out = run(program, arguments + [m1, m2])
-        coefficients = [float(c) for c in blocks(out)[5]]
-        n = len(coefficients)
-        a = [int(d) for d in reversed(m1)] + [0] * n
-        b = [int(d) for d in reversed(m2)] + [0] * n
-        exact = [sum(a[j] * b[k - j] for j in range(k + 1)) for k in range(n)]
-        largest = max(abs(x - c) for x, c in zip(coefficients, exact))
-        wrong = sum(int(math.floor(abs(x) + 0.5)) * (1 if x >= 0 else -1) != c
-                    for x, c in zip(coefficients, exact))
+                         (P64[:20], E64[:30], "6.2832"), (P64, E64, TWO_PI)]:
+        for product in (False, True):
+            for fft in (False, True):
+                for language in ("en", "de"):
+                    options = ((["--product"] if product else []) + (["--fft"] if fft else []) +
+                               ([f"--two-pi={turn}"] if turn else []))
+                    name = " ".join([language] + options + [m1[:8], m2[:8]])
+                    arguments = [f"--lang={language}", "--explain"] + options
+                    out = run(program, arguments + [m1, m2])
+                    failures += check_rounding(name, language, product, m1, m2, out)
+    return failures
+
+
+def check_rounding(name, language, product, m1, m2, out):
+    """The explanation's distance and count against the printed coefficients
+    and the convolution in Python integers."""
+    failures = []
+    coefficients = [float(c) for c in blocks(out)[5]]
+    n = len(coefficients)
+    a = [int(d) for d in reversed(m1)] + [0] * n
+    b = [int(d) for d in reversed(m2)] + [0] * n
+    exact = [sum(a[j] * b[k - j] for j in range(k + 1)) for k in range(n)]
+    largest = max(abs(x - c) for x, c in zip(coefficients, exact))
+    wrong = sum(int(math.floor(abs(x) + 0.5)) * (1 if x >= 0 else -1) != c
+                for x, c in zip(coefficients, exact))
+    text = paragraphs(out)
+    said_wrong = re.search(ROUNDS_WRONG[language], text)
+    said_right = re.search(ROUNDS_RIGHT[language], text)
+    if wrong:
+        if not said_wrong or said_right:
+            failures.append(f"{name}: {wrong} round wrongly, the text does not say so")
+        elif (abs(float(said_wrong.group(1)) - largest) > 2 * HALF or
+              (int(said_wrong.group(2)), int(said_wrong.group(3))) != (wrong, n)):
+            failures.append(f"{name}: the text says {said_wrong.group(0)}; from the printed "
+                            f"coefficients {largest:.10f}, {wrong} of {n}")
+    elif said_wrong or not said_right:
+        failures.append(f"{name}: none rounds wrongly, the text says otherwise")
+    elif abs(float(said_right.group(1) or "0") - largest) > 2 * HALF:
+        failures.append(f"{name}: the text says {said_right.group(0)}, the printed coefficients "
+                        f"lie up to {largest:.10f} from the convolution")
+    if product and language == "en":
         said = re.search(r"lie at most (\S+) from their exact convolution, and (\d+) of (\d+) round",
-                         paragraphs(out))
+                         text)
         if not said:
-            failures.append(f"{m1} {m2} {turn}: no distance from the convolution")
+            failures.append(f"{name}: no distance from the convolution in the product block")
         elif abs(float(said.group(1)) - largest) > 2 * HALF or int(said.group(2)) != wrong:
-            failures.append(f"{m1} {m2} {turn}: distance {said.group(1)}, {said.group(2)} wrong; "
-                            f"from the printed coefficients {largest:.10f}, {wrong} wrong")
+            failures.append(f"{name}: product block: distance {said.group(1)}, {said.group(2)} "
+                            f"wrong; from the printed coefficients {largest:.10f}, {wrong} wrong")
     return failures
 
 
