@@ -304,9 +304,9 @@ TEST(Page, CarriesAreTheProductBlocks)
             const std::size_t k_index = static_cast<std::size_t>(k);
             const std::int64_t sum = rounded[k_index] + carries[k_index];
             std::ostringstream step;
-            step << " gerundet " << rounded[k_index] << ", Uebertrag " << carries[k_index]
-                 << " dazu: " << sum << ", Ziffer " << sum - 10 * carries[k_index + 1]
-                 << ", Uebertrag " << carries[k_index + 1];
+            step << " gerundet " << rounded[k_index] << ", dazu " << carries[k_index] << ": " << sum
+                 << ", Ziffer " << sum - 10 * carries[k_index + 1] << ", Uebertrag "
+                 << carries[k_index + 1];
             std::ostringstream index;
             index << "[" << k << "]=";
             EXPECT_TRUE(line.starts_with(index.str()) && line.ends_with(step.str()))

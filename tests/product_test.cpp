@@ -148,33 +148,33 @@ TEST(CarryProduct, ReportShowsEveryStepTheProductAndTheCheck)
     } table[] = {
         {{7.9999933661, 9.9999927026, 3.0000066340, 0.0000006634},
          "\nProdukt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)\n"
-         "[0]=+7.9999933661 gerundet 8, Uebertrag 0 dazu: 8, Ziffer 8, Uebertrag 0\n"
-         "[1]=+9.9999927026 gerundet 10, Uebertrag 0 dazu: 10, Ziffer 0, Uebertrag 1\n"
-         "[2]=+3.0000066340 gerundet 3, Uebertrag 1 dazu: 4, Ziffer 4, Uebertrag 0\n"
-         "[3]=+0.0000006634 gerundet 0, Uebertrag 0 dazu: 0, Ziffer 0, Uebertrag 0\n"
+         "[0]=+7.9999933661 gerundet 8, dazu 0: 8, Ziffer 8, Uebertrag 0\n"
+         "[1]=+9.9999927026 gerundet 10, dazu 0: 10, Ziffer 0, Uebertrag 1\n"
+         "[2]=+3.0000066340 gerundet 3, dazu 1: 4, Ziffer 4, Uebertrag 0\n"
+         "[3]=+0.0000006634 gerundet 0, dazu 0: 0, Ziffer 0, Uebertrag 0\n"
          "Produkt: 408\n"
          "Probe (Schulmethode): 12 * 34 = 408, stimmt\n"},
         {{-2.5, 0.0, 0.0, 12.0},
          "\nProdukt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)\n"
-         "[0]=-2.5000000000 gerundet -3, Uebertrag 0 dazu: -3, Ziffer 7, Uebertrag -1\n"
-         "[1]=+0.0000000000 gerundet 0, Uebertrag -1 dazu: -1, Ziffer 9, Uebertrag -1\n"
-         "[2]=+0.0000000000 gerundet 0, Uebertrag -1 dazu: -1, Ziffer 9, Uebertrag -1\n"
-         "[3]=+12.0000000000 gerundet 12, Uebertrag -1 dazu: 11, Ziffer 1, Uebertrag 1\n"
+         "[0]=-2.5000000000 gerundet -3, dazu 0: -3, Ziffer 7, Uebertrag -1\n"
+         "[1]=+0.0000000000 gerundet 0, dazu -1: -1, Ziffer 9, Uebertrag -1\n"
+         "[2]=+0.0000000000 gerundet 0, dazu -1: -1, Ziffer 9, Uebertrag -1\n"
+         "[3]=+12.0000000000 gerundet 12, dazu -1: 11, Ziffer 1, Uebertrag 1\n"
          "[4] Uebertrag 1: Ziffer 1, Uebertrag 0\n"
          "Produkt: 11997\n"
          "Probe (Schulmethode): 12 * 34 = 408, stimmt nicht\n"},
         {{0.0, 0.0, 0.0, -1.0},
          "\nProdukt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)\n"
-         "[0]=+0.0000000000 gerundet 0, Uebertrag 0 dazu: 0, Ziffer 0, Uebertrag 0\n"
-         "[1]=+0.0000000000 gerundet 0, Uebertrag 0 dazu: 0, Ziffer 0, Uebertrag 0\n"
-         "[2]=+0.0000000000 gerundet 0, Uebertrag 0 dazu: 0, Ziffer 0, Uebertrag 0\n"
-         "[3]=-1.0000000000 gerundet -1, Uebertrag 0 dazu: -1, Ziffer 9, Uebertrag -1\n"
+         "[0]=+0.0000000000 gerundet 0, dazu 0: 0, Ziffer 0, Uebertrag 0\n"
+         "[1]=+0.0000000000 gerundet 0, dazu 0: 0, Ziffer 0, Uebertrag 0\n"
+         "[2]=+0.0000000000 gerundet 0, dazu 0: 0, Ziffer 0, Uebertrag 0\n"
+         "[3]=-1.0000000000 gerundet -1, dazu 0: -1, Ziffer 9, Uebertrag -1\n"
          "Uebertrag -1 nach der letzten Stelle: das Produkt ist negativ\n"
          "Produkt: -1000\n"
          "Probe (Schulmethode): 12 * 34 = 408, stimmt nicht\n"},
         {{1.0, std::numeric_limits<double>::infinity(), 0.0, 0.0},
          "\nProdukt (Koeffizienten gerundet, Uebertrag von Stelle zu Stelle)\n"
-         "[0]=+1.0000000000 gerundet 1, Uebertrag 0 dazu: 1, Ziffer 1, Uebertrag 0\n"
+         "[0]=+1.0000000000 gerundet 1, dazu 0: 1, Ziffer 1, Uebertrag 0\n"
          "[1]=+inf nicht rundbar (keine Zahl oder Betrag ab 2^53)\n"
          "Produkt: keines\n"
          "Probe (Schulmethode): 12 * 34 = 408, stimmt nicht\n"},

@@ -14,8 +14,8 @@ to the last bit; N = 4 to 128; the direct sums and --fft):
   --fft, in both languages: the largest distance from the convolution and
   the number of wrongly rounded coefficients (Python integers), no wrong
   rounding claimed where there is none; the same in --product's block;
-- every explanation line, -q --explain line and --help line fits 79 columns,
-  in both languages;
+- every explanation line, product block step, -q --explain line and --help
+  line fits 79 columns, in both languages;
 - --numpy's script passes under numpy, and fails with one printed value
   changed (skipped, with a message, when numpy is missing).
 
@@ -303,6 +303,9 @@ def check_rounding(name, language, product, m1, m2, out):
     return failures
 
 
+STEP = re.compile(r"^\[\d+\]=\S+ (?:gerundet|rounded) ")
+
+
 def too_wide(text, what):
     return [f"{what}: {len(line)} columns: {line}" for line in text.splitlines() if len(line) > WIDTH]
 
@@ -314,6 +317,10 @@ def check_widths(program):
             out = run(program, [f"--lang={language}", "--explain", "--product"] + arguments)
             explained = "\n".join(line for line in out.splitlines() if line.startswith("#"))
             failures += too_wide(explained, f"{language} {' '.join(arguments)}"[:60])
+            # The product block's steps too, whose German labels once ran
+            # to 86 columns for the pi/e pair.
+            steps = "\n".join(line for line in out.splitlines() if STEP.match(line))
+            failures += too_wide(steps, f"{language} {' '.join(arguments)} product"[:60])
         failures += too_wide(run(program, [f"--lang={language}", "--help"]), f"{language} --help")
         for m1, m2 in [("9" * 20, "8" * 30), ("7" * 5000, "3" * 4000)]:
             out = run(program, [f"--lang={language}", "-q", "--explain", m1, m2])

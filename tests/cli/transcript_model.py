@@ -196,7 +196,7 @@ def product_block(run):
     carry = 0
     for k, (c, r) in enumerate(zip(run.coefficients, run.rounded())):
         total = r + carry
-        out += "[%d]=%+.10f gerundet %d, Uebertrag %d dazu: %d, Ziffer %d, Uebertrag %d\n" % (
+        out += "[%d]=%+.10f gerundet %d, dazu %d: %d, Ziffer %d, Uebertrag %d\n" % (
             k, c, r, carry, total, total % 10, total // 10)
         carry = total // 10
     k = run.n
