@@ -127,7 +127,7 @@ std::int64_t digit_squares(const DigitVector& digits, std::int32_t length)
 // The largest distance of a coefficient from its exact convolution, the
 // number that round to something else, and the estimate of that distance
 // |T - 2 pi| * (N - 1) / N * sqrt(s1 * s2) / 3 (s1, s2 the sums of the
-// digits' squares), as the documentation derives it.
+// digits' squares) for the direct sums, as the documentation derives it.
 void explain_distance(const Workspace& ws, const Convolution& convolution, std::int32_t wrong,
                       WrappedOutput& out)
 {
@@ -150,7 +150,9 @@ void explain_distance(const Workspace& ws, const Convolution& convolution, std::
         }
         return text;
     };
-    say(out, Text::explain_distance,
+    // The estimate follows the direct sums' errors; the butterflies combine
+    // the roots in another way, which the text says under --fft.
+    say(out, ws.fft ? Text::explain_distance_fft : Text::explain_distance,
         {unsigned_text(largest_text), IntegerText(wrong), IntegerText(n),
          unsigned_text(estimate_text), IntegerText(s1), IntegerText(s2)});
 }

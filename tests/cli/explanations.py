@@ -262,6 +262,13 @@ def check_distance(program):
                     arguments = [f"--lang={language}", "--explain"] + options
                     out = run(program, arguments + [m1, m2])
                     failures += check_rounding(name, language, product, m1, m2, out)
+                    # The estimate is the direct sums'; under --fft the text
+                    # says so.
+                    direct = {"en": "For the direct sums an estimate",
+                              "de": "Für die direkten Summen ist eine Schätzung"}[language]
+                    if product and (direct in paragraphs(out)) != fft:
+                        failures.append(f"{name}: the estimate is {'not ' * fft}said to be "
+                                        "the direct sums'")
     return failures
 
 
