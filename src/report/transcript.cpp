@@ -270,6 +270,129 @@ void explain_forward(const Workspace& ws, WrappedOutput& out)
     say(out, Text::explain_forward_fft, {sum_terms, direct_text, fft_text});
 }
 
+// The printed decimals of a real as an integer count of 10^-10: "+5.0000132680"
+// gives 50000132680. Every printed real of a run is below 2^21 in magnitude,
+// so the count stays below 2^55.
+std::int64_t printed_tenths(const RealText& real)
+{
+    const std::string_view text = real;
+    std::int64_t count = 0;
+    for (const char c : text.substr(1)) {
+        if (c != '.') {
+            count = 10 * count + (c - '0');
+        }
+    }
+    return text.front() == '-' ? -count : count;
+}
+
+// 10^10, the scale of printed_tenths.
+constexpr std::int64_t TENTHS = 10000000000;
+
+// An exact product of two printed reals: whole * 10^-10 + rest * 10^-20,
+// 0 <= rest < 10^10.
+struct ExactProduct {
+    std::int64_t whole = 0;
+    std::int64_t rest = 0;
+};
+
+// x * y exactly, for |x| < 2^55 and |y| <= 10^10 (a root's cosine or sine)
+// counted in 10^-10: the product has up to 20 decimals and passes 2^64, so
+// it is formed from pieces that do not.
+ExactProduct exact_product(std::int64_t x, std::int64_t y)
+{
+    const std::uint64_t ux = static_cast<std::uint64_t>(x < 0 ? -x : x);
+    const std::uint64_t uy = static_cast<std::uint64_t>(y < 0 ? -y : y);
+    constexpr std::uint64_t SCALE = TENTHS;
+    constexpr std::uint64_t HALF_SCALE = 100000;  // 10^5, squared SCALE
+    // ux * uy = (x_high * SCALE + x_low) * (y_high * HALF_SCALE + y_low).
+    const std::uint64_t x_high = ux / SCALE;
+    const std::uint64_t x_low = ux % SCALE;
+    const std::uint64_t y_high = uy / HALF_SCALE;
+    const std::uint64_t y_low = uy % HALF_SCALE;
+    // x_low * y_high * HALF_SCALE, split at SCALE: below 10^15 each.
+    const std::uint64_t middle = x_low * y_high;
+    std::uint64_t whole = x_high * uy + middle / HALF_SCALE;
+    std::uint64_t rest = (middle % HALF_SCALE) * HALF_SCALE + x_low * y_low;
+    whole += rest / SCALE;
+    rest %= SCALE;
+    ExactProduct product{static_cast<std::int64_t>(whole), static_cast<std::int64_t>(rest)};
+    if ((x < 0) != (y < 0) && (whole != 0 || rest != 0)) {
+        // -(w + r) = (-w - 1) + (1 - r), keeping the rest non-negative.
+        product.whole = rest != 0 ? -product.whole - 1 : -product.whole;
+        product.rest = rest != 0 ? TENTHS - product.rest : 0;
+    }
+    return product;
+}
+
+// a + b, both exact.
+ExactProduct exact_sum(const ExactProduct& a, const ExactProduct& b)
+{
+    ExactProduct sum{a.whole + b.whole, a.rest + b.rest};
+    if (sum.rest >= TENTHS) {
+        sum.whole += 1;
+        sum.rest -= TENTHS;
+    }
+    return sum;
+}
+
+// "%+.10f" of an exact value: rounded to ten decimals, a half away from
+// zero, the sign that of the value (as printf writes -0.0000000000).
+char* put_exact(const ExactProduct& value, char* out)
+{
+    const bool negative = value.whole < 0;
+    std::int64_t tenths = value.whole;
+    if (negative ? 2 * value.rest > TENTHS : 2 * value.rest >= TENTHS) {
+        ++tenths;
+    }
+    const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+    *out++ = negative ? '-' : '+';
+    out = put_text(IntegerText(magnitude / TENTHS), out);
+    *out++ = '.';
+    const IntegerText fraction(magnitude % TENTHS + TENTHS);
+    // The fraction's ten digits, after the leading 1 of + TENTHS.
+    return put_text(std::string_view(fraction).substr(1), out);
+}
+
+// The term m = 1 of coefficient 1's sum: C[1] * conj(w[1]) as printed, and
+// its value worked out exactly from the printed decimals, so that the
+// reader's own product of the printed numbers gives the printed result.
+void explain_inverse_term(const Workspace& ws, WrappedOutput& out)
+{
+    const RealText c_re(ws.product.re[1]);
+    const RealText c_im(ws.product.im[1]);
+    const RealText w_re(ws.roots.cosines[1]);
+    const RealText w_im(-ws.roots.sines[1]);
+    // (a + bi) * (c + di) = (ac - bd) + (ad + bc)i, d the conjugate's sine.
+    const std::int64_t a = printed_tenths(c_re);
+    const std::int64_t b = printed_tenths(c_im);
+    const std::int64_t c = printed_tenths(w_re);
+    const std::int64_t d = printed_tenths(w_im);
+    const ExactProduct re = exact_sum(exact_product(a, c), exact_product(-b, d));
+    const ExactProduct im = exact_sum(exact_product(a, d), exact_product(b, c));
+    std::array<char, 2 * REAL_TEXT_CAPACITY + 16> value;
+    char* end = put_text("( ", value.data());
+    end = put_text(c_re, end);
+    end = put_text(" , ", end);
+    end = put_text(c_im, end);
+    end = put_text("i )", end);
+    const std::string_view value_text(value.data(), static_cast<std::size_t>(end - value.data()));
+    std::array<char, 2 * REAL_TEXT_CAPACITY + 16> root;
+    end = put_text("( ", root.data());
+    end = put_text(w_re, end);
+    end = put_text(" , ", end);
+    end = put_text(w_im, end);
+    end = put_text("i )", end);
+    const std::string_view root_text(root.data(), static_cast<std::size_t>(end - root.data()));
+    std::array<char, 2 * REAL_TEXT_CAPACITY + 16> term;
+    end = put_text("( ", term.data());
+    end = put_exact(re, end);
+    end = put_text(" , ", end);
+    end = put_exact(im, end);
+    end = put_text("i )", end);
+    const std::string_view term_text(term.data(), static_cast<std::size_t>(end - term.data()));
+    say(out, Text::explain_inverse_term, {value_text, root_text, term_text});
+}
+
 void explain_work(std::int32_t n, bool fft, WrappedOutput& out)
 {
     std::int32_t log2_n = 0;
@@ -425,6 +548,7 @@ void explain_part(const Workspace& ws, const ReportStyle& style, int part, Wrapp
         break;
     case 6: {
         say(out, Text::explain_inverse, {});
+        explain_inverse_term(ws, out);
         // The sum over k of w[k]^1 as the table gives it: +0.0 first, k
         // ascending.
         double re = 0.0;

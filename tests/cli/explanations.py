@@ -7,8 +7,9 @@ to the last bit; N = 4 to 128; the direct sums and --fft):
   cos[m * k mod N] and of Im C[m] * sin[m * k mod N], with the printed table
   roots and the printed product (within what the printing's rounding allows),
   which the exact angles m * k * T / N would not give;
-- A[1] = a(w[1]) worked out and the table's sum of the roots add up to what
-  the text says; under --fft every stage's values at the nodes against a
+- A[1] = a(w[1]) worked out, the term C[1] * conj(w[1]) and the table's sum
+  of the roots add up to what the text says, the term to the last printed
+  decimal from the printed factors; under --fft every stage's values at the nodes against a
   model of the butterflies in Python, the last stage being the printed block;
 - the coefficients' explanation, with and without --product, direct and
   --fft, in both languages: the largest distance from the convolution and
@@ -24,6 +25,7 @@ to the last bit; N = 4 to 128; the direct sums and --fft):
 
 import math
 import os
+from fractions import Fraction
 import re
 import shlex
 import subprocess
@@ -208,6 +210,33 @@ def check_worked_values(name, n, text, roots, spectrum1):
     return failures
 
 
+def check_inverse_term(name, text, roots, product):
+    """The worked term C[1] * conj(w[1]): its factors are the printed C[1]
+    and the conjugate of the printed w[1], and its value is their product
+    worked out exactly in fractions, rounded to ten decimals, a half away
+    from zero: what a reader gets from the printed numbers."""
+    said = re.search(r"C\[1\] \* conj\(w\[1\]\) = \( (\S+) , (\S+)i \) \* \( (\S+) , (\S+)i \) = "
+                     r"\( (\S+) , (\S+)i \)", text)
+    if not said:
+        return [f"{name}: the term C[1] * conj(w[1]) is not worked out"]
+    c_re, c_im, w_re, w_im, t_re, t_im = said.groups()
+    failures = []
+    if (c_re, c_im) != product[1] or Fraction(w_re) != Fraction(roots[1][0]) or \
+            Fraction(w_im) != -Fraction(roots[1][1]):
+        failures.append(f"{name}: the term's factors are not the printed C[1] and conj(w[1])")
+
+    def printed(value):
+        tenths = (abs(value) * 10**10 + Fraction(1, 2)).__floor__()
+        return f"{'-' if value < 0 else '+'}{tenths // 10**10}.{tenths % 10**10:010d}"
+
+    a, b, c, d = (Fraction(x) for x in (c_re, c_im, w_re, w_im))
+    worked = (printed(a * c - b * d), printed(a * d + b * c))
+    if worked != (t_re, t_im):
+        failures.append(f"{name}: C[1] * conj(w[1]) is {worked} from the printed numbers, "
+                        f"the text says {(t_re, t_im)}")
+    return failures
+
+
 def check_runs(program):
     failures = []
     exact_angle_misses = 0
@@ -219,6 +248,7 @@ def check_runs(program):
         two_pi = float(turn)
         text = paragraphs(out)
         failures += check_worked_values(name, n, text, printed[0], printed[1])
+        failures += check_inverse_term(name, text, printed[0], printed[3])
         if fft:
             failures += check_fft_nodes(name, n, two_pi, m1, m2, out, printed)
         else:
