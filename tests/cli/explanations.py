@@ -17,8 +17,9 @@ to the last bit; N = 4 to 128; the direct sums and --fft):
   rounding claimed where there is none; the same in --product's block;
 - every explanation line, product block step, -q --explain line and --help
   line fits 79 columns, in both languages;
-- --numpy's script passes under numpy, and fails with one printed value
-  changed (skipped, with a message, when numpy is missing).
+- --numpy's script passes under numpy, at 2 pi also against np.fft (at
+  other turns it says why np.fft is not compared), and fails with one
+  printed value changed (skipped, with a message, when numpy is missing).
 
     explanations.py PROGRAM
 """
@@ -385,7 +386,13 @@ def check_numpy(program):
     failures = []
     runs = [["12", "34"], ["--fft", "12", "34"], ["--product", "--two-pi=6.28", P64, E64],
             ["--fft", "--product", f"--two-pi={TWO_PI}", "99999999", "87654321"],
-            ["--lang=en", "--fft", "--two-pi=7", "--product", P64[:32], E64[:32]]]
+            ["--lang=en", "--fft", "--two-pi=7", "--product", P64[:32], E64[:32]],
+            [f"--two-pi={TWO_PI}", P64, E64], ["--lang=en", f"--two-pi={TWO_PI}", "12", "34"]]
+    # np.fft is compared at 2 pi and, at any other turn, only measured.
+    said = {(False, True): "np.fft: A, B und c mit numpys eigener FFT bei T = 2 * pi verglichen",
+            (False, False): "np.fft: nicht verglichen, T = ",
+            (True, True): "np.fft: A, B and c compared with numpy's own FFT at T = 2 * pi",
+            (True, False): "np.fft: not compared, T = "}
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "run.py")
         for arguments in runs:
@@ -396,15 +403,21 @@ def check_numpy(program):
             if result.returncode != 0:
                 failures.append(f"--numpy {' '.join(arguments)}: status {result.returncode}: "
                                 f"{result.stdout.decode()[-300:]}{result.stderr.decode()[-300:]}")
-        # One printed value two units of the tenth decimal off: refused.
-        script = run(program, ["--numpy", "--fft", "1234", "5678"])
+            if said[("--lang=en" in arguments, f"--two-pi={TWO_PI}" in arguments)] not in \
+                    result.stdout.decode():
+                failures.append(f"--numpy {' '.join(arguments)}: np.fft not as expected: "
+                                f"{result.stdout.decode()[-300:]}")
+        # One printed value two units of the tenth decimal off: refused, by
+        # the recomputation and, at 2 pi, by np.fft too.
+        script = run(program, ["--numpy", "--fft", f"--two-pi={TWO_PI}", "1234", "5678"])
         planted = script.replace('"A.re": ["+10.0000000000"', '"A.re": ["+10.0000000002"', 1)
         if planted == script:
             failures.append("the planted value was not found in the script")
         with open(path, "w", encoding="utf-8") as file:
             file.write(planted)
         result = subprocess.run([python, path], capture_output=True, timeout=120)
-        if result.returncode != 1 or b"A.re[0]" not in result.stdout:
+        if result.returncode != 1 or not re.search(rb"^A\.re\[0\]", result.stdout, re.M) or \
+                b"np.fft A.re[0]" not in result.stdout:
             failures.append(f"a planted wrong value passes: status {result.returncode}")
     return failures
 
