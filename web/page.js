@@ -165,6 +165,9 @@
       this.defaultTurn = module._dftmul_page_default_turn();
       this.encoder = new TextEncoder();
       this.decoder = new TextDecoder('utf-8');
+      // The coefficients under 2 pi and the fields and method they are of.
+      this.referenceKey = null;
+      this.exactTurn = null;
     }
 
     // Runs the core on the three field texts, as the bytes a terminal would
@@ -257,13 +260,20 @@
         explanations.push(this.explain(part));
       }
       // The same operands under 2 pi, by the same method: only their
-      // coefficients are kept.
-      let exactTurn = null;
-      if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN},
-        fft ? OPTION.fft : 0).outcome === 0) {
-        const first = m._dftmul_page_vector(this.reference, VECTORS.indexOf('coefficients')) / 8;
-        exactTurn = m.HEAPF64.slice(first, first + n);
+      // coefficients are kept, and kept while the operands and the method
+      // stay (a new turn changes nothing in them).
+      const referenceKey = `${field1}\n${field2}\n${fft}`;
+      if (this.referenceKey !== referenceKey) {
+        this.referenceKey = referenceKey;
+        this.exactTurn = null;
+        if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN},
+          fft ? OPTION.fft : 0).outcome === 0) {
+          const first = m._dftmul_page_vector(this.reference,
+            VECTORS.indexOf('coefficients')) / 8;
+          this.exactTurn = m.HEAPF64.slice(first, first + n);
+        }
       }
+      const exactTurn = this.exactTurn;
       return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, fft,
         carried, explanations, exactTurn, nodes, messages: {}};
     }

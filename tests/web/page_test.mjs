@@ -523,13 +523,17 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
 });
 
 test('redraw times in Chromium', async (t) => {
-  const sizes = [['4294967295', '4294967295', 'N = 32', false],
-    ['9'.repeat(64), '8'.repeat(64), 'N = 128', false],
-    ['9'.repeat(64), '8'.repeat(64), 'N = 128 with the product block', true]];
-  for (const [m1, m2, n, product] of sizes) {
+  // Each row: the operands, what is measured, the product block, and the
+  // field changed with its two values (an operand, or the turn).
+  const nines = '9'.repeat(64);
+  const sizes = [['4294967295', '4294967295', 'N = 32', false, 'm1', ['4294967295', '4294967295']],
+    [nines, '8'.repeat(64), 'N = 128', false, 'm1', [nines, '8'.repeat(64)]],
+    [nines, '8'.repeat(64), 'N = 128 with the product block', true, 'm1', [nines, '8'.repeat(64)]],
+    [nines, '8'.repeat(64), 'N = 128, a new turn', false, 'two-pi', ['6.28318', '6.2831']]];
+  for (const [m1, m2, n, product, id, [a, b]] of sizes) {
     await show(m1, m2, {product});
-    const times = await page.evaluate(async ([a, b]) => {
-      const field = document.getElementById('m1');
+    const times = await page.evaluate(async ([id, a, b]) => {
+      const field = document.getElementById(id);
       const script = [];
       const frame = [];
       for (let i = 0; i < 21; ++i) {
@@ -543,7 +547,7 @@ test('redraw times in Chromium', async (t) => {
       }
       const median = (values) => values.sort((x, y) => x - y)[values.length >> 1];
       return {script: median(script), frame: median(frame)};
-    }, [m1, m2]);
+    }, [id, a, b]);
     t.diagnostic(`${n}: computed and drawn in ${times.script.toFixed(1)} ms, ` +
       `on screen after ${times.frame.toFixed(1)} ms (median of 21)`);
     console.log(`redraw ${n}: script ${times.script.toFixed(1)} ms, ` +
