@@ -1187,10 +1187,16 @@
       } else if (lines.block >= 0) {
         const line = lines.block + index;
         all[line] = all[line].replace(/-?\d+$/, '?');
-        if (/^\[\d+\]=/.test(all[line + 1] ?? '')) {
-          // The next line's carry and the sum it makes.
-          all[line + 1] = all[line + 1].replace(/^(\[\d+\]=\S+ \S+ -?\d+, \S+ )-?\d+([^:]*: )-?\d+/,
-            '$1?$2?');
+        const next = /^(\[\d+\]=[+-]\d+\.\d+)(.*)$/.exec(all[line + 1] ?? '');
+        if (next) {
+          // The next line's carry and the sum it makes: after its
+          // coefficient, the second and third of its integers (rounded,
+          // carry, sum, digit, carry on), whatever the words between them.
+          let count = 0;
+          all[line + 1] = next[1] + next[2].replace(/-?\d+/g, (number) => {
+            count += 1;
+            return count === 2 || count === 3 ? '?' : number;
+          });
         }
       }
       return all.join('\n');
