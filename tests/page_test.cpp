@@ -413,12 +413,9 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     std::string console;
     std::istringstream golden(
         read_file(std::filesystem::path(DFTMUL_GOLDEN_DIR) / "explain_12_34.out"));
+    // The field left at the default turn's text: named the default, as the
+    // console names it without --two-pi (the golden's arguments).
     for (std::string line; std::getline(golden, line);) {
-        // The page's turn is always typed in its field.
-        const std::string by_default = "(die Voreinstellung)";
-        if (const std::size_t at = line.find(by_default); at != std::string::npos) {
-            line.replace(at, by_default.size(), "(wie angegeben)");
-        }
         if (line.starts_with("# ")) {
             console += line + "\n";
         }
@@ -439,6 +436,7 @@ TEST(Page, ExplanationsAreTheConsolesInItsLanguage)
     ASSERT_EQ(dftmul_page_set_language("de", 2), 1);
     EXPECT_NE(english.find("# a = [2, 1, 0, 0] (12)\n"), std::string::npos);
     EXPECT_NE(english.find("T = 6.28 (as given)"), std::string::npos);
+    EXPECT_EQ(english.find("(the default)"), std::string::npos);
     EXPECT_NE(english.find("N * N = 16 terms"), std::string::npos);
     EXPECT_EQ(english.find("Faltung"), std::string::npos);
     EXPECT_EQ(text(run.get()).rfind("length is:2\nlength is:2\n\n4 unit roots:\n", 0), 0U);

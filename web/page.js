@@ -48,6 +48,13 @@
   // chosen from, and how close a typed real must come to the printed one.
   const EXERCISE_STAGES = ['forward1', 'forward2', 'pointwise', 'inverse', 'carry'];
   const EXERCISE_TOLERANCE = 0.0005;
+  // The answer key (?key=1&seeds=A-B): at most this many seeds at once, a
+  // class's worth and a few printed pages; seeds are 32-bit, as the
+  // generator takes them.
+  const KEY_ROWS = 200;
+  const SEED_LAST = 4294967295;
+  // The stages a printed handout can be (&handout=STAGE).
+  const HANDOUT_STAGES = ['roots', 'forward', 'pointwise', 'inverse', 'carry'];
 
   // A small generator of numbers in [0, 1) from a seed: the same exercise
   // for the same seed.
@@ -62,6 +69,67 @@
       x ^= x + Math.imul(x ^ (x >>> 7), x | 61);
       return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
     };
+  }
+
+  // The exercise of a seed for a run: the stage and the place the address
+  // assigns (assigned.stage and assigned.index, the texts given, or null),
+  // each where this run has it, otherwise the seed's choice: an entry from 1
+  // to N - 1 (an assigned one may be 0) or a line of the product block. The
+  // seed's two numbers are drawn either way, so that an assigned stage
+  // leaves the same number to choose the place. Returns the stage, the
+  // index, the value asked for (the parts the transcript prints, for a
+  // carry the integer), and what was assigned and not taken as [text key,
+  // values].
+  function chooseExercise(seed, assigned, result) {
+    const next = seeded(seed);
+    const problems = [];
+    let stage = EXERCISE_STAGES[Math.floor(next() * EXERCISE_STAGES.length)];
+    if (assigned.stage !== null) {
+      if (EXERCISE_STAGES.includes(assigned.stage)) {
+        stage = assigned.stage;
+      } else {
+        problems.push(['exerciseBadStage', {stage: assigned.stage,
+          stages: EXERCISE_STAGES.join(', ')}]);
+      }
+    }
+    const steps = result.carried.steps;
+    const places = stage === 'carry' ? Math.max(1, steps) : result.n;
+    const lowest = stage === 'carry' ? 0 : 1;
+    let index = lowest + Math.floor(next() * (places - lowest));
+    if (assigned.index !== null) {
+      const wanted = /^\d+$/.test(assigned.index) ? Number(assigned.index) : NaN;
+      if (wanted < places) {
+        index = wanted;
+      } else {
+        problems.push(['exerciseBadIndex', {index: assigned.index, last: places - 1}]);
+      }
+    }
+    const v = result.v;
+    const values = {forward1: () => [v.spectrum1Re[index], v.spectrum1Im[index]],
+      forward2: () => [v.spectrum2Re[index], v.spectrum2Im[index]],
+      pointwise: () => [v.productRe[index], v.productIm[index]],
+      inverse: () => [v.coefficients[index]],
+      carry: () => [index < steps ? result.carried.carries[index + 1] : 0]};
+    return {stage, index, value: values[stage](), problems};
+  }
+
+  // The answer as the transcript prints it: a real "%+.10f", a carry as an
+  // integer; each part is what the exercise takes as right.
+  function answerTexts(exercise) {
+    return exercise.stage === 'carry' ? [String(exercise.value[0])]
+      : exercise.value.map((part) => printed(part));
+  }
+
+  // The seeds of an answer key, "A-B" or "A" (0 to SEED_LAST, A <= B):
+  // {from, to}, or null.
+  function seedRange(text) {
+    const found = /^\s*(\d{1,10})\s*(?:-\s*(\d{1,10})\s*)?$/.exec(text ?? '');
+    if (!found) {
+      return null;
+    }
+    const from = Number(found[1]);
+    const to = found[2] === undefined ? from : Number(found[2]);
+    return from <= to && to <= SEED_LAST ? {from, to} : null;
   }
 
   // A typed number: decimal point or comma, a typographic minus, blanks
@@ -97,6 +165,9 @@
       this.defaultTurn = module._dftmul_page_default_turn();
       this.encoder = new TextEncoder();
       this.decoder = new TextDecoder('utf-8');
+      // The coefficients under 2 pi and the fields and method they are of.
+      this.referenceKey = null;
+      this.exactTurn = null;
     }
 
     // Runs the core on the three field texts, as the bytes a terminal would
@@ -189,13 +260,20 @@
         explanations.push(this.explain(part));
       }
       // The same operands under 2 pi, by the same method: only their
-      // coefficients are kept.
-      let exactTurn = null;
-      if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN},
-        fft ? OPTION.fft : 0).outcome === 0) {
-        const first = m._dftmul_page_vector(this.reference, VECTORS.indexOf('coefficients')) / 8;
-        exactTurn = m.HEAPF64.slice(first, first + n);
+      // coefficients are kept, and kept while the operands and the method
+      // stay (a new turn changes nothing in them).
+      const referenceKey = `${field1}\n${field2}\n${fft}`;
+      if (this.referenceKey !== referenceKey) {
+        this.referenceKey = referenceKey;
+        this.exactTurn = null;
+        if (this.call(this.reference, {m1: field1, m2: field2, 'two-pi': EXACT_TURN},
+          fft ? OPTION.fft : 0).outcome === 0) {
+          const first = m._dftmul_page_vector(this.reference,
+            VECTORS.indexOf('coefficients')) / 8;
+          this.exactTurn = m.HEAPF64.slice(first, first + n);
+        }
       }
+      const exactTurn = this.exactTurn;
       return {outcome, text, n, v, digits, turn, turnText: turnField.trim(), product, fft,
         carried, explanations, exactTurn, nodes, messages: {}};
     }
@@ -586,11 +664,6 @@
     return message.charAt(0).toUpperCase() + message.slice(1);
   }
 
-  // A real of the page's own (not the transcript's), six decimals.
-  function decimals(value) {
-    return Pictures.point(`${value < 0 ? '−' : '+'}${Math.abs(value).toFixed(6)}`);
-  }
-
   class Page {
     constructor(core) {
       this.core = core;
@@ -610,6 +683,14 @@
       this.pictures = {};
       // The exercise mode's state, null without ?exercise=1.
       this.exercise = null;
+      // The stage and place an exercise or key address assigns (the texts
+      // of stage= and index=, null where not given).
+      this.assigned = {stage: null, index: null};
+      // The answer key's seeds as given (?key=1&seeds=A-B), null without.
+      this.key = null;
+      // The stage a printed handout holds (&handout=STAGE as given), null
+      // for the whole page.
+      this.handout = null;
       // The sum the step button builds: which, which entry, how many terms.
       this.step = {sum: 'spectrum1', k: 1, shown: 0};
       const choices = {spectrum1: 'spectrum1', spectrum2: 'spectrum2', coefficients: 'inverse'};
@@ -638,7 +719,6 @@
       this.script = null;
       $('numpy').addEventListener('toggle', () => this.showScript());
       $('numpy-copy').addEventListener('click', () => this.copyScript());
-      $('check').addEventListener('click', () => this.checkAnswer());
       window.addEventListener('beforeprint', () => this.drawForPrint());
       $('exercise-form').addEventListener('submit', (event) => {
         event.preventDefault();
@@ -759,7 +839,11 @@
     // (?m1=..&m2=..&two-pi=..&product=1&fft=1&lang=..) fills the controls.
     readAddress() {
       const given = new URLSearchParams(window.location.search);
-      if (given.get('exercise') === '1') {
+      this.assigned = {stage: given.get('stage'), index: given.get('index')};
+      this.handout = given.get('handout');
+      if (given.get('key') === '1') {
+        this.key = {seeds: given.get('seeds') ?? ''};
+      } else if (given.get('exercise') === '1') {
         // Without a seed, one of its own, written into the address so that
         // the link gives this exercise again.
         const seed = Number.parseInt(given.get('seed') ?? '', 10);
@@ -806,9 +890,22 @@
       if (this.fields.fft.checked) {
         address.set('fft', '1');
       }
-      if (this.exercise) {
+      if (this.key) {
+        address.set('key', '1');
+        address.set('seeds', this.key.seeds);
+      } else if (this.exercise) {
         address.set('exercise', '1');
         address.set('seed', String(this.exercise.seed));
+      }
+      if (this.key || this.exercise) {
+        for (const name of ['stage', 'index']) {
+          if (this.assigned[name] !== null) {
+            address.set(name, this.assigned[name]);
+          }
+        }
+      }
+      if (this.handout !== null) {
+        address.set('handout', this.handout);
       }
       const search = `?${address}`;
       if (search !== window.location.search) {
@@ -872,6 +969,18 @@
         return;
       }
       this.result = result;
+      if (this.key) {
+        // The teacher's sheet: the key in place of the pictures and the
+        // transcript, which would show every answer.
+        this.lines = transcriptLines(result.text);
+        $('pictures').hidden = true;
+        $('transcript-section').hidden = true;
+        $('numpy').hidden = true;
+        this.showKey(result);
+        this.showHandout();
+        window.dftmulPage.last = {n: result.n, milliseconds: performance.now() - started};
+        return;
+      }
       this.prepareExercise(result);
       if (this.exercise && !this.exercise.answered) {
         result.text = this.blanked(result.text);
@@ -894,36 +1003,45 @@
       window.dftmulPage.last = {n: result.n, milliseconds: elapsed};
     }
 
-    // The exercise of this run: the stage and index the seed chooses (an
-    // entry from 1 to N - 1, or a line of the product block), the value
-    // hidden there, and the tries so far, which a new value starts again.
+    // The exercise of this run (see chooseExercise), and the tries so far,
+    // which a new value starts again.
     prepareExercise(result) {
       const exercise = this.exercise;
       if (!exercise) {
         return;
       }
-      const next = seeded(exercise.seed);
-      const stage = EXERCISE_STAGES[Math.floor(next() * EXERCISE_STAGES.length)];
-      const steps = result.carried.steps;
-      const index = stage === 'carry' ? Math.floor(next() * Math.max(1, steps))
-        : 1 + Math.floor(next() * (result.n - 1));
-      const v = result.v;
-      const values = {forward1: [v.spectrum1Re[index], v.spectrum1Im[index]],
-        forward2: [v.spectrum2Re[index], v.spectrum2Im[index]],
-        pointwise: [v.productRe[index], v.productIm[index]],
-        inverse: [v.coefficients[index]],
-        carry: [index < steps ? result.carried.carries[index + 1] : 0]};
-      const value = values[stage];
+      const {stage, index, value, problems} = chooseExercise(exercise.seed, this.assigned,
+        result);
       const key = `${stage} ${index} ${value.join(' ')}`;
+      exercise.problems = problems;
       if (key !== exercise.key) {
         Object.assign(exercise, {key, stage, index, value, tries: 0, answered: false});
         $('answer').value = '';
         $('answer-im').value = '';
         $('verdict').textContent = '';
         $('verdict').className = '';
+        $('exercise-hint').textContent = '';
         $('exercise-worked').textContent = '';
       }
       this.showExercise();
+    }
+
+    // The question of an exercise: its stage and place, for a carry the
+    // place's rounded coefficient, and where the "?" stands.
+    question(exercise, long) {
+      const t = Texts.t;
+      const k = exercise.index;
+      if (exercise.stage !== 'carry') {
+        return t(`${long ? 'exercise' : 'key'}_${exercise.stage}`, {k});
+      }
+      const carried = this.result.carried;
+      const rounded = k < carried.steps ? carried.rounded[k] : '?';
+      if (!long) {
+        return t('key_carry', {k, rounded});
+      }
+      return t('exercise_carry', {k, next: k + 1, rounded,
+        where: t(this.lines.block >= 0 ? 'carryWhereBlock' : 'carryWherePicture',
+          {k, next: k + 1})});
     }
 
     // The question and the fields of the exercise, in the language in use.
@@ -938,11 +1056,112 @@
       $('answer-im').hidden = !complex;
       $('answer-im-label').hidden = !complex;
       $('answer-label').textContent = t(complex ? 'exerciseRe' : 'exerciseValue');
-      $('exercise-question').textContent = t(`exercise_${exercise.stage}`,
-        {k: exercise.index});
+      $('exercise-message').textContent = exercise.problems.map(([text, values]) =>
+        t(text, values)).join(' ');
+      // The question names where the "?" stands: in the product block when
+      // there is one.
+      this.lines = transcriptLines(this.result.text);
+      $('exercise-question').textContent = this.question(exercise, true);
       $('exercise-tolerance').textContent = t(exercise.stage === 'carry'
         ? 'exerciseWhole' : 'exerciseTolerance', {tolerance: Pictures.point(
           String(EXERCISE_TOLERANCE))});
+      $('exercise-teacher').textContent = t('exerciseTeacher', {seed: exercise.seed});
+      if (exercise.tries >= 1 && !exercise.answered) {
+        $('exercise-hint').textContent = this.hint();
+      }
+      if (exercise.tries >= 2) {
+        $('exercise-worked').textContent = this.workedSum();
+      }
+    }
+
+    // The answer key of the seeds in the address: per seed its exercise's
+    // question and the answer it takes as right, and the student's link.
+    showKey(result) {
+      const t = Texts.t;
+      const section = $('key-section');
+      section.hidden = false;
+      $('exercise').hidden = true;
+      const range = seedRange(this.key.seeds);
+      const messages = [];
+      const rows = [];
+      if (range === null) {
+        messages.push(t('keyBadSeeds', {seeds: this.key.seeds, last: SEED_LAST}));
+      } else {
+        const last = Math.min(range.to, range.from + KEY_ROWS - 1);
+        if (last < range.to) {
+          messages.push(t('keyTooMany', {seeds: this.key.seeds, count: range.to - range.from + 1,
+            rows: KEY_ROWS, from: range.from, to: last}));
+        }
+        const seen = new Set();
+        for (let seed = range.from; seed <= last; ++seed) {
+          const exercise = chooseExercise(seed, this.assigned, result);
+          for (const [text, values] of exercise.problems) {
+            const message = t(text, values);
+            if (!seen.has(message)) {
+              seen.add(message);
+              messages.push(message);
+            }
+          }
+          rows.push(this.keyRow(seed, exercise));
+        }
+      }
+      $('key-message').textContent = messages.join(' ');
+      $('key').tBodies[0].replaceChildren(...rows);
+      $('key-caption').textContent = t('keyCaption', {tolerance: Pictures.point(
+        String(EXERCISE_TOLERANCE))});
+    }
+
+    // One row of the key: the seed as the student's link, the question, the
+    // answer (a complex one's imaginary part in a cell of its own).
+    keyRow(seed, exercise) {
+      const row = document.createElement('tr');
+      row.dataset.seed = String(seed);
+      const cell = (text, className) => {
+        const td = document.createElement('td');
+        td.textContent = text;
+        if (className) {
+          td.className = className;
+        }
+        row.append(td);
+        return td;
+      };
+      const link = document.createElement('a');
+      link.href = this.studentLink(seed);
+      link.textContent = String(seed);
+      cell('', 'seed').append(link);
+      cell(this.question(exercise, false), 'question');
+      const [re, im] = answerTexts(exercise);
+      cell(re, 'answer');
+      cell(im ?? '', im === undefined ? '' : 'answer-im');
+      return row;
+    }
+
+    // The address of a seed's exercise for this run, relative to the page,
+    // so that it works opened as a file and from a server alike.
+    studentLink(seed) {
+      const address = new URLSearchParams();
+      for (const [name, field] of [['m1', this.fields.m1], ['m2', this.fields.m2],
+        ['two-pi', this.fields.turn]]) {
+        address.set(name, field.value);
+      }
+      if (this.fields.product.checked) {
+        address.set('product', '1');
+      }
+      if (this.fields.fft.checked) {
+        address.set('fft', '1');
+      }
+      if (this.language !== null) {
+        address.set('lang', this.language);
+      }
+      address.set('exercise', '1');
+      address.set('seed', String(seed));
+      for (const name of ['stage', 'index']) {
+        if (this.assigned[name] !== null) {
+          address.set(name, this.assigned[name]);
+        }
+      }
+      const file = window.location.pathname.split('/').pop() || 'index.html';
+      return `${file}?${address}`;
     }
 
     // The transcript with the hidden value blanked: its line (a spectrum
@@ -968,10 +1187,16 @@
       } else if (lines.block >= 0) {
         const line = lines.block + index;
         all[line] = all[line].replace(/-?\d+$/, '?');
-        if (/^\[\d+\]=/.test(all[line + 1] ?? '')) {
-          // The next line's carry and the sum it makes.
-          all[line + 1] = all[line + 1].replace(/^(\[\d+\]=\S+ \S+ -?\d+, \S+ )-?\d+([^:]*: )-?\d+/,
-            '$1?$2?');
+        const next = /^(\[\d+\]=[+-]\d+\.\d+)(.*)$/.exec(all[line + 1] ?? '');
+        if (next) {
+          // The next line's carry and the sum it makes: after its
+          // coefficient, the second and third of its integers (rounded,
+          // carry, sum, digit, carry on), whatever the words between them.
+          let count = 0;
+          all[line + 1] = next[1] + next[2].replace(/-?\d+/g, (number) => {
+            count += 1;
+            return count === 2 || count === 3 ? '?' : number;
+          });
         }
       }
       return all.join('\n');
@@ -995,26 +1220,42 @@
     }
 
     // Checks the typed answer: right within the tolerance (a carry exactly),
-    // else wrong; the second wrong try shows the worked sum. A right answer
-    // shows the value in the transcript and the pictures again.
+    // else wrong. A field that holds no number is said so and costs no try;
+    // the first wrong number brings a hint, the second the worked sum. A
+    // right answer shows the value in the transcript and the pictures again.
     checkAnswer() {
       const exercise = this.exercise;
       if (!exercise || !this.result) {
         return;
       }
       const t = Texts.t;
-      const typed = [typedNumber($('answer').value)];
+      const fields = [$('answer')];
       if (exercise.value.length === 2) {
-        typed.push(typedNumber($('answer-im').value));
+        fields.push($('answer-im'));
+      }
+      const verdict = $('verdict');
+      for (const field of [$('answer'), $('answer-im')]) {
+        field.removeAttribute('aria-invalid');
+      }
+      const typed = fields.map((field) => typedNumber(field.value));
+      const unread = typed.findIndex((value) => Number.isNaN(value));
+      if (unread >= 0) {
+        const field = fields[unread];
+        const name = $(field.id === 'answer' ? 'answer-label' : 'answer-im-label').textContent;
+        field.setAttribute('aria-invalid', 'true');
+        verdict.className = 'invalid';
+        verdict.textContent = field.value.trim() === '' ? t('exerciseEmpty', {field: name})
+          : t('exerciseNotNumber', {field: name, typed: field.value.trim()});
+        field.focus();
+        return;
       }
       const tolerance = exercise.stage === 'carry' ? 0 : EXERCISE_TOLERANCE;
       const right = typed.every((x, i) => Math.abs(x - exercise.value[i]) <= tolerance);
-      const verdict = $('verdict');
       verdict.className = right ? 'right' : 'wrong';
       if (right) {
         verdict.textContent = t('exerciseRight', {value: exercise.value.length === 2
-          ? printedComplex(...exercise.value) : exercise.stage === 'carry'
-            ? String(exercise.value[0]) : printed(exercise.value[0])});
+          ? printedComplex(...exercise.value) : answerTexts(exercise)[0]});
+        $('exercise-hint').textContent = '';
         if (!exercise.answered) {
           exercise.answered = true;
           this.update(null);
@@ -1023,12 +1264,48 @@
       }
       exercise.tries += 1;
       verdict.textContent = t(exercise.tries >= 2 ? 'exerciseWrongWorked' : 'exerciseWrong');
+      $('exercise-hint').textContent = this.hint();
       if (exercise.tries >= 2) {
         $('exercise-worked').textContent = this.workedSum();
       }
     }
 
-    // The hidden value worked out with this run's printed numbers.
+    // The roots a sum takes, w[j * k mod N] for j = 0 to count - 1, named.
+    rootNames(k, count) {
+      const n = this.result.n;
+      return Array.from({length: count}, (_, j) => `w[${(j * k) % n}]`).join(', ');
+    }
+
+    // What to compute and with which values, without the result: the
+    // formula of the stage, the digits or entries and the roots it takes.
+    hint() {
+      const t = Texts.t;
+      const {stage, index: k} = this.exercise;
+      const result = this.result;
+      const n = result.n;
+      if (stage === 'forward1' || stage === 'forward2') {
+        const first = stage === 'forward1';
+        const digits = result.digits[first ? 0 : 1];
+        return t('hintForward', {k, n, name: first ? 'A' : 'B', vector: first ? 'a' : 'b',
+          operand: first ? 'm1' : 'm2', last: digits.length - 1, digits: [...digits].join(', '),
+          roots: this.rootNames(k, digits.length)});
+      }
+      if (stage === 'pointwise') {
+        return t('hintPointwise', {k});
+      }
+      if (stage === 'inverse') {
+        return t('hintInverse', {k, n, last: n - 1, roots: this.rootNames(k, n)});
+      }
+      const carried = result.carried;
+      return t('hintCarry', {k, rounded: k < carried.steps ? carried.rounded[k] : '?',
+        carry: carried.carries[k]});
+    }
+
+    // The hidden value worked out with this run's printed numbers, written
+    // as the transcript's explanations write: a root or complex entry as
+    // "( +re , +imi )", every real factor in brackets, so that no two signs
+    // meet, and the indexes of the text beside the picture (j over the
+    // digits, m over the product's entries, k the entry asked for).
     workedSum() {
       const t = Texts.t;
       const {stage, index: k} = this.exercise;
@@ -1036,28 +1313,36 @@
       const v = result.v;
       const n = result.n;
       const root = (m) => printedComplex(v.rootCos[m], v.rootSin[m]);
+      const factor = (x) => `(${printed(x)})`;
       if (stage === 'forward1' || stage === 'forward2') {
-        const digits = result.digits[stage === 'forward1' ? 0 : 1];
-        const terms = [...digits].map((digit, j) => `${digit} · w${(j * k) % n} ${root((j * k) % n)}`);
-        const re = stage === 'forward1' ? v.spectrum1Re : v.spectrum2Re;
-        const im = stage === 'forward1' ? v.spectrum1Im : v.spectrum2Im;
-        return t('workedForward', {k, n, name: stage === 'forward1' ? 'A' : 'B',
-          terms: terms.join(' + '), value: printedComplex(re[k], im[k])});
+        const first = stage === 'forward1';
+        const digits = [...result.digits[first ? 0 : 1]];
+        const named = digits.map((digit, j) => `${digit} * w[${(j * k) % n}]`);
+        const terms = digits.map((digit, j) => `${digit} * ${root((j * k) % n)}`);
+        const re = first ? v.spectrum1Re : v.spectrum2Re;
+        const im = first ? v.spectrum1Im : v.spectrum2Im;
+        return t('workedForward', {k, name: first ? 'A' : 'B', vector: first ? 'a' : 'b',
+          named: named.join(' + '), terms: terms.join(' + '), value: printedComplex(re[k], im[k])});
       }
       if (stage === 'pointwise') {
-        return t('workedPointwise', {k, a: printedComplex(v.spectrum1Re[k], v.spectrum1Im[k]),
-          b: printedComplex(v.spectrum2Re[k], v.spectrum2Im[k]),
+        const [ar, ai, br, bi] = [v.spectrum1Re[k], v.spectrum1Im[k], v.spectrum2Re[k],
+          v.spectrum2Im[k]];
+        return t('workedPointwise', {k, a: printedComplex(ar, ai), b: printedComplex(br, bi),
+          re: `${factor(ar)} * ${factor(br)} - ${factor(ai)} * ${factor(bi)}`,
+          im: `${factor(ar)} * ${factor(bi)} + ${factor(ai)} * ${factor(br)}`,
           value: printedComplex(v.productRe[k], v.productIm[k])});
       }
       if (stage === 'inverse') {
-        const terms = [];
-        for (let j = 0; j < n; ++j) {
-          const m = (j * k) % n;
-          terms.push(`${printed(v.productRe[j])} · ${printed(v.rootCos[m])} + ` +
-            `${printed(v.productIm[j])} · ${printed(v.rootSin[m])}`);
+        const cosTerms = [];
+        const sinTerms = [];
+        for (let m = 0; m < n; ++m) {
+          const at = (m * k) % n;
+          cosTerms.push(`${factor(v.productRe[m])} * ${factor(v.rootCos[at])}`);
+          sinTerms.push(`${factor(v.productIm[m])} * ${factor(v.rootSin[at])}`);
         }
-        return t('workedInverse', {k, n, terms: terms.join(' + '), cos: printed(v.cosPart[k]),
-          sin: printed(v.sinPart[k]), value: printed(v.coefficients[k])});
+        return t('workedInverse', {k, n, cosTerms: cosTerms.join(' + '),
+          sinTerms: sinTerms.join(' + '), cos: printed(v.cosPart[k]), sin: printed(v.sinPart[k]),
+          sinFactor: factor(v.sinPart[k]), value: printed(v.coefficients[k])});
       }
       const carried = result.carried;
       const total = carried.rounded[k] + carried.carries[k];
@@ -1214,7 +1499,8 @@
       const t = Texts.t;
       const result = this.result;
       const options = [result.product ? '--product' : '', result.fft ? '--fft' : '',
-        this.exercise ? t('handoutExercise', {seed: this.exercise.seed}) : '']
+        this.exercise ? t('handoutExercise', {seed: this.exercise.seed}) : '',
+        this.key ? t('handoutKey', {seeds: this.key.seeds}) : '']
         .filter((option) => option !== '');
       $('handout').textContent = t('handout', {m1: this.fields.m1.value.trim(),
         m2: this.fields.m2.value.trim(), turn: result.turnText,
@@ -1223,6 +1509,20 @@
       // Printed only when it shows something.
       $('step').classList.toggle('unused', this.step.shown === 0);
       $('counts-section').classList.toggle('unused', this.times === null);
+      // A handout of one stage: its section (for the spectra, its
+      // figures), the header and the transcript; an unknown stage prints
+      // the whole page, saying so.
+      const stage = this.handout;
+      const known = stage !== null && HANDOUT_STAGES.includes(stage);
+      for (const node of document.querySelectorAll('[data-handout]')) {
+        node.classList.toggle('not-handout', known &&
+          !node.dataset.handout.split(' ').includes(stage));
+      }
+      const note = $('handout-note');
+      note.hidden = stage === null;
+      note.textContent = stage === null ? '' : known
+        ? t('handoutOne', {stage: t(`handout_${stage}`)})
+        : t('handoutUnknown', {stage, stages: HANDOUT_STAGES.join(', ')});
     }
 
     // The carries for paper: rows of CARRIES_PER_ROW places, the highest
@@ -1305,7 +1605,7 @@
         (stage, low, high, m) => t(stage === 1 ? 'butterflyFirst' : stage === log2
           ? 'butterflyLast' : 'butterflyMark', {stage, low, high, m,
           input: bitReversed(low, n), inputHigh: bitReversed(high, n),
-          cos: value(v.rootCos[m]), sin: value(v.rootSin[m])}),
+          root: printedComplex(v.rootCos[m], v.rootSin[m])}),
         (stage) => t('butterflyStage', {stage}),
         (column, row) => t(column === 0 ? 'butterflyNodeInput' : 'butterflyNode',
           {stage: column, row: rowName(column, row),
@@ -1457,8 +1757,13 @@
         return;
       }
       const terms = this.result.fft ? this.fftWalk().length : this.stepTerms().terms;
-      this.step.shown = this.step.shown >= terms ? Math.min(count, terms)
-        : Math.min(terms, this.step.shown + count);
+      if (this.step.shown >= terms) {
+        // The walk ends at the transcript's line; only "Start over" begins
+        // again.
+        $('step-end').textContent = Texts.t('stepAtEnd');
+        return;
+      }
+      this.step.shown = Math.min(terms, this.step.shown + count);
       this.drawStep();
     }
 
@@ -1598,6 +1903,7 @@
       }
       $('step-line').textContent = text;
       $('step').classList.toggle('unused', shown === 0);
+      $('step-end').textContent = '';
       if (line >= 0) {
         this.highlight(line);
       }
@@ -1629,9 +1935,10 @@
       Pictures.drawStep($('step-plane'), width ?? $('step-plane').parentElement.clientWidth, sums,
         shown, this.stepHidden() ? null : target);
       const operand = sum === 'spectrum1' ? 'm1' : 'm2';
+      const names = sum === 'spectrum1' ? {name: 'A', vector: 'a'} : {name: 'B', vector: 'b'};
       $('step-explanation').textContent = sum === 'inverse'
         ? t('stepInverseExplanation', {k, n})
-        : t('stepForwardExplanation', {k, n, terms, operand});
+        : t('stepForwardExplanation', {k, n, terms, operand, ...names});
       const lines = this.lines;
       let text;
       let line = -1;
@@ -1639,9 +1946,9 @@
         text = t('stepNone');
       } else if (shown < terms) {
         const {j, m, digit} = labels[shown - 1];
-        const [re, im] = sums[shown];
         text = t(sum === 'inverse' ? 'stepInverseTerm' : 'stepForwardTerm',
-          {j, m, digit, n, re: decimals(re), im: decimals(im)});
+          {j, m, digit, n, vector: names.vector, sum: printedComplex(...sums[shown]),
+            root: printedComplex(result.v.rootCos[m], result.v.rootSin[m])});
       } else if (sum === 'inverse') {
         line = lines.coefficients + k;
         text = t('stepInverseDone', {n, inverse: lines.text(lines.inverse + k),
@@ -1652,6 +1959,7 @@
       }
       $('step-line').textContent = text;
       $('step').classList.toggle('unused', shown === 0);
+      $('step-end').textContent = '';
       if (line >= 0) {
         this.highlight(line);
       }

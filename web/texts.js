@@ -26,7 +26,7 @@ const Texts = (() => {
     turnLabel: 'volle Umdrehung',
     turnPresets: 'Vorschläge für die volle Umdrehung',
     turnExact: '2π genau',
-    turnExactLabel: '2π auf das letzte Bit: 6.283185307179586',
+    turnExactLabel: '2π genau, auf das letzte Bit: 6.283185307179586',
     productLabel: 'Produktblock',
     fftLabel: 'Transformationen mit der FFT',
     noFft: 'Dieser Rechenkern rechnet nicht mit der FFT.',
@@ -96,15 +96,15 @@ const Texts = (() => {
       'vorigen. Die Spitze des letzten ist eine komplexe Zahl: ihr Realteil ist der ' +
       'Koeffizient (rot umringt), die Summe aus Kosinusteil und Sinusteil, die die Zeile der ' +
       'inversen DFT einzeln zeigt; ihr Imaginärteil wird nicht ausgegeben.',
-    stepForwardExplanation: 'Eintrag {k} des Spektrums von {operand}: die Summe der {terms} ' +
-      'Summanden Ziffer d_j mal w mit Index j·{k} mod {n}.',
-    stepInverseExplanation: 'Koeffizient {k}: die Summe der {n} Summanden Produkteintrag C[j] ' +
-      'mal konjugierte Wurzel mit Index j·{k} mod {n}, geteilt durch {n}. Ihr Realteil ist ' +
-      'Kosinusteil plus Sinusteil: der Koeffizient. Ihr Imaginärteil, beinahe 0, druckt die ' +
-      'Ausgabe nicht.',
+    stepForwardExplanation: 'Eintrag {k} des Spektrums von {operand}: {name}[{k}] = Summe ' +
+      'über j von {vector}[j] * w[j * {k} mod {n}], {terms} Summanden.',
+    stepInverseExplanation: 'Koeffizient [{k}]: die Summe über m von C[m] * ' +
+      'konj(w[m * {k} mod {n}]) / {n}, {n} Summanden. Ihr Realteil ist Kosinusteil plus ' +
+      'Sinusteil: der Koeffizient. Ihr Imaginärteil, beinahe 0, druckt die Ausgabe nicht.',
     stepNone: 'Noch kein Summand: „Schritt“ setzt den ersten.',
-    stepForwardTerm: 'j = {j}: Ziffer {digit} · w{m}, Summe bisher ({re} ; {im})',
-    stepInverseTerm: 'j = {j}: C[{j}] · konj(w{m}) / {n}, Summe bisher ({re} ; {im})',
+    stepForwardTerm: 'j = {j}: {vector}[{j}] * w[{m}] = {digit} * {root}, Summe bisher {sum}',
+    stepInverseTerm: 'm = {j}: C[{j}] * konj(w[{m}]) / {n}, Summe bisher {sum}',
+    stepAtEnd: 'Hier endet die Summe: „Schritt“ geht nicht weiter, „Von vorn“ beginnt neu.',
     stepDone: 'Alle {terms} Summanden: {line}',
     stepInverseDone: 'Alle {n} Summanden: {inverse} → {line}',
 
@@ -124,7 +124,7 @@ const Texts = (() => {
     stepFftSin: 'Sinus-FFT',
     stepFftConjugate: ', konjugiert',
     stepFftButterfly: '{transform}, Stufe {stage}, Zeilen {low} und {high}:\na = {a}\n' +
-      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
+      'b = {b}\nw[{m}]{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
     stepFftEntry: 'Eintrag {k} nach der letzten Stufe: {value}',
     stepFftDone: 'Die Zeile der Ausgabe: {line}',
     stepFftInverseDone: 'Beide Realteile geteilt durch {n}: {inverse} → {line}',
@@ -141,11 +141,11 @@ const Texts = (() => {
       'zeichnet sie bis N = 32.',
     butterflyStage: 'Stufe {stage}',
     butterflyFirst: 'Stufe {stage}, Schmetterling der Einträge [{input}] und [{inputHigh}] ' +
-      '(Zeilen {low} und {high}): Wurzel w{m} = ({cos} ; {sin})',
+      '(Zeilen {low} und {high}): Wurzel w[{m}] = {root}',
     butterflyMark: 'Stufe {stage}, Schmetterling der Zeilen {low} und {high}: ' +
-      'Wurzel w{m} = ({cos} ; {sin})',
+      'Wurzel w[{m}] = {root}',
     butterflyLast: 'Stufe {stage}, Schmetterling der Zeilen {low} und {high}, er gibt die ' +
-      'Einträge [{low}] und [{high}] aus: Wurzel w{m} = ({cos} ; {sin})',
+      'Einträge [{low}] und [{high}] aus: Wurzel w[{m}] = {root}',
     butterflyInput: 'Eintrag [{entry}]',
     butterflyOutput: 'Eintrag [{entry}]',
     butterflyRow: 'Zeile {row}',
@@ -213,27 +213,75 @@ const Texts = (() => {
       'den Bildern durch „?“ ersetzt. Berechne ihn aus den Ziffern von m2 und den Wurzeln.',
     exercise_pointwise: 'Ein Wert fehlt: Eintrag C[{k}] des Produkts der Spektren, in der ' +
       'Ausgabe und den Bildern durch „?“ ersetzt. Berechne ihn aus A[{k}] und B[{k}].',
-    exercise_inverse: 'Ein Wert fehlt: Koeffizient {k} des Produktpolynoms (Kosinusteil plus ' +
+    exercise_inverse: 'Ein Wert fehlt: Koeffizient [{k}] des Produktpolynoms (Kosinusteil plus ' +
       'Sinusteil), in der Ausgabe und den Bildern durch „?“ ersetzt, seine Zeile der inversen ' +
       'DFT ebenso. Berechne ihn aus C und den Wurzeln.',
-    exercise_carry: 'Ein Wert fehlt: der Übertrag, den die Zeile [{k}] des Produktblocks ' +
-      'weitergibt, in der Ausgabe und den Bildern durch „?“ ersetzt. Berechne ihn aus dem ' +
-      'gerundeten Koeffizienten {k} und dem Übertrag, den die Stelle bekommt.',
+    exercise_carry: 'Ein Wert fehlt: der Übertrag, den die Stelle [{k}] an die Stelle [{next}] ' +
+      'weitergibt. Die Stelle [{k}] addiert den Koeffizienten [{k}], gerundet {rounded}, und den ' +
+      'Übertrag, den sie bekommt. {where} Berechne ihn.',
+    carryWhereBlock: 'Er ist in der Zeile [{k}] des Produktblocks durch „?“ ersetzt (ebenso in ' +
+      'der Zeile [{next}], die ihn bekommt) und im Bild der Überträge an der Stelle [{k}].',
+    carryWherePicture: 'Er ist im Bild der Überträge an der Stelle [{k}] durch „?“ ersetzt; ' +
+      'diese Ausgabe hat keinen Produktblock.',
+    exerciseBadStage: 'stage={stage} ist keine Stufe einer Übung ({stages}): die Stufe wählt ' +
+      'der Seed.',
+    exerciseBadIndex: 'index={index} ist hier keine Stelle dieser Stufe (0 bis {last}): die ' +
+      'Stelle wählt der Seed.',
     exerciseTolerance: 'Richtig ist, was höchstens {tolerance} vom ausgegebenen Wert abweicht ' +
-      '(Komma oder Punkt).',
-    exerciseWhole: 'Gefragt ist eine ganze Zahl.',
+      '(Komma oder Punkt). Enter prüft.',
+    exerciseWhole: 'Gefragt ist eine ganze Zahl. Enter prüft.',
     exerciseRight: 'Richtig: {value}.',
-    exerciseWrong: 'Leider falsch. Noch ein Versuch?',
+    exerciseWrong: 'Leider falsch. Ein Hinweis steht darunter; noch ein Versuch?',
     exerciseWrongWorked: 'Leider wieder falsch. So rechnet es sich:',
-    workedForward: '{name}[{k}] = Summe der Ziffern d_j mal w mit Index j·{k} mod {n} = ' +
-      '{terms} = {value}',
-    workedPointwise: 'C[{k}] = A[{k}] · B[{k}] = {a} · {b}; (a + bi)(c + di) = (ac − bd) + ' +
-      '(ad + bc)i = {value}',
-    workedInverse: 'Koeffizient {k} = (1 / {n}) · Summe über j von Re C[j] · cos + Im C[j] · sin ' +
-      'der Tabellenwurzel mit Index j·{k} mod {n} = (1 / {n}) · ({terms}); Kosinusteil {cos} ' +
-      'plus Sinusteil {sin} = {value}',
+    exerciseNotNumber: '„{typed}“ im Feld {field}: das ist keine Zahl (Ziffern, ein ' +
+      'Dezimalpunkt oder -komma). Das kostet keinen Versuch.',
+    exerciseEmpty: 'Das Feld {field} ist leer: das ist keine Zahl (Ziffern, ein Dezimalpunkt ' +
+      'oder -komma). Das kostet keinen Versuch.',
+    exerciseTeacher: 'Für Lehrende: Jeder Seed ist eine eigene Übung. Mit key=1&seeds=1-30 ' +
+      'statt exercise=1&seed={seed} in der Adresse zeigt die Seite den Lösungsbogen und je ' +
+      'Seed den Link, den ein Schüler bekommt; stage= und index= legen Stufe und Stelle für ' +
+      'alle fest.',
+    hintForward: 'Hinweis: {name}[{k}] = Summe über j von {vector}[j] * w[j * {k} mod {n}]. ' +
+      'Die Ziffern {vector}[0] bis {vector}[{last}] von {operand}, die Einer zuerst, sind ' +
+      '{digits}; die Wurzeln dazu sind der Reihe nach {roots}, aus dem Block der ' +
+      'Einheitswurzeln.',
+    hintPointwise: 'Hinweis: C[{k}] = A[{k}] * B[{k}] als komplexe Zahlen: (Re A * Re B - ' +
+      'Im A * Im B , Re A * Im B + Im A * Re B), mit A[{k}] und B[{k}] aus den Zeilen [{k}] ' +
+      'der beiden Spektren.',
+    hintInverse: 'Hinweis: Koeffizient [{k}] = Kosinusteil + Sinusteil = (1 / {n}) * Summe ' +
+      'über m von Re C[m] * cos[m * {k} mod {n}] + (1 / {n}) * Summe über m von ' +
+      'Im C[m] * sin[m * {k} mod {n}], mit C[0] bis C[{last}] aus dem Produkt der Spektren ' +
+      'und für m = 0 bis {last} den Wurzeln {roots} aus dem Block der Einheitswurzeln.',
+    hintCarry: 'Hinweis: An der Stelle [{k}] ergeben der gerundete Koeffizient {rounded} und ' +
+      'der Übertrag {carry}, den sie bekommt, eine Summe. Ihre letzte Ziffer bleibt an der ' +
+      'Stelle; weiter geht die Summe durch 10, abgerundet (auch unter 0).',
+    workedForward: '{name}[{k}] = {named} = {terms} = {value}',
+    workedPointwise: 'C[{k}] = A[{k}] * B[{k}] = {a} * {b} = ({re} , {im}) = {value}',
+    workedInverse: 'Kosinusteil = (1 / {n}) * ({cosTerms}) = {cos}; Sinusteil = (1 / {n}) * ' +
+      '({sinTerms}) = {sin}; Koeffizient [{k}] = {cos} + {sinFactor} = {value}',
     workedCarry: 'Zeile [{k}]: gerundet {rounded} + Übertrag {carry} = {total}; die Ziffer ' +
       '{digit} bleibt, weiter geht {total} durch 10 abgerundet = {value}',
+    key_forward1: 'A[{k}], Eintrag {k} des Spektrums von m1',
+    key_forward2: 'B[{k}], Eintrag {k} des Spektrums von m2',
+    key_pointwise: 'C[{k}], Eintrag {k} des Produkts der Spektren',
+    key_inverse: 'Koeffizient [{k}] des Produktpolynoms',
+    key_carry: 'Übertrag der Stelle [{k}] (Koeffizient [{k}], gerundet {rounded})',
+    keyHeading: 'Lösungsbogen',
+    keyHowTo: 'So verteilt man die Übung: Jeder Schüler bekommt einen Link, einen Seed je ' +
+      'Schüler; die Seeds unten sind diese Links (Rechtsklick, Link kopieren). Dieselbe ' +
+      'Adresse mit exercise=1&seed=S statt key=1&seeds=… ist die Übung von Seed S. Gedruckt ' +
+      'ist diese Seite der Lösungsbogen.',
+    keyCaption: 'Je Seed die Frage seiner Übung und die Antwort, wie die Ausgabe sie druckt; ' +
+      'die Übung nimmt jede Antwort an, die höchstens {tolerance} davon abweicht, einen ' +
+      'Übertrag nur genau.',
+    keySeed: 'Seed (Link)',
+    keyQuestion: 'Frage',
+    keyAnswer: 'Antwort (Realteil)',
+    keyAnswerIm: 'Imaginärteil',
+    keyBadSeeds: 'seeds={seeds} ist kein Bereich von Seeds: etwa seeds=1-30 (Seeds von 0 bis ' +
+      '{last}).',
+    keyTooMany: 'seeds={seeds} sind {count} Seeds; der Bogen zeigt höchstens {rows} auf ' +
+      'einmal, hier {from} bis {to}.',
 
     sweepHeading: 'Wann eine Umdrehung scheitert',
     sweepTitle: 'Falsch gerundete Koeffizienten für jede Umdrehung von 6,28 bis 6,2832',
@@ -252,6 +300,15 @@ const Texts = (() => {
       'Sprache: {language}',
     handoutNoOptions: 'keine',
     handoutExercise: 'Übung mit seed={seed}',
+    handoutKey: 'Lösungsbogen für seeds={seeds}',
+    handoutOne: 'Gedruckt ist diese Seite ein Blatt zu einer Stufe: {stage} mit ihrer ' +
+      'Erklärung, dazu die Ausgabe.',
+    handoutUnknown: 'handout={stage} ist keine Stufe ({stages}): gedruckt wird die ganze Seite.',
+    handout_roots: 'die Einheitswurzeln',
+    handout_forward: 'die Spektren von m1 und m2',
+    handout_pointwise: 'das Produkt der Spektren',
+    handout_inverse: 'die Koeffizienten',
+    handout_carry: 'die Überträge',
 
 
     transcriptHeading: 'Ausgabe',
@@ -293,7 +350,7 @@ const Texts = (() => {
     turnLabel: 'full turn',
     turnPresets: 'Suggestions for the full turn',
     turnExact: '2π exact',
-    turnExactLabel: '2π to the last bit: 6.283185307179586',
+    turnExactLabel: '2π exact, to the last bit: 6.283185307179586',
     productLabel: 'product block',
     fftLabel: 'transforms by the FFT',
     noFft: 'This core does not compute with the FFT.',
@@ -364,15 +421,15 @@ const Texts = (() => {
       'The tip of the last one is a complex number: its real part is the coefficient (ringed ' +
       'in red), the sum of the cosine part and the sine part that the inverse DFT\'s line ' +
       'shows separately; its imaginary part is not printed.',
-    stepForwardExplanation: 'Entry {k} of the spectrum of {operand}: the sum of the {terms} ' +
-      'terms digit d_j times w with index j·{k} mod {n}.',
-    stepInverseExplanation: 'Coefficient {k}: the sum of the {n} terms product entry C[j] ' +
-      'times the conjugate root with index j·{k} mod {n}, divided by {n}. Its real part is the ' +
-      'cosine part plus the sine part: the coefficient. Its imaginary part, nearly 0, is not ' +
-      'printed.',
+    stepForwardExplanation: 'Entry {k} of the spectrum of {operand}: {name}[{k}] = sum ' +
+      'over j of {vector}[j] * w[j * {k} mod {n}], {terms} terms.',
+    stepInverseExplanation: 'Coefficient [{k}]: the sum over m of C[m] * ' +
+      'conj(w[m * {k} mod {n}]) / {n}, {n} terms. Its real part is the cosine part plus the ' +
+      'sine part: the coefficient. Its imaginary part, nearly 0, is not printed.',
     stepNone: 'No term yet: “Step” places the first.',
-    stepForwardTerm: 'j = {j}: digit {digit} · w{m}, sum so far ({re} ; {im})',
-    stepInverseTerm: 'j = {j}: C[{j}] · conj(w{m}) / {n}, sum so far ({re} ; {im})',
+    stepForwardTerm: 'j = {j}: {vector}[{j}] * w[{m}] = {digit} * {root}, sum so far {sum}',
+    stepInverseTerm: 'm = {j}: C[{j}] * conj(w[{m}]) / {n}, sum so far {sum}',
+    stepAtEnd: 'This is the end of the sum: “Step” goes no further, “Start over” begins again.',
     stepDone: 'All {terms} terms: {line}',
     stepInverseDone: 'All {n} terms: {inverse} → {line}',
 
@@ -392,7 +449,7 @@ const Texts = (() => {
     stepFftSin: 'sine FFT',
     stepFftConjugate: ', conjugated',
     stepFftButterfly: '{transform}, stage {stage}, rows {low} and {high}:\na = {a}\n' +
-      'b = {b}\nw{m}{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
+      'b = {b}\nw[{m}]{conj} = {w}\nw·b = {wb}\na + w·b = {plus}\na − w·b = {minus}',
     stepFftEntry: 'entry {k} after the last stage: {value}',
     stepFftDone: 'The transcript\'s line: {line}',
     stepFftInverseDone: 'Both real parts divided by {n}: {inverse} → {line}',
@@ -408,11 +465,11 @@ const Texts = (() => {
       'up to N = 32.',
     butterflyStage: 'stage {stage}',
     butterflyFirst: 'stage {stage}, butterfly of the entries [{input}] and [{inputHigh}] ' +
-      '(rows {low} and {high}): root w{m} = ({cos} ; {sin})',
-    butterflyMark: 'stage {stage}, butterfly of the rows {low} and {high}: root w{m} = ' +
-      '({cos} ; {sin})',
+      '(rows {low} and {high}): root w[{m}] = {root}',
+    butterflyMark: 'stage {stage}, butterfly of the rows {low} and {high}: root w[{m}] = ' +
+      '{root}',
     butterflyLast: 'stage {stage}, butterfly of the rows {low} and {high}, giving the entries ' +
-      '[{low}] and [{high}]: root w{m} = ({cos} ; {sin})',
+      '[{low}] and [{high}]: root w[{m}] = {root}',
     butterflyInput: 'entry [{entry}]',
     butterflyOutput: 'entry [{entry}]',
     butterflyRow: 'row {row}',
@@ -480,27 +537,74 @@ const Texts = (() => {
       '“?” in the transcript and the pictures. Work it out from the digits of m2 and the roots.',
     exercise_pointwise: 'A value is missing: entry C[{k}] of the product of the spectra, ' +
       'replaced by “?” in the transcript and the pictures. Work it out from A[{k}] and B[{k}].',
-    exercise_inverse: 'A value is missing: coefficient {k} of the product polynomial (the ' +
+    exercise_inverse: 'A value is missing: coefficient [{k}] of the product polynomial (the ' +
       'cosine part plus the sine part), replaced by “?” in the transcript and the pictures, ' +
       'and so is its line of the inverse DFT. Work it out from C and the roots.',
-    exercise_carry: 'A value is missing: the carry that line [{k}] of the product block passes ' +
-      'on, replaced by “?” in the transcript and the pictures. Work it out from the rounded ' +
-      'coefficient {k} and the carry that place receives.',
+    exercise_carry: 'A value is missing: the carry that place [{k}] passes on to place ' +
+      '[{next}]. Place [{k}] adds coefficient [{k}], rounded to {rounded}, and the carry it ' +
+      'receives. {where} Work it out.',
+    carryWhereBlock: 'It is replaced by “?” in line [{k}] of the product block (and in line ' +
+      '[{next}], which receives it) and in the carries picture at place [{k}].',
+    carryWherePicture: 'It is replaced by “?” in the carries picture at place [{k}]; this ' +
+      'transcript has no product block.',
+    exerciseBadStage: 'stage={stage} is no stage of an exercise ({stages}): the seed chooses ' +
+      'the stage.',
+    exerciseBadIndex: 'index={index} is no place of this stage here (0 to {last}): the seed ' +
+      'chooses the place.',
     exerciseTolerance: 'An answer within {tolerance} of the printed value is right (decimal ' +
-      'point or comma).',
-    exerciseWhole: 'The answer is a whole number.',
+      'point or comma). Enter checks.',
+    exerciseWhole: 'The answer is a whole number. Enter checks.',
     exerciseRight: 'Right: {value}.',
-    exerciseWrong: 'Not right. Try again?',
+    exerciseWrong: 'Not right. A hint is below; try again?',
     exerciseWrongWorked: 'Not right again. Here is how it is worked out:',
-    workedForward: '{name}[{k}] = sum of the digits d_j times w with index j·{k} mod {n} = ' +
-      '{terms} = {value}',
-    workedPointwise: 'C[{k}] = A[{k}] · B[{k}] = {a} · {b}; (a + bi)(c + di) = (ac − bd) + ' +
-      '(ad + bc)i = {value}',
-    workedInverse: 'coefficient {k} = (1 / {n}) · sum over j of Re C[j] · cos + Im C[j] · sin ' +
-      'of the table root with index j·{k} mod {n} = (1 / {n}) · ({terms}); cosine part {cos} ' +
-      'plus sine part {sin} = {value}',
+    exerciseNotNumber: '“{typed}” in the field {field}: that is not a number (digits, one ' +
+      'decimal point or comma). It costs no try.',
+    exerciseEmpty: 'The field {field} is empty: that is not a number (digits, one decimal ' +
+      'point or comma). It costs no try.',
+    exerciseTeacher: 'For teachers: each seed is an exercise of its own. With ' +
+      'key=1&seeds=1-30 in place of exercise=1&seed={seed} in the address the page shows the ' +
+      'answer key and, per seed, the link a student gets; stage= and index= fix the stage and ' +
+      'the place for all.',
+    hintForward: 'Hint: {name}[{k}] = sum over j of {vector}[j] * w[j * {k} mod {n}]. The ' +
+      'digits {vector}[0] to {vector}[{last}] of {operand}, units first, are {digits}; the ' +
+      'roots to take are, in this order, {roots}, from the block of unit roots.',
+    hintPointwise: 'Hint: C[{k}] = A[{k}] * B[{k}] as complex numbers: (Re A * Re B - ' +
+      'Im A * Im B , Re A * Im B + Im A * Re B), with A[{k}] and B[{k}] from the lines [{k}] ' +
+      'of the two spectra.',
+    hintInverse: 'Hint: coefficient [{k}] = cosine part + sine part = (1 / {n}) * sum over m ' +
+      'of Re C[m] * cos[m * {k} mod {n}] + (1 / {n}) * sum over m of ' +
+      'Im C[m] * sin[m * {k} mod {n}], with C[0] to C[{last}] from the product of the ' +
+      'spectra and, for m = 0 to {last}, the roots {roots} from the block of unit roots.',
+    hintCarry: 'Hint: at place [{k}] the rounded coefficient {rounded} and the carry {carry} ' +
+      'the place receives make a sum. Its last digit stays at the place; what goes on is the ' +
+      'sum divided by 10, rounded down (below 0 too).',
+    workedForward: '{name}[{k}] = {named} = {terms} = {value}',
+    workedPointwise: 'C[{k}] = A[{k}] * B[{k}] = {a} * {b} = ({re} , {im}) = {value}',
+    workedInverse: 'cosine part = (1 / {n}) * ({cosTerms}) = {cos}; sine part = (1 / {n}) * ' +
+      '({sinTerms}) = {sin}; coefficient [{k}] = {cos} + {sinFactor} = {value}',
     workedCarry: 'line [{k}]: rounded {rounded} + carry {carry} = {total}; the digit {digit} ' +
       'stays, and {total} divided by 10, rounded down, = {value} is passed on',
+    key_forward1: 'A[{k}], entry {k} of the spectrum of m1',
+    key_forward2: 'B[{k}], entry {k} of the spectrum of m2',
+    key_pointwise: 'C[{k}], entry {k} of the product of the spectra',
+    key_inverse: 'coefficient [{k}] of the product polynomial',
+    key_carry: 'carry of place [{k}] (coefficient [{k}], rounded to {rounded})',
+    keyHeading: 'Answer key',
+    keyHowTo: 'How to hand out the exercise: each student gets one link, one seed per ' +
+      'student; the seeds below are these links (right-click, copy link). The same address ' +
+      'with exercise=1&seed=S in place of key=1&seeds=… is the exercise of seed S. Printed, ' +
+      'this page is the answer sheet.',
+    keyCaption: 'Per seed the question of its exercise and the answer as the transcript ' +
+      'prints it; the exercise takes any answer within {tolerance} of it as right, a carry ' +
+      'only exactly.',
+    keySeed: 'seed (link)',
+    keyQuestion: 'question',
+    keyAnswer: 'answer (real part)',
+    keyAnswerIm: 'imaginary part',
+    keyBadSeeds: 'seeds={seeds} is no range of seeds: say seeds=1-30 (seeds from 0 to ' +
+      '{last}).',
+    keyTooMany: 'seeds={seeds} are {count} seeds; the key shows at most {rows} at once, here ' +
+      '{from} to {to}.',
 
     sweepHeading: 'When a turn fails',
     sweepTitle: 'Wrongly rounded coefficients for each turn from 6.28 to 6.2832',
@@ -519,6 +623,15 @@ const Texts = (() => {
       'language: {language}',
     handoutNoOptions: 'none',
     handoutExercise: 'exercise with seed={seed}',
+    handoutKey: 'answer key for seeds={seeds}',
+    handoutOne: 'Printed, this page is a handout of one stage: {stage} with its explanation, ' +
+      'and the transcript.',
+    handoutUnknown: 'handout={stage} is no stage ({stages}): the whole page is printed.',
+    handout_roots: 'the unit roots',
+    handout_forward: 'the spectra of m1 and m2',
+    handout_pointwise: 'the product of the spectra',
+    handout_inverse: 'the coefficients',
+    handout_carry: 'the carries',
 
 
     transcriptHeading: 'Transcript',

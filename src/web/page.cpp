@@ -389,7 +389,11 @@ std::size_t dftmul_page_explain(PageRun* run, std::int32_t part)
     }
     StringSink sink(run->explanation);
     TextOutput out(sink);
-    report_explanation(run->ws, ReportStyle{true, run->turn, true, 0, false}, part, out);
+    // The field starts at the default turn's text: left as it is, the
+    // explanations call it the default, as the console does without
+    // --two-pi; any other text is a turn given.
+    const bool given = run->turn != DEFAULT_TURN_TEXT;
+    report_explanation(run->ws, ReportStyle{true, run->turn, given, 0, false}, part, out);
     out.flush();
     return run->explanation.size();
 }

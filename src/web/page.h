@@ -151,7 +151,8 @@ std::size_t dftmul_page_languages_size();
 // report_explanation numbers them: the digit vectors, N and the padded
 // vectors, the roots, the two forward transforms, the product, the inverse,
 // the coefficients), the console's "# " lines for --explain with this run's
-// N, vectors and turn as typed, and returns its size (0 before a run or for
+// N, vectors and turn as typed (named the default, as without --two-pi, when
+// the field holds DEFAULT_TURN_TEXT), and returns its size (0 before a run or for
 // another part); dftmul_page_explanation gives its bytes (UTF-8, not
 // NUL-terminated), valid until the next call.
 std::size_t dftmul_page_explain(PageRun* run, std::int32_t part);

@@ -53,9 +53,11 @@ const DEFAULT_TURN = '6.28318';
 
 // dftmul [--two-pi=TURN] [--product] [--fft] [--lang=L] -- M1 M2: the
 // transcript from the first "laenge ist:" line, without prompts.
+// With --explain the default turn is left to the program, which then names
+// it the default, as the page does for its field left at the default.
 function nativeTranscript(m1, m2, {turn = DEFAULT_TURN, product = false, fft = false,
   lang = null, explain = false} = {}) {
-  const args = [`--two-pi=${turn}`, ...(product ? ['--product'] : []), ...(fft ? ['--fft'] : []),
+  const args = [...(explain && turn === DEFAULT_TURN ? [] : [`--two-pi=${turn}`]), ...(product ? ['--product'] : []), ...(fft ? ['--fft'] : []),
     ...(lang ? [`--lang=${lang}`] : []), ...(explain ? ['--explain'] : []), '--', m1, m2];
   const run = native(args);
   assert.equal(run.status, 0, `dftmul ${args.join(' ')}: ${run.stderr}`);
@@ -521,13 +523,17 @@ test('readable at 400 px: nothing wider than the page but the scrolling pictures
 });
 
 test('redraw times in Chromium', async (t) => {
-  const sizes = [['4294967295', '4294967295', 'N = 32', false],
-    ['9'.repeat(64), '8'.repeat(64), 'N = 128', false],
-    ['9'.repeat(64), '8'.repeat(64), 'N = 128 with the product block', true]];
-  for (const [m1, m2, n, product] of sizes) {
+  // Each row: the operands, what is measured, the product block, and the
+  // field changed with its two values (an operand, or the turn).
+  const nines = '9'.repeat(64);
+  const sizes = [['4294967295', '4294967295', 'N = 32', false, 'm1', ['4294967295', '4294967295']],
+    [nines, '8'.repeat(64), 'N = 128', false, 'm1', [nines, '8'.repeat(64)]],
+    [nines, '8'.repeat(64), 'N = 128 with the product block', true, 'm1', [nines, '8'.repeat(64)]],
+    [nines, '8'.repeat(64), 'N = 128, a new turn', false, 'two-pi', ['6.28318', '6.2831']]];
+  for (const [m1, m2, n, product, id, [a, b]] of sizes) {
     await show(m1, m2, {product});
-    const times = await page.evaluate(async ([a, b]) => {
-      const field = document.getElementById('m1');
+    const times = await page.evaluate(async ([id, a, b]) => {
+      const field = document.getElementById(id);
       const script = [];
       const frame = [];
       for (let i = 0; i < 21; ++i) {
@@ -541,7 +547,7 @@ test('redraw times in Chromium', async (t) => {
       }
       const median = (values) => values.sort((x, y) => x - y)[values.length >> 1];
       return {script: median(script), frame: median(frame)};
-    }, [m1, m2]);
+    }, [id, a, b]);
     t.diagnostic(`${n}: computed and drawn in ${times.script.toFixed(1)} ms, ` +
       `on screen after ${times.frame.toFixed(1)} ms (median of 21)`);
     console.log(`redraw ${n}: script ${times.script.toFixed(1)} ms, ` +
@@ -692,13 +698,27 @@ test('the step button builds a spectrum entry and a coefficient term by term', a
   assert.equal((await state()).arrows, 0);
   await step.click();
   assert.equal((await state()).arrows, 1);
-  assert.match((await state()).line, /^j = 0: /);
+  // In the transcript's notation: the vector and root by index in brackets,
+  // the root and the running sum as the transcript writes a complex entry.
+  assert.match((await state()).line, new RegExp('^j = 0: a\\[0\\] \\* w\\[0\\] = 2 \\* ' +
+    '\\( \\+1\\.0000000000 , \\+0\\.0000000000i \\), Summe bisher \\( \\+2\\.0000000000 , ' +
+    '\\+0\\.0000000000i \\)$'));
   await step.click();
   const done = await state();
   const spectrum = lines.indexOf('DFT des Vektors 12:');
   assert.equal(done.arrows, 2);
   assert.ok(done.line.endsWith(lines[spectrum + 2]), done.line);
   assert.equal(done.at[0], done.at[1]);
+  // The walk has an end: one more step says so and changes nothing; "Von
+  // vorn" starts again.
+  assert.equal(await tab.textContent('#step-end'), '');
+  await step.click();
+  assert.deepEqual(await state(), done);
+  assert.match(await tab.textContent('#step-end'), /^Hier endet die Summe/);
+  await tab.getByRole('button', {name: 'Von vorn', exact: true}).click();
+  assert.equal((await state()).arrows, 0);
+  assert.equal(await tab.textContent('#step-end'), '');
+  await tab.locator('svg#spectrum1 .point').nth(1).click();
 
   // Coefficient 2 chosen by keyboard: Home, then two steps right.
   await tab.locator('svg#coefficients .mark').first().focus();
@@ -753,6 +773,92 @@ test('printed, the page holds the whole transcript', async () => {
     assert.ok(printed.includes('WanneineUmdrehungscheitert'));
   } finally {
     rmSync(folder, {recursive: true, force: true});
+    await tab.close();
+  }
+});
+
+// A page printed to PDF, as pdftotext reads it: its pages' texts.
+async function printedPages(tab) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'dftmul-print-'));
+  try {
+    const pdf = path.join(folder, 'page.pdf');
+    writeFileSync(pdf, await tab.pdf({format: 'A4'}));
+    const run = spawnSync(OPTIONS.pdftotext, ['-layout', pdf, '-'], {encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    return run.stdout.split('\f').filter((text) => text.trim() !== '');
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// Page 1 holds the header and the first stage; a handout of one stage
+// (&handout=STAGE) holds that stage's section and the transcript on fewer
+// pages, and none of the other stages' sections.
+test('the handout starts on page 1 and can be one stage', async () => {
+  const sections = {roots: 'Die Wurzel w_k liegt beim Winkel',
+    forward: 'Die DFT der Ziffern von m1', pointwise: 'Beide Spektren Eintrag für Eintrag',
+    inverse: 'Die inverse DFT des Produktspektrums', carry: 'Jeder Koeffizient wird zur'};
+  for (const [m1, m2] of [['12', '34'], [PI, E]]) {
+    const tab = await openFile(`?m1=${m1}&m2=${m2}&product=1`);
+    const whole = await printedPages(tab);
+    const first = whole[0].replace(/\s+/g, ' ');
+    assert.ok(first.includes(`dftmul: m1 = ${m1}, m2 = ${m2}`), first.slice(0, 300));
+    assert.ok(first.includes('Einheitswurzeln') && first.includes(sections.roots),
+      `${m1} x ${m2}: page 1 is ${first.slice(0, 600)}`);
+    await tab.close();
+
+    for (const [stage, caption] of Object.entries(sections)) {
+      const one = await openFile(`?m1=${m1}&m2=${m2}&product=1&handout=${stage}`);
+      assert.match(await one.textContent('#handout-note'), /ein Blatt zu einer Stufe/);
+      const pages = await printedPages(one);
+      const text = pages.join(' ').replace(/\s+/g, ' ');
+      assert.ok(text.includes(caption), `${stage}: ${caption}`);
+      for (const [other, otherCaption] of Object.entries(sections)) {
+        assert.ok(other === stage || !text.includes(otherCaption), `${stage}: ${otherCaption}`);
+      }
+      const lines = nativeTranscript(m1, m2, {product: true}).split('\n');
+      assert.ok(text.includes(lines.find((line) => line.startsWith('Produkt: '))), stage);
+      if (stage === 'pointwise') {
+        assert.ok(pages.length < whole.length, `${pages.length} of ${whole.length} pages`);
+        assert.ok(text.includes(words(nativeExplanations(m1, m2)[5])), 'the product explained');
+      }
+      await one.close();
+    }
+  }
+});
+
+// axe-core (from npm, injected here, never served with the page) finds no
+// violation in any state: German, English, the FFT, the product block, an
+// exercise, its answer after two wrong tries, the answer key.
+test('axe-core reports no violation', async () => {
+  const axe = path.join(path.resolve(OPTIONS.modules), 'node_modules', 'axe-core', 'axe.min.js');
+  for (const [query, act] of [['?m1=12&m2=34', null], [`?m1=${PI}&m2=${E}&lang=en`, null],
+    ['?m1=4294967295&m2=7&fft=1', async (tab) => {
+      await tab.click('#step-button');
+    }],
+    ['?m1=99&m2=98&product=1&two-pi=6.28', null],
+    [`?${EXERCISE_RUN}&exercise=1&seed=3&stage=forward1&index=1`, async (tab) => {
+      await answer(tab, ['abc', 'abc']);
+      await answer(tab, ['1', '1']);
+      await answer(tab, ['1', '1']);
+    }],
+    [`?${EXERCISE_RUN}&key=1&seeds=1-5&lang=en`, null]]) {
+    const tab = await openFile(query);
+    if (act) {
+      await act(tab);
+    }
+    await tab.addScriptTag({path: axe});
+    const violations = await tab.evaluate(async () => {
+      // Every rule, the experimental ones too (label-content-name-mismatch
+      // is one); no style sheet fetched (a page opened as a file may not).
+      const rules = Object.fromEntries(window.axe.getRules(['experimental'])
+        .map((rule) => [rule.ruleId, {enabled: true}]));
+      const found = await window.axe.run(document, {resultTypes: ['violations'], preload: false,
+        rules});
+      return found.violations.map((violation) => `${violation.id}: ${violation.nodes
+        .map((node) => node.target.join(' ')).slice(0, 5).join(', ')}`);
+    });
+    assert.deepEqual(violations, [], query);
     await tab.close();
   }
 });
@@ -823,7 +929,9 @@ test('in English, the page and its transcript have no German', async () => {
   assert.equal(await tab.textContent('#transcript'), english);
   assert.equal(await tab.evaluate(() => document.documentElement.lang), 'en');
   await tab.getByRole('button', {name: 'Step', exact: true}).click();
-  assert.match(await tab.textContent('#step-line'), /^j = 0: digit /);
+  assert.match(await tab.textContent('#step-line'), /^j = 0: a\[0\] \* w\[0\] = 2 \* \( /);
+  // The default turn is named as the console names it.
+  assert.match(await tab.textContent('#roots-explanation'), /T = 6\.28318 \(the default\)/);
   await tab.fill('#m1', '12x');
   const refusal = nativeRefusal('12x', ['--lang=en']);
   assert.equal(await tab.textContent('#m1-message'), refusal);
@@ -907,10 +1015,11 @@ test('the FFT\'s steps end at the transcript\'s line, its nodes show their value
       await tab.click('#step-button');
       const text = await tab.textContent('#step-line');
       if (texts.includes(text)) {
-        break;  // past the last step it starts again
+        break;  // past the last step it stays there
       }
       texts.push(text);
     }
+    assert.match(await tab.textContent('#step-end'), /^Hier endet die Summe/);
     const what = `${m1} x ${m2}, ${sum} [${k}]`;
     assert.equal(texts.length, sum === 'inverse' ? 2 * (n - 1) : n - 1, what);
     assert.match(texts[0], /Stufe 1, Zeilen \d+ und \d+:\na = \( .*\na − w·b = \( /s, what);
@@ -1055,6 +1164,9 @@ test('exercise mode hides a value and checks the answer', async () => {
     const second = await type(wrong);
     assert.equal(second.verdict, 'wrong', what);
     assert.ok(second.worked.length > 0, what);
+    // Written as the transcript writes: no two signs meet, a complex value
+    // is "( +re , +imi )".
+    assert.doesNotMatch(second.worked, /[-+*·] [+-]\d|\d ; [+-]?\d/, `${what}: ${second.worked}`);
     // Within the stated tolerance, with a decimal comma.
     const right = answer.map((value) => (stage === 'carry' ? value
       : (Number(value) + 0.0004).toFixed(4).replace('.', ',')));
@@ -1067,6 +1179,155 @@ test('exercise mode hides a value and checks the answer', async () => {
     await tab.close();
   }
   assert.equal(asked.size, 5, [...asked].join(' '));
+});
+
+// Opens an exercise and answers it: each value typed into its field and
+// Enter pressed in the last one (the form is submitted, not a button
+// clicked). Returns the verdict's class and text, the hint and the worked sum.
+async function answer(tab, values) {
+  const fields = ['#answer', '#answer-im'];
+  for (const [i, value] of values.entries()) {
+    await tab.fill(fields[i], value);
+  }
+  await tab.press(fields[values.length - 1], 'Enter');
+  return tab.evaluate(() => ({verdict: document.getElementById('verdict').className,
+    text: document.getElementById('verdict').textContent,
+    hint: document.getElementById('exercise-hint').textContent,
+    worked: document.getElementById('exercise-worked').textContent}));
+}
+
+const EXERCISE_RUN = 'm1=99&m2=98&product=1';
+
+// &stage=S&index=K fixes the stage and the place whatever the seed; the
+// printed value, typed and checked with Enter, is right. Without the product
+// block a carry question points at the carries picture; what cannot be
+// assigned is said, and the seed chooses.
+test('an exercise by stage and index, for each stage', async () => {
+  const lines = nativeTranscript('99', '98', {product: true}).split('\n');
+  for (const [stage, index, seed] of [['forward1', 2, 1], ['forward2', 3, 2],
+    ['pointwise', 1, 3], ['inverse', 0, 4], ['carry', 2, 5], ['carry', 0, 6]]) {
+    const what = `${stage} [${index}] seed ${seed}`;
+    const tab = await openFile(`?${EXERCISE_RUN}&exercise=1&seed=${seed}&stage=${stage}` +
+      `&index=${index}`);
+    assert.deepEqual(await tab.evaluate(() => {
+      const node = document.getElementById('exercise');
+      return [node.dataset.stage, node.dataset.index,
+        document.getElementById('exercise-message').textContent];
+    }), [stage, String(index), ''], what);
+    const address = new URL(tab.url()).searchParams;
+    assert.deepEqual([address.get('stage'), address.get('index')], [stage, String(index)], what);
+    const result = await answer(tab, hiddenValue(lines, stage, index).answer);
+    assert.equal(result.verdict, 'right', `${what}: ${result.text}`);
+    await tab.close();
+  }
+
+  // Without the block the carry is asked of the picture; the question names
+  // the place and its rounded coefficient.
+  const tab = await openFile('?m1=99&m2=98&lang=en&exercise=1&seed=1&stage=carry&index=1');
+  const question = await tab.textContent('#exercise-question');
+  // Coefficient [1] of 99 x 98 lies far from one half: its nearest integer.
+  const coefficient = Math.round(Number(/=([+-][\d.]+)$/.exec(
+    lines[lines.indexOf('Ergebnis Polynom') + 2])[1]));
+  assert.ok(question.includes(`coefficient [1], rounded to ${coefficient}`), question);
+  assert.match(question, /in the carries picture at place \[1\]; this transcript has no product/);
+  await tab.close();
+
+  for (const [query, message] of [['stage=forward3', /^stage=forward3 is no stage/],
+    ['stage=carry&index=4', /^index=4 is no place of this stage here \(0 to 3\)/],
+    ['stage=inverse&index=x', /^index=x is no place/]]) {
+    const odd = await openFile(`?${EXERCISE_RUN}&lang=en&exercise=1&seed=7&${query}`);
+    const shown = await odd.evaluate(() => [document.getElementById('exercise').dataset.stage,
+      document.getElementById('exercise-message').textContent]);
+    assert.ok(['forward1', 'forward2', 'pointwise', 'inverse', 'carry'].includes(shown[0]), query);
+    assert.match(shown[1], message, query);
+    await odd.close();
+  }
+});
+
+// What is no number costs no try; the first wrong number brings a hint,
+// without the value, and only the second the worked sum.
+test('an exercise that helps: Enter, no number, a hint, then the solution', async () => {
+  const lines = nativeTranscript('99', '98', {product: true}).split('\n');
+  for (const [stage, index] of [['forward2', 1], ['inverse', 2], ['carry', 1]]) {
+    const {answer: right} = hiddenValue(lines, stage, index);
+    const what = `${stage} [${index}]`;
+    const tab = await openFile(`?${EXERCISE_RUN}&exercise=1&seed=1&stage=${stage}&index=${index}`);
+    for (const typed of ['abc', 'abc', '1.2.3', '']) {
+      const shown = await answer(tab, right.map(() => typed));
+      assert.equal(shown.verdict, 'invalid', `${what}: ${typed}`);
+      assert.match(shown.text, /keine Zahl \(Ziffern, ein Dezimalpunkt oder -komma\)/, typed);
+      assert.deepEqual([shown.hint, shown.worked], ['', ''], `${what}: ${typed}`);
+    }
+    const wrong = right.map((value) => String(Number(value) + 1));
+    const first = await answer(tab, wrong);
+    assert.equal(first.verdict, 'wrong', what);
+    assert.equal(first.worked, '', what);
+    assert.match(first.hint, /^Hinweis: /, what);
+    for (const value of right) {
+      if (!/^[+-]?0(\.0+)?$/.test(value)) {
+        assert.ok(!first.hint.includes(value), `${what}: ${first.hint}`);
+      }
+    }
+    assert.equal((await answer(tab, right)).verdict, 'right', what);
+    await tab.close();
+  }
+});
+
+// The key of seeds 0 to 11 for a run: one row per seed, whose answers its
+// student's link (the exercise of that seed) takes as right; the key of a
+// fixed stage; a range too large or no range at all said so; printed, the
+// sheet under its header.
+test('the answer key\'s answers are right in the exercises of the same seeds', async () => {
+  const tab = await openFile(`?${EXERCISE_RUN}&key=1&seeds=0-11`);
+  const rows = () => tab.evaluate(() => [...document.querySelectorAll('table#key tbody tr')]
+    .map((row) => ({seed: row.dataset.seed, link: row.querySelector('a').href,
+      question: row.querySelector('td.question').textContent,
+      answer: [row.querySelector('td.answer').textContent,
+        ...[...row.querySelectorAll('td.answer-im')].map((cell) => cell.textContent)]})));
+  const key = await rows();
+  assert.deepEqual(key.map((row) => row.seed), Array.from({length: 12}, (_, i) => String(i)));
+  assert.equal(await tab.evaluate(() => document.getElementById('pictures').hidden), true);
+  const stages = new Set();
+  for (const row of key) {
+    const student = await context.newPage();
+    await student.goto(row.link);
+    await student.waitForFunction(() => window.dftmulPage && window.dftmulPage.ready);
+    assert.equal(new URL(row.link).searchParams.get('seed'), row.seed);
+    stages.add(await student.evaluate(() => document.getElementById('exercise').dataset.stage));
+    const result = await answer(student, row.answer);
+    assert.equal(result.verdict, 'right', `seed ${row.seed}: ${row.question} ${row.answer}`);
+    await student.close();
+  }
+  assert.ok(stages.size >= 3, [...stages].join(' '));
+
+  await tab.close();
+  const carries = await openFile(`?${EXERCISE_RUN}&key=1&seeds=3-5&stage=carry&lang=en`);
+  const fixed = await carries.evaluate(() => [...document.querySelectorAll('td.question')]
+    .map((cell) => cell.textContent));
+  assert.equal(fixed.length, 3);
+  assert.ok(fixed.every((text) => /^carry of place \[\d\] \(coefficient \[\d\], rounded to -?\d+\)$/
+    .test(text)), fixed.join('\n'));
+  const folder = mkdtempSync(path.join(tmpdir(), 'dftmul-key-'));
+  try {
+    const pdf = path.join(folder, 'key.pdf');
+    writeFileSync(pdf, await carries.pdf({format: 'A4'}));
+    const run = spawnSync(OPTIONS.pdftotext, [pdf, '-'], {encoding: 'utf8'});
+    const printed = run.stdout.replace(/\s+/g, ' ');
+    assert.match(printed, /dftmul: m1 = 99, m2 = 98, .*answer key for seeds=3-5/);
+    assert.match(printed, /Answer key/);
+    assert.ok(!printed.includes('Transcript'), printed);
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+  await carries.close();
+
+  for (const [seeds, count, message] of [['1-500', 200, /at most 200 at once, here 1 to 200/],
+    ['abc', 0, /^seeds=abc is no range of seeds/], ['9-3', 0, /^seeds=9-3 is no range/]]) {
+    const odd = await openFile(`?${EXERCISE_RUN}&lang=en&key=1&seeds=${seeds}`);
+    assert.equal(await odd.locator('table#key tbody tr').count(), count, seeds);
+    assert.match(await odd.textContent('#key-message'), message, seeds);
+    await odd.close();
+  }
 });
 
 // The chart of counts up to 2^20 with the times measured in this browser:
