@@ -12,6 +12,8 @@ offending word), too little memory ``MemoryError``; nothing is printed.
 
 from __future__ import annotations
 
+import functools
+import io
 from typing import TYPE_CHECKING, Optional, Union
 
 import numpy as np
@@ -121,14 +123,8 @@ class Run:
         ones (those that round to another number than the exact convolution)
         marked.
         """
-        # pyplot is imported for Jupyter only, whose inline display of figures
-        # starts with it; the figure itself stays out of pyplot's list, so it
-        # is shown once, as the cell's value.
-        import matplotlib.pyplot  # noqa: F401
-        from matplotlib.figure import Figure
-
         words = _WORDS.get(self.lang, _WORDS["en"])
-        figure = Figure(figsize=(11, 9), layout="constrained")
+        figure = _figure_class()(figsize=(11, 9), layout="constrained")
         figure.suptitle(f"{self.m1} × {self.m2}, N = {self.n}, 2π → {self.two_pi!r}")
         axes = figure.subplots(2, 2)
         circle = np.exp(1j * np.linspace(0.0, 2.0 * np.pi, 361))
@@ -166,6 +162,24 @@ class Run:
     def __repr__(self) -> str:
         return (f"dftmul.Run({self.m1!r}, {self.m2!r}, two_pi={self.two_pi!r}, fft={self.fft}, "
                 f"lang={self.lang!r}, product={self.product!r})")
+
+
+@functools.lru_cache(maxsize=None)
+def _figure_class() -> type:
+    """A matplotlib Figure that Jupyter shows as a PNG when it is a cell's value.
+
+    The figure stays out of pyplot's list of figures (which Jupyter would show
+    a second time at the cell's end) and needs no backend of pyplot's.
+    """
+    from matplotlib.figure import Figure
+
+    class RunFigure(Figure):
+        def _repr_png_(self) -> bytes:
+            buffer = io.BytesIO()
+            self.savefig(buffer, format="png")
+            return buffer.getvalue()
+
+    return RunFigure
 
 
 _WORDS = {
