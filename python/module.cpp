@@ -105,6 +105,8 @@ py::dict run(const std::string& m1, const std::string& m2, const std::optional<s
     py::dict made;
     made["transcript"] = py::str(result->transcript);
     made["product_block"] = py::str(result->product_block);
+    made["m1"] = py::str(std::string(ws.m1.decimal()));
+    made["m2"] = py::str(std::string(ws.m2.decimal()));
     made["n"] = n;
     made["two_pi"] = ws.two_pi;
     made["digits1"] = integers(ws.digits1, 0, ws.length1);

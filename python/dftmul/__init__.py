@@ -75,7 +75,8 @@ class Run:
     def __init__(self, m1: str, m2: str, turn: Optional[str], fft: bool, lang: str) -> None:
         self._arguments = (m1, m2, turn, fft, lang)
         made = _dftmul.run(m1, m2, turn, fft, lang, False)
-        self.m1, self.m2 = m1.lstrip("+").lstrip("0") or "0", m2.lstrip("+").lstrip("0") or "0"
+        self.m1: str = made["m1"]
+        self.m2: str = made["m2"]
         self.two_pi: float = made["two_pi"]
         self.fft = fft
         self.lang = lang

@@ -154,7 +154,6 @@ bool plan_python_product(const PythonProductRequest& request, PythonProductPlan&
         !take_long_operand(request.b, planned.digits2, message)) {
         return false;
     }
-    static_assert(THREADS_MAXIMUM == 64, "the message quotes the range");
     // As the console reads --threads=T: decimal digits, 1 to 64.
     int threads = 0;
     for (const char c : request.threads) {

@@ -74,6 +74,7 @@ def test_arrays_are_the_json_values_bit_for_bit(m1, m2, keywords, options):
     # Every number read with float(), exact for the shortest round-trip
     # decimals --json writes, and "-0" a negative zero.
     document = json.loads(console(*options, "--json", m1, m2)[0], parse_int=float)
+    assert (result.m1, result.m2) == (document["m1"], document["m2"])
     assert result.n == document["n"] and result.two_pi == document["two_pi"]
     assert result.digits1.tolist() == document["digits1"]
     assert result.digits2.tolist() == document["digits2"]
