@@ -2,7 +2,8 @@
 # The Python module dftmul (doc/python.md), both ways of installing it:
 # - CMake with -DDFTMUL_PYTHON=ON builds it into build-ci/python, where its
 #   pytest suite runs against the program (ctest -L python); cmake --install
-#   puts it into a throwaway root, from which Python imports it;
+#   puts it into a throwaway root, where the package's autopkgtest
+#   (debian/tests/python-module) runs the suite on it from outside the sources;
 # - pip install --no-build-isolation --no-index . into a virtual environment
 #   with Debian's site packages builds it from the sources with setuptools
 #   and pybind11 alone, leaves the sources as they were, and the same suite
@@ -44,12 +45,10 @@ cmake -S . -B "$build" -DDFTMUL_PYTHON=ON -DBUILD_TESTING=ON -DPython3_EXECUTABL
 cmake --build "$build" --parallel 2 --target dftmul dftmul_python
 ctest --test-dir "$build" -L python --output-on-failure
 
+# The installed module and program, as the package's autopkgtest tests them.
 DESTDIR="$scratch/root" cmake --install "$build" >/dev/null
-(cd "$scratch" && PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" $python -c '
-import sys, dftmul
-assert dftmul.__file__.startswith(sys.argv[1]), dftmul.__file__
-assert dftmul.multiply(12, 34) == 408 and dftmul.run(12, 34).product == 408
-print("cmake --install: import dftmul from", dftmul.__file__)' "$scratch/root")
+PATH="$scratch/root/usr/bin:/usr/bin:$PATH" PYTHONPATH="$scratch/root/usr/lib/python3/dist-packages" \
+    AUTOPKGTEST_TMP="$scratch" debian/tests/python-module
 
 $python -m venv --system-site-packages "$scratch/venv"
 "$scratch/venv/bin/pip" install --no-build-isolation --no-index --quiet .
