@@ -17,11 +17,18 @@ include(CMakePushCheckState)
 # Position-independent executables: every object compiled with -fPIE, as
 # Debian's compilers do by default, and the programs linked with -pie. (The
 # project's libraries are static and end up in programs only, so they need
-# no -fPIC, which CMAKE_POSITION_INDEPENDENT_CODE would give them.)
+# no -fPIC, which CMAKE_POSITION_INDEPENDENT_CODE would give them; only with
+# the Python module do they go into a shared object as well, and then every
+# object is compiled with -fPIC, from which a PIE program links as well.)
 check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
 if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-    target_compile_options(dftmul_flags INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
-    target_link_options(dftmul_flags INTERFACE ${CMAKE_CXX_LINK_OPTIONS_PIE})
+    if(DFTMUL_PYTHON)
+        target_compile_options(dftmul_flags INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+    else()
+        target_compile_options(dftmul_flags INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
+    target_link_options(dftmul_flags INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CXX_LINK_OPTIONS_PIE}>")
 else()
     message(STATUS "Hardening: no position-independent executable: ${pie_message}")
 endif()
