@@ -108,6 +108,11 @@ web_expected='./usr/share/dftmul/web/dftmul_core.js
 ./usr/share/dftmul/web/index.html
 ./usr/share/dftmul/web/page.css
 ./usr/share/dftmul/web/page.js
+./usr/share/dftmul/web/page_core.js
+./usr/share/dftmul/web/page_drawing.js
+./usr/share/dftmul/web/page_exercise.js
+./usr/share/dftmul/web/page_print.js
+./usr/share/dftmul/web/page_step.js
 ./usr/share/dftmul/web/pictures.js
 ./usr/share/dftmul/web/texts.js
 ./usr/share/doc/dftmul-web/changelog.gz

@@ -115,7 +115,7 @@ const Pictures = (() => {
   }
 
   // A focusable mark: only the first is in the tab order, the arrow keys
-  // move between the others (see page.js).
+  // move between the others (see Navigation in page_drawing.js).
   function mark(node, index, label) {
     node.setAttribute('tabindex', index === 0 ? '0' : '-1');
     node.setAttribute('role', 'img');
@@ -538,7 +538,7 @@ const Pictures = (() => {
 
   // The carries from the rounded coefficients to the product's digits,
   // place 0 on the right as in a written number: one column per step of the
-  // product block (see carrySteps in page.js), and describe(step, index)
+  // product block (see carrySteps in page_core.js), and describe(step, index)
   // gives a step's text and transcript line.
   function drawCarries(svg, width, steps, describe) {
     const count = steps.length;
