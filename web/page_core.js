@@ -4,7 +4,8 @@
 // others share; page_exercise.js, page_drawing.js, page_print.js and
 // page_step.js, each a part of the page's methods; page.js last, the page
 // itself, its controls and address, which takes the parts in and starts.
-// The parts share one object, Dftmul, and the names of core_names.js.
+// The parts share one object, Dftmul, and the names of core_names.js, which
+// the build writes from the core's C headers.
 //
 // The page reads the fields, runs the program's own core (the WebAssembly
 // inside dftmul_core.js, the same C++ as the console program) and shows its
@@ -15,22 +16,16 @@
 const Dftmul = {};
 
 (() => {
-  // The vectors of a run, in the order of PageVector in src/web/page.h.
-  const VECTORS = ['rootCos', 'rootSin', 'spectrum1Re', 'spectrum1Im', 'spectrum2Re',
-    'spectrum2Im', 'productRe', 'productIm', 'cosPart', 'sinPart', 'coefficients'];
-  // PageOutcome, PageFeature and PageCarryOutcome of src/web/page.h.
-  const OUTCOME = {m1Empty: 1, m1Refused: 2, m2Empty: 4, m2Refused: 8, turnEmpty: 16,
-    turnRefused: 32};
-  const FEATURE = {turn: 1, product: 2, fft: 4};
-  // PageOption of src/web/page.h: the options of a run.
-  const OPTION = {product: 1, fft: 2};
-  const CARRY = {complete: 0, negative: 1, unroundable: 2};
+  // The names of src/web/page.h and src/report/transcript.h, written from
+  // them by the build (core_names.js): the vectors of a run in the order of
+  // PageVector; PageOutcome, PageFeature, PageOption (the options of a run)
+  // and PageCarryOutcome; the number of parts of a run's explanation
+  // (EXPLAINED_PARTS).
+  const {VECTORS, OUTCOME, FEATURE, OPTION, CARRY, EXPLAINED_PARTS} = CoreNames;
 
-  // The parts of a run's explanation (EXPLAINED_PARTS of src/report/transcript.h)
-  // and where the page shows each: the digits, N and the padded vectors
-  // beside the roots, the inverse and the coefficients beside the
-  // coefficients.
-  const EXPLAINED_PARTS = 8;
+  // Where the page shows each part of a run's explanation: the digits, N and
+  // the padded vectors beside the roots, the inverse and the coefficients
+  // beside the coefficients.
   const EXPLANATIONS = {'roots-explanation': [0, 1, 2], 'spectrum1-explanation': [3],
     'spectrum2-explanation': [4], 'spectrum-product-explanation': [5],
     'coefficients-explanation': [6, 7]};
@@ -56,7 +51,7 @@ const Dftmul = {};
   // The FFTs whose node values the core gives (PageFftTransform of
   // src/web/page.h): forward m1, forward m2, the inverse's cosine and sine
   // FFTs.
-  const FFT_TRANSFORMS = 4;
+  const FFT_TRANSFORMS = CoreNames.FFT_TRANSFORMS.length;
 
   // The places of the carries in one printed row: 78 px of labels and 46 px
   // a place stay within the 180 mm of an A4 page.

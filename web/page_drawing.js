@@ -274,7 +274,7 @@
         (stage, low, high, m) => t(stage === 1 ? 'butterflyFirst' : stage === log2
           ? 'butterflyLast' : 'butterflyMark', {stage, low, high, m,
           input: bitReversed(low, n), inputHigh: bitReversed(high, n),
-          root: printedComplex(v.rootCos[m], v.rootSin[m])}),
+          root: printedComplex(v.rootCosines[m], v.rootSines[m])}),
         (stage) => t('butterflyStage', {stage}),
         (column, row) => t(column === 0 ? 'butterflyNodeInput' : 'butterflyNode',
           {stage: column, row: rowName(column, row),

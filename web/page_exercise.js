@@ -412,7 +412,7 @@
       const result = this.result;
       const v = result.v;
       const n = result.n;
-      const root = (m) => printedComplex(v.rootCos[m], v.rootSin[m]);
+      const root = (m) => printedComplex(v.rootCosines[m], v.rootSines[m]);
       const factor = (x) => `(${printed(x)})`;
       if (stage === 'forward1' || stage === 'forward2') {
         const first = stage === 'forward1';
@@ -437,8 +437,8 @@
         const sinTerms = [];
         for (let m = 0; m < n; ++m) {
           const at = (m * k) % n;
-          cosTerms.push(`${factor(v.productRe[m])} * ${factor(v.rootCos[at])}`);
-          sinTerms.push(`${factor(v.productIm[m])} * ${factor(v.rootSin[at])}`);
+          cosTerms.push(`${factor(v.productRe[m])} * ${factor(v.rootCosines[at])}`);
+          sinTerms.push(`${factor(v.productIm[m])} * ${factor(v.rootSines[at])}`);
         }
         return t('workedInverse', {k, n, cosTerms: cosTerms.join(' + '),
           sinTerms: sinTerms.join(' + '), cos: printed(v.cosPart[k]), sin: printed(v.sinPart[k]),

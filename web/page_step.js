@@ -43,8 +43,8 @@
       const result = this.result;
       const {sum, k} = this.step;
       const n = result.n;
-      const cos = result.v.rootCos;
-      const sin = result.v.rootSin;
+      const cos = result.v.rootCosines;
+      const sin = result.v.rootSines;
       const sums = [[0, 0]];
       const labels = [];
       let re = 0;
@@ -96,8 +96,8 @@
       const n = result.n;
       const transforms = {spectrum1: [0], spectrum2: [1], inverse: [2, 3]}[sum];
       const walk = [];
-      const cos = result.v.rootCos;
-      const sin = result.v.rootSin;
+      const cos = result.v.rootCosines;
+      const sin = result.v.rootSines;
       for (const transform of transforms) {
         const nodes = result.nodes[transform];
         // Column c, row r: real part at 2nc + r, imaginary part N later.
@@ -214,7 +214,7 @@
         const {j, m, digit} = labels[shown - 1];
         text = t(sum === 'inverse' ? 'stepInverseTerm' : 'stepForwardTerm',
           {j, m, digit, n, vector: names.vector, sum: printedComplex(...sums[shown]),
-            root: printedComplex(result.v.rootCos[m], result.v.rootSin[m])});
+            root: printedComplex(result.v.rootCosines[m], result.v.rootSines[m])});
       } else if (sum === 'inverse') {
         line = lines.coefficients + k;
         text = t('stepInverseDone', {n, inverse: lines.text(lines.inverse + k),
