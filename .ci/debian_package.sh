@@ -104,10 +104,16 @@ step "dftmul-web: the page's files, the same as \`cmake --install\` of a page bu
 web_debs=("$folder"/dftmul-web_*_all.deb)
 [ -f "${web_debs[0]}" ] || fail "no dftmul-web package"
 web_contents=$(dpkg-deb -c "${web_debs[0]}" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
-web_expected='./usr/share/dftmul/web/dftmul_core.js
+web_expected='./usr/share/dftmul/web/core_names.js
+./usr/share/dftmul/web/dftmul_core.js
 ./usr/share/dftmul/web/index.html
 ./usr/share/dftmul/web/page.css
 ./usr/share/dftmul/web/page.js
+./usr/share/dftmul/web/page_core.js
+./usr/share/dftmul/web/page_drawing.js
+./usr/share/dftmul/web/page_exercise.js
+./usr/share/dftmul/web/page_print.js
+./usr/share/dftmul/web/page_step.js
 ./usr/share/dftmul/web/pictures.js
 ./usr/share/dftmul/web/texts.js
 ./usr/share/doc/dftmul-web/changelog.gz

@@ -38,8 +38,8 @@ install_root=$(mktemp -d)
 trap 'rm -rf "$install_root"' EXIT
 cmake --install build-ci/web --prefix "$install_root"
 page_dir=$install_root/share/dftmul/web
-expected="dftmul_core.js index.html page.css page.js pictures.js texts.js"
-installed=$(cd "$install_root" && find . -type f | sort | sed 's|^\./share/dftmul/web/||' | xargs)
+expected="core_names.js dftmul_core.js index.html page.css page.js page_core.js page_drawing.js page_exercise.js page_print.js page_step.js pictures.js texts.js"
+installed=$(cd "$install_root" && find . -type f | LC_ALL=C sort | sed 's|^\./share/dftmul/web/||' | xargs)
 if [ "$installed" != "$expected" ]; then
     echo "web.sh: installed files: $installed; expected: $expected" >&2
     exit 1

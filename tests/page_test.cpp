@@ -459,6 +459,16 @@ TEST(Page, NumpyScriptNamesTheRun)
     EXPECT_NE(script.find("N, T, FFT = 4, float(\"6.28\"), True\n"), std::string::npos);
     EXPECT_NE(script.find("product = \"408\"\n"), std::string::npos);
     EXPECT_NE(script.find("sys.exit(1 if bad else 0)"), std::string::npos);
+
+    // Without the product block the script names no product, on its
+    // command line or in its checks, as dftmul --numpy without --product.
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28", PAGE_OPTION_FFT), PAGE_RAN);
+    const std::size_t plain_size = dftmul_page_numpy(run.get());
+    const std::string plain(dftmul_page_numpy_text(run.get()), plain_size);
+    EXPECT_EQ(
+        plain.rfind("#!/usr/bin/env python3\n# dftmul --numpy --fft --two-pi=6.28 12 34\n", 0), 0U);
+    EXPECT_NE(plain.find("product = None\n"), std::string::npos);
+    EXPECT_EQ(plain.find("product = \""), std::string::npos);
 }
 
 // The work the page times is a forward and an inverse transform: each run
@@ -596,8 +606,10 @@ TEST(Page, SweepCountsTheWronglyRoundedCoefficients)
         ASSERT_EQ(run_page(run.get(), pi, e, "6.28318", options), PAGE_RAN);
         std::int32_t wrong[3] = {-1, -1, -1};
         ASSERT_EQ(dftmul_page_sweep(run.get(), 6.28, 6.283185307179586, 3, wrong), 3);
-        for (const auto& [index, turn] :
-             std::vector<std::pair<int, std::string>>{{0, "6.28"}, {2, "6.283185307179586"}}) {
+        // The inner turn is the one halfway, 6.28 + (2 pi - 6.28) / 2 in
+        // doubles, written to the last bit.
+        for (const auto& [index, turn] : std::vector<std::pair<int, std::string>>{
+                 {0, "6.28"}, {1, "6.281592653589794"}, {2, "6.283185307179586"}}) {
             const OwnedRun other(dftmul_page_new());
             ASSERT_EQ(run_page(other.get(), pi, e, turn, options), PAGE_RAN);
             const std::vector<std::int64_t> exact = schoolbook_convolution(pi, e, 128);

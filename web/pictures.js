@@ -115,7 +115,7 @@ const Pictures = (() => {
   }
 
   // A focusable mark: only the first is in the tab order, the arrow keys
-  // move between the others (see page.js).
+  // move between the others (see Navigation in page_drawing.js).
   function mark(node, index, label) {
     node.setAttribute('tabindex', index === 0 ? '0' : '-1');
     node.setAttribute('role', 'img');
@@ -298,8 +298,8 @@ const Pictures = (() => {
     const labels = [];
     const marks = [];
     for (let k = 0; k < n; ++k) {
-      const x = cx + r * run.v.rootCos[k];
-      const y = cy - r * run.v.rootSin[k];
+      const x = cx + r * run.v.rootCosines[k];
+      const y = cy - r * run.v.rootSines[k];
       const node = element('circle', {class: 'root', cx: x, cy: y, r: dot}, svg);
       marks.push({node: mark(node, k, lines.text(lines.roots + k)), text: lines.text(lines.roots + k),
         line: lines.roots + k});
@@ -309,10 +309,10 @@ const Pictures = (() => {
       if (labelled.includes(k) && labels.every(apart)) {
         labels.push([x, y]);
         // Outside the circle; beside the dot where the vertical axis is.
-        const cosine = run.v.rootCos[k];
+        const cosine = run.v.rootCosines[k];
         const beside = Math.abs(cosine) < 0.3;
         element('text', {class: 'small', x: beside ? x + dot + 4 : x + Math.sign(cosine) * (dot + 4),
-          y: k === 0 ? y + 16 : y - Math.sign(run.v.rootSin[k]) * (beside ? 6 : 0) + 4,
+          y: k === 0 ? y + 16 : y - Math.sign(run.v.rootSines[k]) * (beside ? 6 : 0) + 4,
           'text-anchor': beside || cosine > 0 ? 'start' : 'end'}, svg, `w${k}`);
       }
     }
@@ -538,7 +538,7 @@ const Pictures = (() => {
 
   // The carries from the rounded coefficients to the product's digits,
   // place 0 on the right as in a written number: one column per step of the
-  // product block (see carrySteps in page.js), and describe(step, index)
+  // product block (see carrySteps in page_core.js), and describe(step, index)
   // gives a step's text and transcript line.
   function drawCarries(svg, width, steps, describe) {
     const count = steps.length;

@@ -1167,6 +1167,11 @@ test('exercise mode hides a value and checks the answer', async () => {
     // Written as the transcript writes: no two signs meet, a complex value
     // is "( +re , +imi )".
     assert.doesNotMatch(second.worked, /[-+*·] [+-]\d|\d ; [+-]?\d/, `${what}: ${second.worked}`);
+    // Just outside what is taken: a carry is a whole number, so one off by
+    // 0.0004 is wrong too; a real off by 0.0006 is past the tolerance.
+    const near = answer.map((value) => (Number(value) + (stage === 'carry' ? 0.0004 : 0.0006))
+      .toFixed(4));
+    assert.equal((await type(near)).verdict, 'wrong', `${what}: ${near}`);
     // Within the stated tolerance, with a decimal comma.
     const right = answer.map((value) => (stage === 'carry' ? value
       : (Number(value) + 0.0004).toFixed(4).replace('.', ',')));
