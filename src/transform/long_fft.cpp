@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "transform/error_free.h"
 #include "transform/unit_root.h"
 
 // On x86-64 Linux the two kernels that do most of the work are built twice,
@@ -43,45 +44,15 @@ std::size_t root_step_count(std::size_t last)
     return steps;
 }
 
-// a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
-void two_sum(double a, double b, double& hi, double& lo)
-{
-    hi = a + b;
-    const double b_part = hi - a;
-    const double a_part = hi - b_part;
-    lo = (a - a_part) + (b - b_part);
-}
-
-// a * b as hi + lo, exactly (Dekker's product with Veltkamp's splitting, for
-// |a|, |b| <= 1: no overflow in the splitting).
-void two_product(double a, double b, double& hi, double& lo)
-{
-    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
-    const double ta = SPLITTER * a;
-    const double a_hi = ta - (ta - a);
-    const double a_lo = a - a_hi;
-    const double tb = SPLITTER * b;
-    const double b_hi = tb - (tb - b);
-    const double b_lo = b - b_hi;
-    hi = a * b;
-    lo = ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
-}
-
 // x y - z w rounded to nearest within u |x y - z w| + 2^-100 (|x|, |y|, |z|,
 // |w| <= 1): both products exact, their difference exact as s + r, the
 // small parts (each below 2^-53) added with a relative error of 2u.
 double difference_of_products(double x, double y, double z, double w)
 {
-    double p1 = 0.0;
-    double e1 = 0.0;
-    double p2 = 0.0;
-    double e2 = 0.0;
-    two_product(x, y, p1, e1);
-    two_product(z, w, p2, e2);
-    double sum = 0.0;
-    double rest = 0.0;
-    two_sum(p1, -p2, sum, rest);
-    return sum + (rest + (e1 - e2));
+    const DoubleDouble p1 = two_product(x, y);
+    const DoubleDouble p2 = two_product(z, w);
+    const DoubleDouble difference = two_sum(p1.hi, -p2.hi);
+    return difference.hi + (difference.lo + (p1.lo - p2.lo));
 }
 
 // (out_re[b] + i out_im[b]) = (c + i s)(base_re[b] + i base_im[b]) for b <
