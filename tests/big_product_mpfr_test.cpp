@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bignum/big_product.h"
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
 
 namespace {
 
@@ -51,16 +51,15 @@ TEST(LongFftRootsAgainstMpfr, TheTopLevelIsWithinTwiceTheUnitRoundoff)
     mpfr_const_pi(pi.get(), MPFR_RNDN);
     for (int log2_length = 1; log2_length <= 16; ++log2_length) {
         const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(long_fft_root_count(log2_length)),
-            im(long_fft_root_count(log2_length)), weights(n + 2);
-        make_long_fft_tables(log2_length, re.data(), im.data(), weights.data(),
-                             weights.data() + n / 2 + 1);
+        std::vector<double> tables(long_fft_table_doubles(log2_length));
+        const LongFft fft = long_fft_in(log2_length, tables.data());
+        make_long_fft_tables(fft);
         const std::size_t h = n / 2;
         double worst = 0.0;
         for (std::size_t j = 0; j < h; ++j) {
             double root_c = 0.0;
             double root_s = 0.0;
-            long_fft_root(re.data(), im.data(), h, j, root_c, root_s);
+            long_fft_root(fft, h, j, root_c, root_s);
             // pi j / h, the angle of 2 pi j / N.
             mpfr_mul_ui(angle.get(), pi.get(), j, MPFR_RNDN);
             mpfr_div_ui(angle.get(), angle.get(), h, MPFR_RNDN);

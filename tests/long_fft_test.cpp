@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bignum/big_product.h"
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
 
 namespace {
 
@@ -27,16 +27,17 @@ TEST(LongFftRoots, WithinTheirStatedErrorAndTheSameInParts)
         const std::size_t n = std::size_t{1} << log2_length;
         const std::size_t count = long_fft_root_count(log2_length);
         std::vector<double> re(count), im(count), vr(n / 2 + 1), vi(n / 2 + 1);
-        make_long_fft_tables(log2_length, re.data(), im.data(), vr.data(), vi.data());
+        const LongFft fft{log2_length, re.data(), im.data(), vr.data(), vi.data()};
+        make_long_fft_tables(fft);
         for (const std::size_t parts : {2U, 3U, 5U}) {
             std::vector<double> pr(count), pi(count), pvr(n / 2 + 1), pvi(n / 2 + 1);
-            make_long_fft_weights_start(log2_length, pvr.data(), pvi.data());
+            const LongFft in_parts{log2_length, pr.data(), pi.data(), pvr.data(), pvi.data()};
+            make_long_fft_weights_start(in_parts);
             for (std::size_t part = parts; part-- > 0;) {
-                make_long_fft_weights_part(log2_length, part, parts, pvr.data(), pvi.data());
+                make_long_fft_weights_part(in_parts, part, parts);
             }
             for (std::size_t part = parts; part-- > 0;) {
-                make_long_fft_roots_part(log2_length, pvr.data(), pvi.data(), part, parts,
-                                         pr.data(), pi.data());
+                make_long_fft_roots_part(in_parts, part, parts);
             }
             ASSERT_TRUE(pr == re && pi == im && pvr == vr && pvi == vi)
                 << "N = " << n << ", " << parts << " parts";
@@ -45,7 +46,7 @@ TEST(LongFftRoots, WithinTheirStatedErrorAndTheSameInParts)
             for (std::size_t j = 0; j < h; ++j) {
                 double c = 0.0;
                 double s = 0.0;
-                long_fft_root(re.data(), im.data(), h, j, c, s);
+                long_fft_root(fft, h, j, c, s);
                 const long double angle =
                     two_pi * static_cast<long double>(j) / static_cast<long double>(2 * h);
                 const long double dr = c - std::cos(angle);
@@ -70,19 +71,20 @@ std::vector<double> fft_convolution(const std::vector<double>& x, const std::vec
     std::vector<double> xi(x.begin() + static_cast<std::ptrdiff_t>(n), x.end());
     std::vector<double> yr(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
     std::vector<double> yi(y.begin() + static_cast<std::ptrdiff_t>(n), y.end());
-    make_long_fft_tables(log2_length, wr.data(), wi.data(), vr.data(), vi.data());
-    long_fft_weight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
-    long_fft_weight(vr.data(), vi.data(), n, 0, n, yr.data(), yi.data());
-    long_fft_forward(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
-    long_fft_forward(wr.data(), wi.data(), log2_length, yr.data(), yi.data());
+    const LongFft fft{log2_length, wr.data(), wi.data(), vr.data(), vi.data()};
+    make_long_fft_tables(fft);
+    long_fft_weight(fft, 0, n, xr.data(), xi.data());
+    long_fft_weight(fft, 0, n, yr.data(), yi.data());
+    long_fft_forward(fft, xr.data(), xi.data());
+    long_fft_forward(fft, yr.data(), yi.data());
     for (std::size_t k = 0; k < n; ++k) {
         const double r = xr[k] * yr[k] - xi[k] * yi[k];
         const double i = xr[k] * yi[k] + xi[k] * yr[k];
         xr[k] = r / static_cast<double>(n);
         xi[k] = i / static_cast<double>(n);
     }
-    long_fft_inverse(wr.data(), wi.data(), log2_length, xr.data(), xi.data());
-    long_fft_unweight(vr.data(), vi.data(), n, 0, n, xr.data(), xi.data());
+    long_fft_inverse(fft, xr.data(), xi.data());
+    long_fft_unweight(fft, 0, n, xr.data(), xi.data());
     xr.insert(xr.end(), xi.begin(), xi.end());
     return xr;
 }
@@ -94,11 +96,12 @@ TEST(LongFftWeights, WithinTheRootError)
         const std::size_t n = std::size_t{1} << log2_length;
         const std::size_t count = long_fft_root_count(log2_length);
         std::vector<double> wr(n / 2 + 1), wi(n / 2 + 1), roots(2 * count);
-        make_long_fft_tables(log2_length, roots.data(), roots.data() + count, wr.data(), wi.data());
+        const LongFft fft{log2_length, roots.data(), roots.data() + count, wr.data(), wi.data()};
+        make_long_fft_tables(fft);
         // The weights as the weighting applies them (the second octant by
         // reflection): 1 * w, exactly w.
         std::vector<double> re(n, 1.0), im(n, 0.0);
-        long_fft_weight(wr.data(), wi.data(), n, 0, n, re.data(), im.data());
+        long_fft_weight(fft, 0, n, re.data(), im.data());
         for (std::size_t j = 0; j < n; ++j) {
             const long double angle =
                 two_pi * static_cast<long double>(j) / static_cast<long double>(4 * n);
@@ -182,7 +185,8 @@ TEST(LongFft, OutputBitsAsTheKernelsAlwaysRounded)
         const std::size_t n = std::size_t{1} << c.log2_length;
         const std::size_t count = long_fft_root_count(c.log2_length);
         std::vector<double> wr(count), wi(count), vr(n / 2 + 1), vi(n / 2 + 1), re(n), im(n);
-        make_long_fft_tables(c.log2_length, wr.data(), wi.data(), vr.data(), vi.data());
+        const LongFft fft{c.log2_length, wr.data(), wi.data(), vr.data(), vi.data()};
+        make_long_fft_tables(fft);
         // Integers below 2^19 in size from a fixed linear congruential
         // sequence.
         std::uint64_t state = 12345;
@@ -203,24 +207,23 @@ TEST(LongFft, OutputBitsAsTheKernelsAlwaysRounded)
                 }
             }
         };
-        long_fft_forward(wr.data(), wi.data(), c.log2_length, re.data(), im.data());
+        long_fft_forward(fft, re.data(), im.data());
         fold(re);
         fold(im);
         std::vector<double> pr = re;
         std::vector<double> pi = im;
-        long_fft_inverse(wr.data(), wi.data(), c.log2_length, re.data(), im.data());
+        long_fft_inverse(fft, re.data(), im.data());
         fold(re);
         fold(im);
         EXPECT_EQ(hash, c.fingerprint) << "N = 2^" << c.log2_length;
         // Each half, then the top level in three parts.
         const std::size_t half = n / 2;
         for (std::size_t h = 0; h < 2; ++h) {
-            long_fft_inverse(wr.data(), wi.data(), c.log2_length - 1, pr.data() + h * half,
-                             pi.data() + h * half);
+            long_fft_inverse_half(fft, pr.data() + h * half, pi.data() + h * half);
         }
         for (std::size_t part = 0; part < 3; ++part) {
-            long_fft_inverse_top(wr.data(), wi.data(), c.log2_length, half * part / 3,
-                                 half * (part + 1) / 3, pr.data(), pi.data());
+            long_fft_inverse_top(fft, half * part / 3, half * (part + 1) / 3, pr.data(),
+                                 pi.data());
         }
         EXPECT_TRUE(std::memcmp(pr.data(), re.data(), n * sizeof(double)) == 0 &&
                     std::memcmp(pi.data(), im.data(), n * sizeof(double)) == 0)

@@ -10,7 +10,7 @@
 #include "system/large_memory.h"
 #include "system/parallel.h"
 #include "system/system_calls.h"
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
 
 namespace {
 
@@ -636,10 +636,7 @@ struct Work {
     std::size_t length = 0;
     double* re[2] = {nullptr, nullptr};  // x, then y
     double* im[2] = {nullptr, nullptr};
-    double* wr = nullptr;  // roots
-    double* wi = nullptr;
-    double* vr = nullptr;  // weights
-    double* vi = nullptr;
+    LongFft fft;
     std::size_t parts = 1;  // ranges of a level split among threads
     std::string_view product;
     std::uint32_t residues[3][4] = {};  // of digits[0], digits[1], product
@@ -664,7 +661,7 @@ void group_task(std::size_t i, void* context)
 void weight_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    long_fft_weight(work.vr, work.vi, work.length, 0, work.length, work.re[i], work.im[i]);
+    long_fft_weight(work.fft, 0, work.length, work.re[i], work.im[i]);
 }
 
 void unweight_task(std::size_t i, void* context)
@@ -673,26 +670,25 @@ void unweight_task(std::size_t i, void* context)
     std::size_t first = 0;
     std::size_t last = 0;
     part_range(work.length, work.parts, i, first, last);
-    long_fft_unweight(work.vr, work.vi, work.length, first, last, work.re[0], work.im[0]);
+    long_fft_unweight(work.fft, first, last, work.re[0], work.im[0]);
 }
 
 void weights_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    make_long_fft_weights_part(work.plan->log2_length, i, work.parts, work.vr, work.vi);
+    make_long_fft_weights_part(work.fft, i, work.parts);
 }
 
 void roots_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    make_long_fft_roots_part(work.plan->log2_length, work.vr, work.vi, i, work.parts, work.wr,
-                             work.wi);
+    make_long_fft_roots_part(work.fft, i, work.parts);
 }
 
 void forward_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    long_fft_forward(work.wr, work.wi, work.plan->log2_length, work.re[i], work.im[i]);
+    long_fft_forward(work.fft, work.re[i], work.im[i]);
 }
 
 void pointwise_task(std::size_t i, void* context)
@@ -708,8 +704,7 @@ void inverse_half_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
     const std::size_t half = work.length / 2;
-    long_fft_inverse(work.wr, work.wi, work.plan->log2_length - 1, work.re[0] + i * half,
-                     work.im[0] + i * half);
+    long_fft_inverse_half(work.fft, work.re[0] + i * half, work.im[0] + i * half);
 }
 
 void inverse_top_task(std::size_t i, void* context)
@@ -718,8 +713,7 @@ void inverse_top_task(std::size_t i, void* context)
     std::size_t first = 0;
     std::size_t last = 0;
     part_range(work.length / 2, work.parts, i, first, last);
-    long_fft_inverse_top(work.wr, work.wi, work.plan->log2_length, first, last, work.re[0],
-                         work.im[0]);
+    long_fft_inverse_top(work.fft, first, last, work.re[0], work.im[0]);
 }
 
 void residue_task(std::size_t i, void* context)
@@ -780,11 +774,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
         work.re[i] = memory + 2 * (1 - i) * work.length;
         work.im[i] = work.re[i] + work.length;
     }
-    const std::size_t roots = long_fft_root_count(plan.log2_length);
-    work.wr = memory + 4 * work.length;
-    work.wi = work.wr + roots;
-    work.vr = work.wi + roots;
-    work.vi = work.vr + (work.length / 2 + 1);
+    work.fft = long_fft_in(plan.log2_length, memory + 4 * work.length);
     const int threads =
         plan.log2_length >= THREADS_FROM_LOG2 && plan.threads > 1 ? plan.threads : 1;
     work.parts = static_cast<std::size_t>(threads);
@@ -800,7 +790,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     report.seconds_group = seconds_since(start);
 
     step(1);
-    make_long_fft_weights_start(plan.log2_length, work.vr, work.vi);
+    make_long_fft_weights_start(work.fft);
     run_parallel(work.parts, threads, weights_task, &work);
     run_parallel(work.parts, threads, roots_task, &work);
     report.seconds_roots = seconds_since(start);
@@ -819,7 +809,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
         run_parallel(2, threads, inverse_half_task, &work);
         run_parallel(work.parts, threads, inverse_top_task, &work);
     } else {
-        long_fft_inverse(work.wr, work.wi, plan.log2_length, work.re[0], work.im[0]);
+        long_fft_inverse(work.fft, work.re[0], work.im[0]);
     }
     run_parallel(work.parts, threads, unweight_task, &work);
     report.seconds_inverse = seconds_since(start);
@@ -872,7 +862,7 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
     // The digits fit for every N (see multiply_in).
     const std::size_t length = std::size_t{1} << plan.log2_length;
     const std::size_t size =
-        (5 * length + 2 * long_fft_root_count(plan.log2_length) + 2) * sizeof(double);
+        (4 * length + long_fft_table_doubles(plan.log2_length)) * sizeof(double);
     auto* const memory = static_cast<double*>(
         room != nullptr && size <= room_size ? room : allocate_large(size, product.block));
     if (memory == nullptr) {

@@ -1,7 +1,7 @@
 #include "transform/exact_arithmetic.h"
 // (first: the floating-point rules cover this whole file)
 
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +10,16 @@
 #include "transform/error_free.h"
 #include "transform/unit_root.h"
 
-// On x86-64 Linux the two kernels that do most of the work are built twice,
-// for the baseline and for AVX2 (four doubles a register instead of two), and
-// the loader picks the one the processor can run. Every lane does the
-// operations of the scalar code, each rounded once (no contraction into
-// fused multiply-adds, which AVX2 alone does not have), so both give the same
-// bytes and the error bound holds for both.
+// On x86-64 Linux the kernels that do most of the work (the rotation of the
+// roots, the last level's blocks of two, the four two-level kernels and the
+// two of short blocks) are built twice, for the baseline and for AVX2 (four
+// doubles a register instead of two), and the loader picks the one the
+// processor can run. Every lane does the operations of the scalar code,
+// each rounded once (no contraction into fused multiply-adds, which AVX2
+// alone does not have), so both give the same bytes and the error bound
+// holds for both. Only plain functions are cloned: Clang takes no
+// templates there, so each instance of a template kernel that is cloned is
+// a thin non-template wrapper of its own.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define DFTMUL_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
@@ -164,25 +168,28 @@ void roots_from_weights(const double* weight_re, const double* weight_im, std::s
     }
 }
 
-// The kept roots of level h (see the header).
-const double* level_of(const double* root, std::size_t h)
+// The table entry that root j of level h is read from (the rule and its
+// picture in long_fft.h): entry j of the level if kept, else entry j - kept,
+// to be turned. Every kernel reads root entry j for its point j, so the
+// callers place the roots' pointers by this function and no kernel knows
+// the rule: a turned kernel starts at its first turned root, kept entry 0.
+const double* root_entry(const double* root, std::size_t h, std::size_t j)
 {
-    return root + long_fft_level_start(h);
+    const std::size_t kept = long_fft_kept_roots(h);
+    return root + long_fft_level_start(h) + (j < kept ? j : j - kept);
 }
 
-// (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
-// block of 2h points, the root of j at entry j - skip of (wr, wi), turned
-// if TURNED.
+// (a, b) -> (a + b w, a - b w) for j < count, a at (ar, ai), b h points
+// later, the root w of j at entry j of (wr, wi), turned if TURNED.
 template <bool TURNED>
 void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t skip, std::size_t first, std::size_t last, double* __restrict ar,
-                   double* __restrict ai)
+                   std::size_t count, double* __restrict ar, double* __restrict ai)
 {
     double* const br = ar + h;
     double* const bi = ai + h;
-    for (std::size_t j = first; j < last; ++j) {
-        const double c = TURNED ? 0.0 - wi[j - skip] : wr[j - skip];
-        const double s = TURNED ? wr[j - skip] : wi[j - skip];
+    for (std::size_t j = 0; j < count; ++j) {
+        const double c = TURNED ? 0.0 - wi[j] : wr[j];
+        const double s = TURNED ? wr[j] : wi[j];
         // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
         const double tr = br[j] * c - bi[j] * s;
         const double ti = br[j] * s + bi[j] * c;
@@ -198,16 +205,17 @@ void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std
 void inverse_pairs_of_level(const double* root_re, const double* root_im, std::size_t h,
                             std::size_t first, std::size_t last, double* re, double* im)
 {
-    const double* const wr = level_of(root_re, h);
-    const double* const wi = level_of(root_im, h);
     const std::size_t kept = long_fft_kept_roots(h);
-    const std::size_t split = last < kept ? last : kept;
-    if (first < split) {
-        inverse_pairs<false>(wr, wi, h, 0, first, split, re, im);
+    const std::size_t kept_end = last < kept ? last : kept;
+    if (first < kept_end) {
+        inverse_pairs<false>(root_entry(root_re, h, first), root_entry(root_im, h, first), h,
+                             kept_end - first, re + first, im + first);
     }
-    const std::size_t from = first > kept ? first : kept;
-    if (from < last) {
-        inverse_pairs<true>(wr, wi, h, kept, from, last, re, im);
+    const std::size_t turned_start = first > kept ? first : kept;
+    if (turned_start < last) {
+        inverse_pairs<true>(root_entry(root_re, h, turned_start),
+                            root_entry(root_im, h, turned_start), h, last - turned_start,
+                            re + turned_start, im + turned_start);
     }
 }
 
@@ -354,8 +362,8 @@ DFTMUL_WIDE_KERNEL
 void forward_level_one(const double* __restrict root_re, const double* __restrict root_im,
                        std::size_t blocks, double* __restrict re, double* __restrict im)
 {
-    const double wc = level_of(root_re, 1)[0];
-    const double ws = level_of(root_im, 1)[0];
+    const double wc = *root_entry(root_re, 1, 0);
+    const double ws = *root_entry(root_im, 1, 0);
     std::size_t b = 0;
 #if defined(__GNUC__)
     const Lanes lc = {wc, wc, wc, wc};
@@ -462,6 +470,8 @@ DFTMUL_ALWAYS_INLINE void two_levels_body(const double* __restrict ur, const dou
                                           double* __restrict i2, double* __restrict r3,
                                           double* __restrict i3)
 {
+    // Which of the two levels' roots are turned: that of the level the table
+    // halves, the lower one (h/2 forward, h inverse).
     constexpr bool TURN_U = TURNED && Direction::TURNS_FIRST;
     constexpr bool TURN_V = TURNED && !Direction::TURNS_FIRST;
     for (std::size_t j = 0; j < count; ++j) {
@@ -629,25 +639,28 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
                         std::size_t blocks, double* re, double* im)
 {
     const std::size_t q = h / 2;
-    // w_{2h}^j, j < q, all kept; w_h^j kept below `split`.
-    const double* const ur = level_of(root_re, h);
-    const double* const ui = level_of(root_im, h);
-    const double* const vr = level_of(root_re, q);
-    const double* const vi = level_of(root_im, q);
+    // w_{2h}^j, j < q, all kept; w_h^j kept below `s`, turned from there.
+    const double* const ur = root_entry(root_re, h, 0);
+    const double* const ui = root_entry(root_im, h, 0);
+    const double* const vr = root_entry(root_re, q, 0);
+    const double* const vi = root_entry(root_im, q, 0);
     if (q <= SHORT_QUARTER) {
         forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
         return;
     }
-    const std::size_t split = long_fft_kept_roots(q);
+    const std::size_t s = long_fft_kept_roots(q);
+    const double* const turned_ur = root_entry(root_re, h, s);
+    const double* const turned_ui = root_entry(root_im, h, s);
+    const double* const turned_vr = root_entry(root_re, q, s);
+    const double* const turned_vi = root_entry(root_im, q, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 2 * h * b;
         double* const i = im + 2 * h * b;
-        forward_two_levels_block(ur, ui, vr, vi, split, r, i, r + q, i + q, r + h, i + h, r + h + q,
+        forward_two_levels_block(ur, ui, vr, vi, s, r, i, r + q, i + q, r + h, i + h, r + h + q,
                                  i + h + q);
-        const std::size_t s = split;
-        forward_two_levels_block_turned(ur + s, ui + s, vr, vi, q - s, r + s, i + s, r + q + s,
-                                        i + q + s, r + h + s, i + h + s, r + h + q + s,
-                                        i + h + q + s);
+        forward_two_levels_block_turned(turned_ur, turned_ui, turned_vr, turned_vi, q - s, r + s,
+                                        i + s, r + q + s, i + q + s, r + h + s, i + h + s,
+                                        r + h + q + s, i + h + q + s);
     }
 }
 
@@ -659,25 +672,28 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
 void inverse_two_levels(const double* root_re, const double* root_im, std::size_t h,
                         std::size_t blocks, double* re, double* im)
 {
-    // w_{2h}^j kept below `split`; w_{4h}^j, j < h, all kept.
-    const double* const ur = level_of(root_re, h);
-    const double* const ui = level_of(root_im, h);
-    const double* const vr = level_of(root_re, 2 * h);
-    const double* const vi = level_of(root_im, 2 * h);
+    // w_{2h}^j kept below `s`, turned from there; w_{4h}^j, j < h, all kept.
+    const double* const ur = root_entry(root_re, h, 0);
+    const double* const ui = root_entry(root_im, h, 0);
+    const double* const vr = root_entry(root_re, 2 * h, 0);
+    const double* const vi = root_entry(root_im, 2 * h, 0);
     if (h <= SHORT_QUARTER) {
         inverse_two_levels_short(ur, ui, vr, vi, h, blocks, re, im);
         return;
     }
-    const std::size_t split = long_fft_kept_roots(h);
+    const std::size_t s = long_fft_kept_roots(h);
+    const double* const turned_ur = root_entry(root_re, h, s);
+    const double* const turned_ui = root_entry(root_im, h, s);
+    const double* const turned_vr = root_entry(root_re, 2 * h, s);
+    const double* const turned_vi = root_entry(root_im, 2 * h, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
         double* const i = im + 4 * h * b;
-        inverse_two_levels_block(ur, ui, vr, vi, split, r, i, r + h, i + h, r + 2 * h, i + 2 * h,
+        inverse_two_levels_block(ur, ui, vr, vi, s, r, i, r + h, i + h, r + 2 * h, i + 2 * h,
                                  r + 3 * h, i + 3 * h);
-        const std::size_t s = split;
-        inverse_two_levels_block_turned(ur, ui, vr + s, vi + s, h - s, r + s, i + s, r + h + s,
-                                        i + h + s, r + 2 * h + s, i + 2 * h + s, r + 3 * h + s,
-                                        i + 3 * h + s);
+        inverse_two_levels_block_turned(turned_ur, turned_ui, turned_vr, turned_vi, h - s, r + s,
+                                        i + s, r + h + s, i + h + s, r + 2 * h + s, i + 2 * h + s,
+                                        r + 3 * h + s, i + 3 * h + s);
     }
 }
 
@@ -727,30 +743,43 @@ void inverse_range(const double* root_re, const double* root_im, std::size_t len
 
 }  // namespace
 
-void make_long_fft_tables(int log2_length, double* root_re, double* root_im, double* weight_re,
-                          double* weight_im)
+LongFft long_fft_in(int log2_length, double* memory)
 {
-    make_long_fft_weights_start(log2_length, weight_re, weight_im);
-    make_long_fft_weights_part(log2_length, 0, 1, weight_re, weight_im);
-    make_long_fft_roots_part(log2_length, weight_re, weight_im, 0, 1, root_re, root_im);
+    LongFft fft;
+    fft.log2_length = log2_length;
+    fft.root_re = memory;
+    fft.root_im = fft.root_re + long_fft_root_count(log2_length);
+    fft.weight_re = fft.root_im + long_fft_root_count(log2_length);
+    fft.weight_im = fft.weight_re + long_fft_weight_count(log2_length);
+    return fft;
 }
 
-void make_long_fft_weights_start(int log2_length, double* weight_re, double* weight_im)
+void make_long_fft_tables(const LongFft& fft)
+{
+    make_long_fft_weights_start(fft);
+    make_long_fft_weights_part(fft, 0, 1);
+    make_long_fft_roots_part(fft, 0, 1);
+}
+
+void make_long_fft_weights_start(const LongFft& fft)
 {
     // The first octant of the circle of 4N points: j <= N/2.
-    first_octant_steps(std::size_t{4} << log2_length, weight_re, weight_im);
+    first_octant_steps(std::size_t{4} << fft.log2_length, fft.weight_re, fft.weight_im);
 }
 
-void make_long_fft_weights_part(int log2_length, std::size_t part, std::size_t parts,
-                                double* weight_re, double* weight_im)
+void make_long_fft_weights_part(const LongFft& fft, std::size_t part, std::size_t parts)
 {
-    first_octant_part(std::size_t{4} << log2_length, part, parts, weight_re, weight_im);
+    first_octant_part(std::size_t{4} << fft.log2_length, part, parts, fft.weight_re,
+                      fft.weight_im);
 }
 
-void make_long_fft_roots_part(int log2_length, const double* weight_re, const double* weight_im,
-                              std::size_t part, std::size_t parts, double* root_re, double* root_im)
+void make_long_fft_roots_part(const LongFft& fft, std::size_t part, std::size_t parts)
 {
-    const std::size_t n = std::size_t{1} << log2_length;
+    const double* const weight_re = fft.weight_re;
+    const double* const weight_im = fft.weight_im;
+    double* const root_re = fft.root_re;
+    double* const root_im = fft.root_im;
+    const std::size_t n = std::size_t{1} << fft.log2_length;
     const std::size_t top = n / 2;
     const std::size_t top_roots = long_fft_kept_roots(top);
     // The part's share of the top level (w_N^j = w_{4N}^(4j)) starts and
@@ -766,7 +795,7 @@ void make_long_fft_roots_part(int log2_length, const double* weight_re, const do
     for (; long_fft_kept_roots(h) >= ROOTS_FROM_ABOVE; h /= 2) {
         // w_{2h}^j = w_{4h}^(2j), both levels halved.
         const std::size_t shrink = top / h;
-        every_second(level_of(root_re, 2 * h), level_of(root_im, 2 * h), first / shrink,
+        every_second(root_entry(root_re, 2 * h, 0), root_entry(root_im, 2 * h, 0), first / shrink,
                      last / shrink, root_re + long_fft_level_start(h),
                      root_im + long_fft_level_start(h));
     }
@@ -782,23 +811,26 @@ void make_long_fft_roots_part(int log2_length, const double* weight_re, const do
     }
 }
 
-void long_fft_forward(const double* root_re, const double* root_im, int log2_length, double* re,
-                      double* im)
+void long_fft_forward(const LongFft& fft, double* re, double* im)
 {
-    forward_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+    forward_range(fft.root_re, fft.root_im, std::size_t{1} << fft.log2_length, re, im);
 }
 
-void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
-                      double* im)
+void long_fft_inverse(const LongFft& fft, double* re, double* im)
 {
-    inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+    inverse_range(fft.root_re, fft.root_im, std::size_t{1} << fft.log2_length, re, im);
 }
 
-void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
-                          std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_inverse_half(const LongFft& fft, double* re, double* im)
 {
-    inverse_pairs_of_level(root_re, root_im, std::size_t{1} << (log2_length - 1), first, last, re,
-                           im);
+    inverse_range(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1), re, im);
+}
+
+void long_fft_inverse_top(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                          double* im)
+{
+    inverse_pairs_of_level(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1),
+                           first, last, re, im);
 }
 
 namespace {
@@ -844,14 +876,16 @@ void weigh(const double* weight_re, const double* weight_im, std::size_t length,
 
 }  // namespace
 
-void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
-                     std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_weight(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                     double* im)
 {
-    weigh<false>(weight_re, weight_im, length, first, last, re, im);
+    weigh<false>(fft.weight_re, fft.weight_im, std::size_t{1} << fft.log2_length, first, last, re,
+                 im);
 }
 
-void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
-                       std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_unweight(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                       double* im)
 {
-    weigh<true>(weight_re, weight_im, length, first, last, re, im);
+    weigh<true>(fft.weight_re, fft.weight_im, std::size_t{1} << fft.log2_length, first, last, re,
+                im);
 }
