@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "bignum/big_product.h"
+#include "bignum/big_product_internal.h"
+#include "bignum/residues.h"
 #include "bignum/long_fft.h"
 
 namespace {
@@ -308,10 +310,10 @@ TEST(BigProduct, PlantedErrorCaughtByTheCheck)
             for (const std::int64_t planted : {std::int64_t{0}, std::int64_t{12345}}) {
                 BigPlan plan = plan_big_product(digits, digits, group);
                 plan.threads = threads;
-                plan.planted_error = planted;
                 BigProduct product;
                 BigReport report;
-                EXPECT_EQ(big_multiply(m1, m2, plan, product, report), BigStatus::residue_mismatch)
+                EXPECT_EQ(big_multiply_planted(m1, m2, plan, planted, product, report),
+                          BigStatus::residue_mismatch)
                     << digits << " digits, K = " << plan.group << ", " << threads
                     << " threads, coefficient " << planted;
             }
@@ -385,10 +387,9 @@ TEST(BigProduct, EachCheckCatchesAWrongConvolution)
         const std::string m(c.digits, c.digit);
         BigPlan plan = plan_big_product(c.digits, c.digits, c.group);
         plan.proved = plan.proved || c.claim_proof;
-        plan.planted_error = c.planted;
         BigProduct product;
         BigReport report;
-        const BigStatus status = big_multiply(m, m, plan, product, report);
+        const BigStatus status = big_multiply_planted(m, m, plan, c.planted, product, report);
         EXPECT_EQ(status, c.status) << c.digits << " times " << c.digit << ", K = " << c.group;
         if (status == BigStatus::exact || status == BigStatus::checked) {
             EXPECT_TRUE(std::string_view(product.digits, product.length) == nines_squared(c.digits))

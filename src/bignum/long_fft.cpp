@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bignum/parts.h"
 #include "transform/error_free.h"
 #include "transform/unit_root.h"
 
@@ -74,13 +75,6 @@ void rotate_roots(double c, double s, const double* __restrict base_re,
     }
 }
 
-// The start of part `part` of `parts` of count things: count part / parts,
-// in 64 bits (a 32-bit size_t would overflow on the product).
-std::size_t share(std::size_t count, std::size_t part, std::size_t parts)
-{
-    return static_cast<std::size_t>(std::uint64_t{count} * part / parts);
-}
-
 // The roots w_M^j for 0 <= j <= M/8, as the header's error bound assumes,
 // in two steps: first those of the first L steps (j < L, each correctly
 // rounded), then, from them, those of j = a + b for a = L, 2L, ... (the
@@ -102,8 +96,8 @@ void first_octant_part(std::size_t m, std::size_t part, std::size_t parts, doubl
     const std::size_t last = m / 8;
     const std::size_t steps = root_step_count(last);
     const std::size_t multiples = last / steps;
-    const std::size_t end = share(multiples, part + 1, parts);
-    for (std::size_t i = share(multiples, part, parts); i < end; ++i) {
+    const PartRange range = part_range(multiples, part, parts);
+    for (std::size_t i = range.first; i < range.last; ++i) {
         const std::size_t a = steps * (i + 1);
         double c = 0.0;
         double s = 0.0;
@@ -787,8 +781,9 @@ void make_long_fft_roots_part(const LongFft& fft, std::size_t part, std::size_t 
     // of every level down to ROOTS_FROM_ABOVE entries is exactly every
     // second root of its share of the level above, which it has made itself.
     const std::size_t grain = top_roots > ROOTS_FROM_ABOVE ? top_roots / ROOTS_FROM_ABOVE : 1;
-    const std::size_t first = share(top_roots / grain, part, parts) * grain;
-    const std::size_t last = share(top_roots / grain, part + 1, parts) * grain;
+    const PartRange range = part_range(top_roots / grain, part, parts);
+    const std::size_t first = range.first * grain;
+    const std::size_t last = range.last * grain;
     roots_from_weights(weight_re, weight_im, n, 4, first, last, root_re + long_fft_level_start(top),
                        root_im + long_fft_level_start(top));
     std::size_t h = top / 2;
