@@ -1,7 +1,7 @@
-// The long FFT and the big-number mode against independent arithmetic: the
-// roots against long double cosines and sines, the convolution against the
-// schoolbook one in integers (within the a-priori bound), the residues
-// against digit-by-digit division, and the choice of the group size.
+// The long FFT against independent arithmetic: the roots and weights
+// against long double cosines and sines, the convolution against the
+// schoolbook one in integers (within the plan's a-priori bound), and the
+// bits of its outputs, whole and in the pieces threads run.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "bignum/big_product.h"
-#include "bignum/big_product_internal.h"
-#include "bignum/residues.h"
 #include "bignum/long_fft.h"
 
 namespace {
@@ -230,172 +227,6 @@ TEST(LongFft, OutputBitsAsTheKernelsAlwaysRounded)
         EXPECT_TRUE(std::memcmp(pr.data(), re.data(), n * sizeof(double)) == 0 &&
                     std::memcmp(pi.data(), im.data(), n * sizeof(double)) == 0)
             << "N = 2^" << c.log2_length << " in pieces";
-    }
-}
-
-TEST(BigProduct, ResiduesAgreeWithLongDivision)
-{
-    std::mt19937_64 rng(7);
-    // Random digits and all nines (every block at its largest), on both
-    // sides of each multiple of 18 and of 36 (the two halves).
-    std::vector<std::string> texts;
-    for (const std::size_t length : {0U,  1U,  8U,  9U,  10U, 17U, 18U, 19U, 27U,   35U,
-                                     36U, 37U, 53U, 54U, 55U, 71U, 72U, 73U, 1000U, 1001U}) {
-        std::string digits;
-        for (std::size_t i = 0; i < length; ++i) {
-            digits.push_back(static_cast<char>('0' + rng() % 10));
-        }
-        texts.push_back(digits);
-        texts.emplace_back(length, '9');
-    }
-    for (const std::string& digits : texts) {
-        std::uint32_t residues[4] = {};
-        decimal_residues(digits, residues);
-        for (std::size_t p = 0; p < 4; ++p) {
-            const std::uint32_t prime = CHECK_PRIMES[p];
-            std::uint64_t r = 0;
-            for (const char c : digits) {
-                r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % prime;
-            }
-            EXPECT_EQ(decimal_residue(digits, prime), r) << digits;
-            EXPECT_EQ(residues[p], r) << digits;
-        }
-    }
-}
-
-TEST(BigProduct, LargestProvedGroupSize)
-{
-    for (const std::size_t digits :
-         {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U, 10000000U, 100000000U}) {
-        const BigPlan plan = plan_largest_proved(digits, digits);
-        EXPECT_TRUE(plan.proved) << digits;
-        if (plan.group < BIG_GROUP_MAXIMUM) {
-            EXPECT_FALSE(plan_big_product(digits, digits, plan.group + 1).proved) << digits;
-        }
-        EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
-        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{2} << plan.log2_length);
-    }
-    // The figures quoted in the documentation: a million digits each, K = 4
-    // and N = 2^18; 10^8 digits each, K = 3 and N = 2^25, the bound just
-    // below 1/2.
-    const BigPlan million = plan_largest_proved(1000000, 1000000);
-    EXPECT_EQ(million.group, 4);
-    EXPECT_EQ(million.log2_length, 18);
-    const BigPlan limit =
-        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
-    EXPECT_EQ(limit.group, 3);
-    EXPECT_EQ(limit.log2_length, 25);
-    EXPECT_GT(limit.bound, 0.4);
-    // The limits the explanation quotes: K = 3 is proved up to about
-    // 1.04 * 10^8 digits, K = 2 beyond 10^9.
-    EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);
-    EXPECT_FALSE(plan_big_product(103900000, 103900000, 3).proved);
-    EXPECT_TRUE(plan_big_product(1000000000, 1000000000, 2).proved);
-}
-
-// The planted fault: one coefficient one larger after rounding, on each
-// path (K = 4 and K = 3, one thread and two, the transform split among
-// threads from 2^19 points on): the residues disagree, nothing is shown.
-TEST(BigProduct, PlantedErrorCaughtByTheCheck)
-{
-    std::mt19937_64 rng(23);
-    const std::size_t digits = 1100000;  // 2^19 points at K = 4 and at K = 3
-    for (const int group : {4, 3}) {
-        std::string m1, m2;
-        for (std::size_t i = 0; i < digits; ++i) {
-            m1.push_back(static_cast<char>('1' + rng() % 9));
-            m2.push_back(static_cast<char>('1' + rng() % 9));
-        }
-        for (const int threads : {1, 2}) {
-            for (const std::int64_t planted : {std::int64_t{0}, std::int64_t{12345}}) {
-                BigPlan plan = plan_big_product(digits, digits, group);
-                plan.threads = threads;
-                BigProduct product;
-                BigReport report;
-                EXPECT_EQ(big_multiply_planted(m1, m2, plan, planted, product, report),
-                          BigStatus::residue_mismatch)
-                    << digits << " digits, K = " << plan.group << ", " << threads
-                    << " threads, coefficient " << planted;
-            }
-        }
-    }
-}
-
-TEST(BigProduct, ProductsOfSmallNumbers)
-{
-    struct Case {
-        const char* m1;
-        const char* m2;
-        const char* product;
-    };
-    const Case cases[] = {{"", "", "0"},
-                          {"", "123", "0"},
-                          {"1", "1", "1"},
-                          {"12", "34", "408"},
-                          {"999", "999", "998001"},
-                          {"100000000", "100000000", "10000000000000000"}};
-    for (const Case& c : cases) {
-        for (int group = BIG_GROUP_MINIMUM; group <= BIG_GROUP_MAXIMUM; ++group) {
-            const std::string_view m1 = c.m1;
-            const std::string_view m2 = c.m2;
-            const BigPlan plan = plan_big_product(m1.size(), m2.size(), group);
-            BigProduct product;
-            BigReport report;
-            const BigStatus status = big_multiply(m1, m2, plan, product, report);
-            if (status != BigStatus::exact && status != BigStatus::checked) {
-                // Only a size the bound does not prove may fail (10^16 as
-                // one coefficient of K = 9 is beyond a double's integers).
-                EXPECT_FALSE(plan.proved) << c.m1 << " x " << c.m2 << ", K = " << group;
-                continue;
-            }
-            EXPECT_EQ(status == BigStatus::exact, plan.proved);
-            EXPECT_EQ(std::string(product.digits, product.length), c.product)
-                << c.m1 << " x " << c.m2;
-            release_big_product(product);
-        }
-    }
-}
-
-// All nines squared, d digits each: d - 1 nines, an 8, d - 1 zeros, a 1.
-std::string nines_squared(std::size_t d)
-{
-    return std::string(d - 1, '9') + "8" + std::string(d - 1, '0') + "1";
-}
-
-// Each check catches its own kind of wrong convolution, and the residues
-// are compared even when a plan claims a proof: group sizes the bound does
-// not prove, on numbers of one repeated digit, and a fault planted in one
-// coefficient.
-TEST(BigProduct, EachCheckCatchesAWrongConvolution)
-{
-    struct Case {
-        std::size_t digits;
-        char digit;
-        int group;
-        bool claim_proof;
-        std::int64_t planted;  // the coefficient made one larger, -1: none
-        BigStatus status;
-    };
-    const Case cases[] = {
-        {200000, '4', 9, false, -1, BigStatus::coefficient_range},
-        {600000, '9', 5, false, 1000, BigStatus::residue_mismatch},
-        {600000, '9', 5, true, 1000, BigStatus::residue_mismatch},
-        {300000, '9', 5, false, -1, BigStatus::checked},
-        {300000, '9', 4, false, -1, BigStatus::exact},
-    };
-    for (const Case& c : cases) {
-        const std::string m(c.digits, c.digit);
-        BigPlan plan = plan_big_product(c.digits, c.digits, c.group);
-        plan.proved = plan.proved || c.claim_proof;
-        BigProduct product;
-        BigReport report;
-        const BigStatus status = big_multiply_planted(m, m, plan, c.planted, product, report);
-        EXPECT_EQ(status, c.status) << c.digits << " times " << c.digit << ", K = " << c.group;
-        if (status == BigStatus::exact || status == BigStatus::checked) {
-            EXPECT_TRUE(std::string_view(product.digits, product.length) == nines_squared(c.digits))
-                << c.digits << " nines, K = " << c.group;
-        }
-        release_big_product(product);
     }
 }
 
