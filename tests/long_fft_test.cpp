@@ -221,8 +221,7 @@ TEST(LongFft, OutputBitsAsTheKernelsAlwaysRounded)
             long_fft_inverse_half(fft, pr.data() + h * half, pi.data() + h * half);
         }
         for (std::size_t part = 0; part < 3; ++part) {
-            long_fft_inverse_top(fft, half * part / 3, half * (part + 1) / 3, pr.data(),
-                                 pi.data());
+            long_fft_inverse_top(fft, half * part / 3, half * (part + 1) / 3, pr.data(), pi.data());
         }
         EXPECT_TRUE(std::memcmp(pr.data(), re.data(), n * sizeof(double)) == 0 &&
                     std::memcmp(pi.data(), im.data(), n * sizeof(double)) == 0)

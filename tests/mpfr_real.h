@@ -23,4 +23,3 @@ public:
 private:
     mpfr_t value_;
 };
-

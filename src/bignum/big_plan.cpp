@@ -119,4 +119,3 @@ BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2)
     }
     return plan_big_product(digits1, digits2, BIG_GROUP_MINIMUM);
 }
-

@@ -204,8 +204,8 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     const auto length = static_cast<std::size_t>(plan.groups1 + plan.groups2 - 1);
     auto* const values = reinterpret_cast<std::uint32_t*>(memory + layout.values);
     std::size_t count = 0;
-    const BigStatus carried = carry_groups(work.re[0], length, plan.group, planted, threads,
-                                           values, count, report.largest_distance);
+    const BigStatus carried = carry_groups(work.re[0], length, plan.group, planted, threads, values,
+                                           count, report.largest_distance);
     if (carried != BigStatus::exact) {
         return carried;
     }
@@ -268,14 +268,12 @@ BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const
                        BigProduct& product, BigReport& report, void (*on_step)(int, void*),
                        void* context, void* room, std::size_t room_size)
 {
-    return multiply(digits1, digits2, plan, -1, product, report, on_step, context, room,
-                    room_size);
+    return multiply(digits1, digits2, plan, -1, product, report, on_step, context, room, room_size);
 }
 
 BigStatus big_multiply_planted(std::string_view digits1, std::string_view digits2,
                                const BigPlan& plan, std::int64_t planted, BigProduct& product,
                                BigReport& report)
 {
-    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr,
-                    0);
+    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr, 0);
 }

@@ -211,8 +211,8 @@ BigStatus carry_in_base(const double* coefficients, std::size_t length, std::int
 }  // namespace
 
 BigStatus carry_groups(const double* coefficients, std::size_t length, int group,
-                       std::int64_t planted, int threads, std::uint32_t* values,
-                       std::size_t& count, double& largest_distance)
+                       std::int64_t planted, int threads, std::uint32_t* values, std::size_t& count,
+                       double& largest_distance)
 {
     return with_group_size(group, [&](auto k) {
         return carry_in_base<decltype(k)::value>(coefficients, length, planted, threads, values,

@@ -15,5 +15,5 @@
 // and the groups fit; else coefficient_range or too_long (or out_of_memory).
 // values has room for length + 1 groups.
 BigStatus carry_groups(const double* coefficients, std::size_t length, int group,
-                       std::int64_t planted, int threads, std::uint32_t* values,
-                       std::size_t& count, double& largest_distance);
+                       std::int64_t planted, int threads, std::uint32_t* values, std::size_t& count,
+                       double& largest_distance);

@@ -74,7 +74,7 @@ struct UngroupWork {
     const std::uint32_t* values = nullptr;
     std::size_t groups = 0;  // below the top one
     std::size_t parts = 1;
-    char* out = nullptr;     // where the first of them (the most significant) goes
+    char* out = nullptr;  // where the first of them (the most significant) goes
 };
 
 template <int K>
@@ -82,8 +82,13 @@ void ungroup_part(std::size_t i, void* context)
 {
     const auto& work = *static_cast<const UngroupWork*>(context);
     const PartRange range = part_range(work.groups, i, work.parts);
+    // In locals: a char written through out might be any object, work's
+    // fields too, which the loop would otherwise load again at every group.
+    const std::uint32_t* const values = work.values;
+    const std::size_t groups = work.groups;
+    char* const out = work.out;
     for (std::size_t g = range.first; g < range.last; ++g) {
-        write_group<K>(work.values[g], work.out + (work.groups - 1 - g) * K);
+        write_group<K>(values[g], out + (groups - 1 - g) * K);
     }
 }
 
@@ -91,7 +96,7 @@ void ungroup_part(std::size_t i, void* context)
 
 void group_digits(std::string_view digits, int group, std::size_t length, double* re)
 {
-    with_group_size(group, [&](auto k) { group_balanced<decltype(k)::value>(digits, length, re); });
+    with_group_size(group, [=](auto k) { group_balanced<decltype(k)::value>(digits, length, re); });
 }
 
 std::size_t ungroup_digits(const std::uint32_t* values, std::size_t count, int group, int threads,
@@ -115,6 +120,8 @@ std::size_t ungroup_digits(const std::uint32_t* values, std::size_t count, int g
     // A part per thread, each of at least a few thousand groups.
     const auto most = static_cast<std::size_t>(threads);
     work.parts = work.groups >= 4096 * most ? most : 1;
-    with_group_size(group, [&](auto k) { run_parallel(work.parts, threads, ungroup_part<decltype(k)::value>, &work); });
+    with_group_size(group, [&](auto k) {
+        run_parallel(work.parts, threads, ungroup_part<decltype(k)::value>, &work);
+    });
     return top_length + work.groups * static_cast<std::size_t>(group);
 }

@@ -163,14 +163,27 @@ void roots_from_weights(const double* weight_re, const double* weight_im, std::s
 }
 
 // The table entry that root j of level h is read from (the rule and its
-// picture in long_fft.h): entry j of the level if kept, else entry j - kept,
-// to be turned. Every kernel reads root entry j for its point j, so the
-// callers place the roots' pointers by this function and no kernel knows
-// the rule: a turned kernel starts at its first turned root, kept entry 0.
-const double* root_entry(const double* root, std::size_t h, std::size_t j)
+// picture in long_fft.h), from the level's first entry (level_roots): entry
+// j for a kept root (j < kept), entry j - kept, to be turned, for the
+// others. Every kernel reads root
+// entry j for its point j, so the callers place the roots' pointers by
+// these two functions and no kernel knows the rule: a turned kernel starts
+// at its first turned root, kept entry 0. (Two functions, not one with a
+// test of j: the caller knows which, and the test cost instructions in
+// every call on a short block.)
+const double* level_roots(const double* root, std::size_t h)
 {
-    const std::size_t kept = long_fft_kept_roots(h);
-    return root + long_fft_level_start(h) + (j < kept ? j : j - kept);
+    return root + long_fft_level_start(h);
+}
+
+const double* kept_root(const double* level, std::size_t j)
+{
+    return level + j;
+}
+
+const double* turned_root(const double* level, std::size_t h, std::size_t j)
+{
+    return level + (j - long_fft_kept_roots(h));
 }
 
 // (a, b) -> (a + b w, a - b w) for j < count, a at (ar, ai), b h points
@@ -202,14 +215,15 @@ void inverse_pairs_of_level(const double* root_re, const double* root_im, std::s
     const std::size_t kept = long_fft_kept_roots(h);
     const std::size_t kept_end = last < kept ? last : kept;
     if (first < kept_end) {
-        inverse_pairs<false>(root_entry(root_re, h, first), root_entry(root_im, h, first), h,
-                             kept_end - first, re + first, im + first);
+        inverse_pairs<false>(kept_root(level_roots(root_re, h), first),
+                             kept_root(level_roots(root_im, h), first), h, kept_end - first,
+                             re + first, im + first);
     }
     const std::size_t turned_start = first > kept ? first : kept;
     if (turned_start < last) {
-        inverse_pairs<true>(root_entry(root_re, h, turned_start),
-                            root_entry(root_im, h, turned_start), h, last - turned_start,
-                            re + turned_start, im + turned_start);
+        inverse_pairs<true>(turned_root(level_roots(root_re, h), h, turned_start),
+                            turned_root(level_roots(root_im, h), h, turned_start), h,
+                            last - turned_start, re + turned_start, im + turned_start);
     }
 }
 
@@ -356,8 +370,8 @@ DFTMUL_WIDE_KERNEL
 void forward_level_one(const double* __restrict root_re, const double* __restrict root_im,
                        std::size_t blocks, double* __restrict re, double* __restrict im)
 {
-    const double wc = *root_entry(root_re, 1, 0);
-    const double ws = *root_entry(root_im, 1, 0);
+    const double wc = *level_roots(root_re, 1);
+    const double ws = *level_roots(root_im, 1);
     std::size_t b = 0;
 #if defined(__GNUC__)
     const Lanes lc = {wc, wc, wc, wc};
@@ -634,19 +648,19 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
 {
     const std::size_t q = h / 2;
     // w_{2h}^j, j < q, all kept; w_h^j kept below `s`, turned from there.
-    const double* const ur = root_entry(root_re, h, 0);
-    const double* const ui = root_entry(root_im, h, 0);
-    const double* const vr = root_entry(root_re, q, 0);
-    const double* const vi = root_entry(root_im, q, 0);
+    const double* const ur = level_roots(root_re, h);
+    const double* const ui = level_roots(root_im, h);
+    const double* const vr = level_roots(root_re, q);
+    const double* const vi = level_roots(root_im, q);
     if (q <= SHORT_QUARTER) {
         forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
         return;
     }
     const std::size_t s = long_fft_kept_roots(q);
-    const double* const turned_ur = root_entry(root_re, h, s);
-    const double* const turned_ui = root_entry(root_im, h, s);
-    const double* const turned_vr = root_entry(root_re, q, s);
-    const double* const turned_vi = root_entry(root_im, q, s);
+    const double* const turned_ur = kept_root(ur, s);
+    const double* const turned_ui = kept_root(ui, s);
+    const double* const turned_vr = turned_root(vr, q, s);
+    const double* const turned_vi = turned_root(vi, q, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 2 * h * b;
         double* const i = im + 2 * h * b;
@@ -667,19 +681,19 @@ void inverse_two_levels(const double* root_re, const double* root_im, std::size_
                         std::size_t blocks, double* re, double* im)
 {
     // w_{2h}^j kept below `s`, turned from there; w_{4h}^j, j < h, all kept.
-    const double* const ur = root_entry(root_re, h, 0);
-    const double* const ui = root_entry(root_im, h, 0);
-    const double* const vr = root_entry(root_re, 2 * h, 0);
-    const double* const vi = root_entry(root_im, 2 * h, 0);
+    const double* const ur = level_roots(root_re, h);
+    const double* const ui = level_roots(root_im, h);
+    const double* const vr = level_roots(root_re, 2 * h);
+    const double* const vi = level_roots(root_im, 2 * h);
     if (h <= SHORT_QUARTER) {
         inverse_two_levels_short(ur, ui, vr, vi, h, blocks, re, im);
         return;
     }
     const std::size_t s = long_fft_kept_roots(h);
-    const double* const turned_ur = root_entry(root_re, h, s);
-    const double* const turned_ui = root_entry(root_im, h, s);
-    const double* const turned_vr = root_entry(root_re, 2 * h, s);
-    const double* const turned_vi = root_entry(root_im, 2 * h, s);
+    const double* const turned_ur = turned_root(ur, h, s);
+    const double* const turned_ui = turned_root(ui, h, s);
+    const double* const turned_vr = kept_root(vr, s);
+    const double* const turned_vi = kept_root(vi, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
         double* const i = im + 4 * h * b;
@@ -763,8 +777,7 @@ void make_long_fft_weights_start(const LongFft& fft)
 
 void make_long_fft_weights_part(const LongFft& fft, std::size_t part, std::size_t parts)
 {
-    first_octant_part(std::size_t{4} << fft.log2_length, part, parts, fft.weight_re,
-                      fft.weight_im);
+    first_octant_part(std::size_t{4} << fft.log2_length, part, parts, fft.weight_re, fft.weight_im);
 }
 
 void make_long_fft_roots_part(const LongFft& fft, std::size_t part, std::size_t parts)
@@ -790,7 +803,7 @@ void make_long_fft_roots_part(const LongFft& fft, std::size_t part, std::size_t 
     for (; long_fft_kept_roots(h) >= ROOTS_FROM_ABOVE; h /= 2) {
         // w_{2h}^j = w_{4h}^(2j), both levels halved.
         const std::size_t shrink = top / h;
-        every_second(root_entry(root_re, 2 * h, 0), root_entry(root_im, 2 * h, 0), first / shrink,
+        every_second(level_roots(root_re, 2 * h), level_roots(root_im, 2 * h), first / shrink,
                      last / shrink, root_re + long_fft_level_start(h),
                      root_im + long_fft_level_start(h));
     }
@@ -824,8 +837,8 @@ void long_fft_inverse_half(const LongFft& fft, double* re, double* im)
 void long_fft_inverse_top(const LongFft& fft, std::size_t first, std::size_t last, double* re,
                           double* im)
 {
-    inverse_pairs_of_level(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1),
-                           first, last, re, im);
+    inverse_pairs_of_level(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1), first,
+                           last, re, im);
 }
 
 namespace {

@@ -137,4 +137,3 @@ void decimal_residues(std::string_view digits, std::uint32_t* residues)
     residues_of<CHECK_PRIMES[0], CHECK_PRIMES[1], CHECK_PRIMES[2], CHECK_PRIMES[3]>(digits,
                                                                                     residues);
 }
-

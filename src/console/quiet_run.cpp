@@ -253,10 +253,10 @@ void draw_progress(int step, void* context)
     line[used++] = ']';
     line[used++] = ' ';
     // Indexed by BigStep; at the end the last step's name stays.
-    constexpr Text STEPS[BIG_STEP_DONE + 1] = {
-        Text::quiet_step_group,     Text::quiet_step_roots,   Text::quiet_step_forward,
-        Text::quiet_step_pointwise, Text::quiet_step_inverse, Text::quiet_step_carry,
-        Text::quiet_step_check,     Text::quiet_step_check};
+    constexpr Text STEPS[BIG_STEP_DONE + 1] = {Text::quiet_step_group,   Text::quiet_step_roots,
+                                               Text::quiet_step_forward, Text::quiet_step_pointwise,
+                                               Text::quiet_step_inverse, Text::quiet_step_carry,
+                                               Text::quiet_step_check,   Text::quiet_step_check};
     static_assert(BIG_STEP_GROUP == 0 && BIG_STEP_CHECK == 6 && BIG_STEP_DONE == 7,
                   "the tables list the steps in BigStep's order");
     const std::string_view name = text(STEPS[step]);
