@@ -41,6 +41,6 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
     exit "$status"
 fi
 if [ "$status" -eq 0 ]; then
-    gcc -O2 -o build-ci/bench/gmp_multiply bench/gmp_multiply.c -lgmp
+    gcc -O2 -o build-ci/bench/gmp_multiply tests/gmp_multiply.c -lgmp
     python3 tests/cli/quiet.py build-ci/bench/dftmul --oracle build-ci/bench/gmp_multiply --large
 fi

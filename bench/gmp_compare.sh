@@ -1,6 +1,6 @@
 #!/bin/sh
 # dftmul -q against two peers on the same two random operands of D digits
-# each, decimal in and decimal out: GMP (bench/gmp_multiply.c: mpz_set_str,
+# each, decimal in and decimal out: GMP (tests/gmp_multiply.c: mpz_set_str,
 # mpz_mul, mpz_get_str) and Python's decimal module (libmpdec: a
 # number-theoretic transform on decimal words, no base conversion). For each:
 # CPU time (user + system), wall time and peak memory, the best of three
@@ -30,7 +30,7 @@ if ! printf '#include <gmp.h>\n' | ${CC:-cc} -E - >/dev/null 2>&1; then
     echo "gmp_compare: gmp.h not found (Debian: libgmp-dev); skipped"
     exit 77
 fi
-${CC:-cc} -O2 -o "$work/gmp_multiply" "$here/gmp_multiply.c" -lgmp
+${CC:-cc} -O2 -o "$work/gmp_multiply" "$here/../tests/gmp_multiply.c" -lgmp
 ${CC:-cc} -O2 -o "$work/measure" "$here/measure.c"
 
 python3 - "$program" "$work" $sizes <<'PYTHON'

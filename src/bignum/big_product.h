@@ -36,13 +36,10 @@ struct BigPlan {
     double bound = 0.0;        // the a-priori bound on |computed - exact| of every coefficient
     bool proved = false;       // bound < 1/2
     int threads = 1;           // threads the product may use (1: strictly serial)
-    // For the tests: this coefficient of the convolution made one larger after
-    // rounding, as a fault of the arithmetic would; -1: none.
-    std::int64_t planted_error = -1;
 };
 
 // The bound for operands of digits1 and digits2 digits (at least 1 each)
-// grouped `group` at a time: Percival's theorem, see big_product.cpp.
+// grouped `group` at a time: Percival's theorem, see big_plan.cpp.
 BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group);
 
 // The largest group size whose bound is below 1/2 (1 if none is, which
@@ -88,28 +85,31 @@ void release_big_product(BigProduct& product);
 // (most significant first, no leading zero; an empty text is zero) under
 // `plan`. On exact or checked, product holds the product's digits without
 // leading zeros ("0" for zero); otherwise its memory is already released.
-// on_step, when given, is called with context as each step begins (0
-// grouping, 1 roots, 2 forward, 3 pointwise, 4 inverse, 5 carries, 6 check)
-// and with 7 at the end, from the caller's thread. room (room_size bytes,
+// on_step, when given, is called with context as each step begins (a
+// BigStep) and with BIG_STEP_DONE at the end, from the caller's thread. room (room_size bytes,
 // aligned to 64), when given, is memory of the caller's that the vectors
 // take instead of memory of their own when they fit: the unused rest of a
 // buffer on large pages, so that a short product touches no page besides
 // those of its operands (at 10^5 digits, a large page fewer, about a tenth of
 // the run's time here).
-enum : int { BIG_STEP_COUNT = 7 };
+enum BigStep : int {
+    BIG_STEP_GROUP,      // the digits into group vectors
+    BIG_STEP_ROOTS,      // the tables of weights and roots
+    BIG_STEP_FORWARD,    // both forward transforms
+    BIG_STEP_POINTWISE,  // the product of the spectra
+    BIG_STEP_INVERSE,    // the inverse transform
+    BIG_STEP_CARRY,      // rounding, carries and decimal digits
+    BIG_STEP_CHECK,      // the residues
+    BIG_STEP_DONE,       // after the last step; not a step
+};
+// The steps; a table with an entry for each BigStep and BIG_STEP_DONE has
+// BIG_STEP_COUNT + 1.
+inline constexpr int BIG_STEP_COUNT = BIG_STEP_DONE;
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                        BigProduct& product, BigReport& report,
                        void (*on_step)(int step, void* context) = nullptr, void* context = nullptr,
                        void* room = nullptr, std::size_t room_size = 0);
 
-// The residue of a decimal text modulo prime, by Horner's rule on blocks of
-// nine digits (prime below 2^31, so every step fits 64 bits).
-std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime);
-
-// The residues of a decimal text modulo each of the CHECK_PRIMES, in one
-// pass over the text.
-void decimal_residues(std::string_view digits, std::uint32_t* residues);
-
-// The primes of the check.
+// The primes of the check (residues.h).
 inline constexpr std::uint32_t CHECK_PRIMES[] = {2147483647U, 2147483629U, 2147483587U,
                                                  2147483579U};

@@ -232,7 +232,8 @@ struct Progress {
 
 // The share of a run's time up to the start of each step (reading, then the
 // steps of big_multiply), as measured at 10^7 digits: enough for a bar.
-constexpr int STEP_SHARE_PERCENT[BIG_STEP_COUNT + 1] = {5, 12, 20, 50, 52, 72, 88, 100};
+// Indexed by BigStep.
+constexpr int STEP_SHARE_PERCENT[BIG_STEP_DONE + 1] = {5, 12, 20, 50, 52, 72, 88, 100};
 constexpr std::size_t BAR_WIDTH = 30;
 
 void draw_progress(int step, void* context)
@@ -251,10 +252,13 @@ void draw_progress(int step, void* context)
     }
     line[used++] = ']';
     line[used++] = ' ';
-    constexpr Text STEPS[BIG_STEP_COUNT + 1] = {
-        Text::quiet_step_group,     Text::quiet_step_roots,   Text::quiet_step_forward,
-        Text::quiet_step_pointwise, Text::quiet_step_inverse, Text::quiet_step_carry,
-        Text::quiet_step_check,     Text::quiet_step_check};
+    // Indexed by BigStep; at the end the last step's name stays.
+    constexpr Text STEPS[BIG_STEP_DONE + 1] = {Text::quiet_step_group,   Text::quiet_step_roots,
+                                               Text::quiet_step_forward, Text::quiet_step_pointwise,
+                                               Text::quiet_step_inverse, Text::quiet_step_carry,
+                                               Text::quiet_step_check,   Text::quiet_step_check};
+    static_assert(BIG_STEP_GROUP == 0 && BIG_STEP_CHECK == 6 && BIG_STEP_DONE == 7,
+                  "the tables list the steps in BigStep's order");
     const std::string_view name = text(STEPS[step]);
     // Room for the name and blanks over a longer one drawn before.
     for (std::size_t i = 0; i < 40; ++i) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "transform/double_bits.h"
+#include "transform/error_free.h"
 
 // Every error-free transformation below relies on each operation being
 // rounded to double; x87 extended precision (32-bit x86 without
@@ -45,50 +46,6 @@ static_assert(FLT_EVAL_METHOD == 0,
 // known to come anywhere near needing the 40-digit pass.
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Error-free transformations (Knuth's two-sum, Dekker's product with
-// Veltkamp's splitting; no fused multiply-add).
-
-struct DoubleDouble {
-    double hi;
-    double lo;
-};
-
-// hi + lo == a + b exactly, hi = RN(a + b).
-DoubleDouble two_sum(double a, double b)
-{
-    const double hi = a + b;
-    const double b_virtual = hi - a;
-    const double a_virtual = hi - b_virtual;
-    return {hi, (a - a_virtual) + (b - b_virtual)};
-}
-
-// Same, when |a| >= |b| (or a == 0).
-DoubleDouble fast_two_sum(double a, double b)
-{
-    const double hi = a + b;
-    return {hi, b - (hi - a)};
-}
-
-// hi + lo == a exactly, each with at most 26 significant bits.
-DoubleDouble split(double a)
-{
-    constexpr double veltkamp = 134217729.0;  // 2^27 + 1
-    const double t = veltkamp * a;
-    const double hi = t - (t - a);
-    return {hi, a - hi};
-}
-
-// hi + lo == a * b exactly (no overflow or underflow in this range).
-DoubleDouble two_product(double a, double b)
-{
-    const double product = a * b;
-    const DoubleDouble x = split(a);
-    const DoubleDouble y = split(b);
-    const double error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-    return {product, error};
-}
 
 // The integer nearest to v, for |v| < 2^51 (rounding to nearest, as IEEE
 // arithmetic does by default).

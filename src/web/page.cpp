@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bignum/big_layout.h"
+#include "bignum/long_fft.h"
 #include "catalog/catalog.h"
 #include "reading/input_reader.h"
 #include "reading/operand_reader.h"
@@ -21,7 +23,6 @@
 #include "run/workspace.h"
 #include "system/message.h"
 #include "transform/fft.h"
-#include "transform/long_fft.h"
 
 struct PageRun {
     Workspace ws;
@@ -37,9 +38,11 @@ struct PageRun {
 };
 
 struct PageTiming {
-    int log2_length;
-    // Four arrays of 2^log2_length doubles in one block: the roots' real and
-    // imaginary parts, then the vector's.
+    // One block laid out as a product's (big_layout): its first operand's
+    // vector and the transform's tables.
+    LongFft fft;
+    double* re;
+    double* im;
     double* memory;
 };
 
@@ -522,22 +525,23 @@ PageTiming* dftmul_page_timing_new(std::int32_t log2_length)
     if (log2_length < TIMING_LOG2_MIN || log2_length > TIMING_LOG2_MAX) {
         return nullptr;
     }
-    const std::size_t n = std::size_t{1} << log2_length;
+    const BigLayout layout = big_layout(log2_length);
     // malloc, not new: a page without the memory gets nullptr, not an abort.
-    // The roots, the vector, and the weights that the roots are made from.
-    auto* memory = static_cast<double*>(std::malloc((5 * n + 2) * sizeof(double)));
+    auto* memory = static_cast<double*>(std::malloc(layout.doubles * sizeof(double)));
     if (memory == nullptr) {
         return nullptr;
     }
-    make_long_fft_tables(log2_length, memory, memory + n, memory + 4 * n,
-                         memory + 4 * n + n / 2 + 1);
+    const LongFft fft = long_fft_in(log2_length, memory + layout.tables);
+    make_long_fft_tables(fft);
     // Digits 1 to 9 in the real parts, as a product's operand holds them
     // (entry 0, which dftmul_page_timing_run returns, is 1).
-    for (std::size_t j = 0; j < n; ++j) {
-        memory[2 * n + j] = static_cast<double>(j % 9 + 1);
-        memory[3 * n + j] = 0.0;
+    double* const re = memory + layout.first;
+    double* const im = re + layout.length;
+    for (std::size_t j = 0; j < layout.length; ++j) {
+        re[j] = static_cast<double>(j % 9 + 1);
+        im[j] = 0.0;
     }
-    return new PageTiming{log2_length, memory};
+    return new PageTiming{fft, re, im, memory};
 }
 
 void dftmul_page_timing_delete(PageTiming* timing)
@@ -550,16 +554,16 @@ void dftmul_page_timing_delete(PageTiming* timing)
 
 double dftmul_page_timing_run(PageTiming* timing)
 {
-    const std::size_t n = std::size_t{1} << timing->log2_length;
-    double* const memory = timing->memory;
-    long_fft_forward(memory, memory + n, timing->log2_length, memory + 2 * n, memory + 3 * n);
-    long_fft_inverse(memory, memory + n, timing->log2_length, memory + 2 * n, memory + 3 * n);
+    const std::size_t n = std::size_t{1} << timing->fft.log2_length;
+    long_fft_forward(timing->fft, timing->re, timing->im);
+    long_fft_inverse(timing->fft, timing->re, timing->im);
     // Back to the digits (n is a power of two, the division exact), so that
     // repeated runs time the same numbers, not ones growing to infinity.
     const double size = static_cast<double>(n);
-    for (std::size_t j = 0; j < 2 * n; ++j) {
-        memory[2 * n + j] = memory[2 * n + j] / size;
+    for (std::size_t j = 0; j < n; ++j) {
+        timing->re[j] = timing->re[j] / size;
+        timing->im[j] = timing->im[j] / size;
     }
-    return memory[2 * n];
+    return timing->re[0];
 }
 }

@@ -198,10 +198,11 @@ std::size_t dftmul_page_numpy(PageRun* run);
 const char* dftmul_page_numpy_text(const PageRun* run);
 
 // The work the page times for its chart of operation counts: the long FFT
-// of src/transform/long_fft.h on 2^log2_length points (roots made and
-// vectors filled once by dftmul_page_timing_new), so that the page can time
-// sizes far beyond a transcript's. Returns nullptr for log2_length outside
-// 2 to 20 or when the memory (32 bytes a point) cannot be had.
+// of src/bignum/long_fft.h on 2^log2_length points (roots made and
+// vectors filled once by dftmul_page_timing_new, in memory laid out as a
+// product's), so that the page can time sizes far beyond a transcript's.
+// Returns nullptr for log2_length outside 2 to 20 or when the memory (about
+// 48 bytes a point) cannot be had.
 PageTiming* dftmul_page_timing_new(std::int32_t log2_length);
 void dftmul_page_timing_delete(PageTiming* timing);
 

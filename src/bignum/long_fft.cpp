@@ -1,20 +1,26 @@
 #include "transform/exact_arithmetic.h"
 // (first: the floating-point rules cover this whole file)
 
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "bignum/parts.h"
+#include "transform/error_free.h"
 #include "transform/unit_root.h"
 
-// On x86-64 Linux the two kernels that do most of the work are built twice,
-// for the baseline and for AVX2 (four doubles a register instead of two), and
-// the loader picks the one the processor can run. Every lane does the
-// operations of the scalar code, each rounded once (no contraction into
-// fused multiply-adds, which AVX2 alone does not have), so both give the same
-// bytes and the error bound holds for both.
+// On x86-64 Linux the kernels that do most of the work (the rotation of the
+// roots, the last level's blocks of two, the four two-level kernels and the
+// two of short blocks) are built twice, for the baseline and for AVX2 (four
+// doubles a register instead of two), and the loader picks the one the
+// processor can run. Every lane does the operations of the scalar code,
+// each rounded once (no contraction into fused multiply-adds, which AVX2
+// alone does not have), so both give the same bytes and the error bound
+// holds for both. Only plain functions are cloned: Clang takes no
+// templates there, so each instance of a template kernel that is cloned is
+// a thin non-template wrapper of its own.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define DFTMUL_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
@@ -43,45 +49,15 @@ std::size_t root_step_count(std::size_t last)
     return steps;
 }
 
-// a + b as an unevaluated sum hi + lo, exactly (Knuth's two-sum).
-void two_sum(double a, double b, double& hi, double& lo)
-{
-    hi = a + b;
-    const double b_part = hi - a;
-    const double a_part = hi - b_part;
-    lo = (a - a_part) + (b - b_part);
-}
-
-// a * b as hi + lo, exactly (Dekker's product with Veltkamp's splitting, for
-// |a|, |b| <= 1: no overflow in the splitting).
-void two_product(double a, double b, double& hi, double& lo)
-{
-    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
-    const double ta = SPLITTER * a;
-    const double a_hi = ta - (ta - a);
-    const double a_lo = a - a_hi;
-    const double tb = SPLITTER * b;
-    const double b_hi = tb - (tb - b);
-    const double b_lo = b - b_hi;
-    hi = a * b;
-    lo = ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
-}
-
 // x y - z w rounded to nearest within u |x y - z w| + 2^-100 (|x|, |y|, |z|,
 // |w| <= 1): both products exact, their difference exact as s + r, the
 // small parts (each below 2^-53) added with a relative error of 2u.
 double difference_of_products(double x, double y, double z, double w)
 {
-    double p1 = 0.0;
-    double e1 = 0.0;
-    double p2 = 0.0;
-    double e2 = 0.0;
-    two_product(x, y, p1, e1);
-    two_product(z, w, p2, e2);
-    double sum = 0.0;
-    double rest = 0.0;
-    two_sum(p1, -p2, sum, rest);
-    return sum + (rest + (e1 - e2));
+    const DoubleDouble p1 = two_product(x, y);
+    const DoubleDouble p2 = two_product(z, w);
+    const DoubleDouble difference = two_sum(p1.hi, -p2.hi);
+    return difference.hi + (difference.lo + (p1.lo - p2.lo));
 }
 
 // (out_re[b] + i out_im[b]) = (c + i s)(base_re[b] + i base_im[b]) for b <
@@ -97,13 +73,6 @@ void rotate_roots(double c, double s, const double* __restrict base_re,
         out_re[b] = difference_of_products(c, base_re[b], s, base_im[b]);
         out_im[b] = -difference_of_products(-s, base_re[b], c, base_im[b]);
     }
-}
-
-// The start of part `part` of `parts` of count things: count part / parts,
-// in 64 bits (a 32-bit size_t would overflow on the product).
-std::size_t share(std::size_t count, std::size_t part, std::size_t parts)
-{
-    return static_cast<std::size_t>(std::uint64_t{count} * part / parts);
 }
 
 // The roots w_M^j for 0 <= j <= M/8, as the header's error bound assumes,
@@ -127,8 +96,8 @@ void first_octant_part(std::size_t m, std::size_t part, std::size_t parts, doubl
     const std::size_t last = m / 8;
     const std::size_t steps = root_step_count(last);
     const std::size_t multiples = last / steps;
-    const std::size_t end = share(multiples, part + 1, parts);
-    for (std::size_t i = share(multiples, part, parts); i < end; ++i) {
+    const PartRange range = part_range(multiples, part, parts);
+    for (std::size_t i = range.first; i < range.last; ++i) {
         const std::size_t a = steps * (i + 1);
         double c = 0.0;
         double s = 0.0;
@@ -193,25 +162,41 @@ void roots_from_weights(const double* weight_re, const double* weight_im, std::s
     }
 }
 
-// The kept roots of level h (see the header).
-const double* level_of(const double* root, std::size_t h)
+// The table entry that root j of level h is read from (the rule and its
+// picture in long_fft.h), from the level's first entry (level_roots): entry
+// j for a kept root (j < kept), entry j - kept, to be turned, for the
+// others. Every kernel reads root
+// entry j for its point j, so the callers place the roots' pointers by
+// these two functions and no kernel knows the rule: a turned kernel starts
+// at its first turned root, kept entry 0. (Two functions, not one with a
+// test of j: the caller knows which, and the test cost instructions in
+// every call on a short block.)
+const double* level_roots(const double* root, std::size_t h)
 {
     return root + long_fft_level_start(h);
 }
 
-// (a, b) -> (a + b w_{2h}^j, a - b w_{2h}^j) for first <= j < last in one
-// block of 2h points, the root of j at entry j - skip of (wr, wi), turned
-// if TURNED.
+const double* kept_root(const double* level, std::size_t j)
+{
+    return level + j;
+}
+
+const double* turned_root(const double* level, std::size_t h, std::size_t j)
+{
+    return level + (j - long_fft_kept_roots(h));
+}
+
+// (a, b) -> (a + b w, a - b w) for j < count, a at (ar, ai), b h points
+// later, the root w of j at entry j of (wr, wi), turned if TURNED.
 template <bool TURNED>
 void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std::size_t h,
-                   std::size_t skip, std::size_t first, std::size_t last, double* __restrict ar,
-                   double* __restrict ai)
+                   std::size_t count, double* __restrict ar, double* __restrict ai)
 {
     double* const br = ar + h;
     double* const bi = ai + h;
-    for (std::size_t j = first; j < last; ++j) {
-        const double c = TURNED ? 0.0 - wi[j - skip] : wr[j - skip];
-        const double s = TURNED ? wr[j - skip] : wi[j - skip];
+    for (std::size_t j = 0; j < count; ++j) {
+        const double c = TURNED ? 0.0 - wi[j] : wr[j];
+        const double s = TURNED ? wr[j] : wi[j];
         // (br + i bi)(c + i s) = (br c - bi s) + i (br s + bi c)
         const double tr = br[j] * c - bi[j] * s;
         const double ti = br[j] * s + bi[j] * c;
@@ -227,16 +212,18 @@ void inverse_pairs(const double* __restrict wr, const double* __restrict wi, std
 void inverse_pairs_of_level(const double* root_re, const double* root_im, std::size_t h,
                             std::size_t first, std::size_t last, double* re, double* im)
 {
-    const double* const wr = level_of(root_re, h);
-    const double* const wi = level_of(root_im, h);
     const std::size_t kept = long_fft_kept_roots(h);
-    const std::size_t split = last < kept ? last : kept;
-    if (first < split) {
-        inverse_pairs<false>(wr, wi, h, 0, first, split, re, im);
+    const std::size_t kept_end = last < kept ? last : kept;
+    if (first < kept_end) {
+        inverse_pairs<false>(kept_root(level_roots(root_re, h), first),
+                             kept_root(level_roots(root_im, h), first), h, kept_end - first,
+                             re + first, im + first);
     }
-    const std::size_t from = first > kept ? first : kept;
-    if (from < last) {
-        inverse_pairs<true>(wr, wi, h, kept, from, last, re, im);
+    const std::size_t turned_start = first > kept ? first : kept;
+    if (turned_start < last) {
+        inverse_pairs<true>(turned_root(level_roots(root_re, h), h, turned_start),
+                            turned_root(level_roots(root_im, h), h, turned_start), h,
+                            last - turned_start, re + turned_start, im + turned_start);
     }
 }
 
@@ -383,8 +370,8 @@ DFTMUL_WIDE_KERNEL
 void forward_level_one(const double* __restrict root_re, const double* __restrict root_im,
                        std::size_t blocks, double* __restrict re, double* __restrict im)
 {
-    const double wc = level_of(root_re, 1)[0];
-    const double ws = level_of(root_im, 1)[0];
+    const double wc = *level_roots(root_re, 1);
+    const double ws = *level_roots(root_im, 1);
     std::size_t b = 0;
 #if defined(__GNUC__)
     const Lanes lc = {wc, wc, wc, wc};
@@ -491,6 +478,8 @@ DFTMUL_ALWAYS_INLINE void two_levels_body(const double* __restrict ur, const dou
                                           double* __restrict i2, double* __restrict r3,
                                           double* __restrict i3)
 {
+    // Which of the two levels' roots are turned: that of the level the table
+    // halves, the lower one (h/2 forward, h inverse).
     constexpr bool TURN_U = TURNED && Direction::TURNS_FIRST;
     constexpr bool TURN_V = TURNED && !Direction::TURNS_FIRST;
     for (std::size_t j = 0; j < count; ++j) {
@@ -658,25 +647,28 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
                         std::size_t blocks, double* re, double* im)
 {
     const std::size_t q = h / 2;
-    // w_{2h}^j, j < q, all kept; w_h^j kept below `split`.
-    const double* const ur = level_of(root_re, h);
-    const double* const ui = level_of(root_im, h);
-    const double* const vr = level_of(root_re, q);
-    const double* const vi = level_of(root_im, q);
+    // w_{2h}^j, j < q, all kept; w_h^j kept below `s`, turned from there.
+    const double* const ur = level_roots(root_re, h);
+    const double* const ui = level_roots(root_im, h);
+    const double* const vr = level_roots(root_re, q);
+    const double* const vi = level_roots(root_im, q);
     if (q <= SHORT_QUARTER) {
         forward_two_levels_short(ur, ui, vr, vi, q, blocks, re, im);
         return;
     }
-    const std::size_t split = long_fft_kept_roots(q);
+    const std::size_t s = long_fft_kept_roots(q);
+    const double* const turned_ur = kept_root(ur, s);
+    const double* const turned_ui = kept_root(ui, s);
+    const double* const turned_vr = turned_root(vr, q, s);
+    const double* const turned_vi = turned_root(vi, q, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 2 * h * b;
         double* const i = im + 2 * h * b;
-        forward_two_levels_block(ur, ui, vr, vi, split, r, i, r + q, i + q, r + h, i + h, r + h + q,
+        forward_two_levels_block(ur, ui, vr, vi, s, r, i, r + q, i + q, r + h, i + h, r + h + q,
                                  i + h + q);
-        const std::size_t s = split;
-        forward_two_levels_block_turned(ur + s, ui + s, vr, vi, q - s, r + s, i + s, r + q + s,
-                                        i + q + s, r + h + s, i + h + s, r + h + q + s,
-                                        i + h + q + s);
+        forward_two_levels_block_turned(turned_ur, turned_ui, turned_vr, turned_vi, q - s, r + s,
+                                        i + s, r + q + s, i + q + s, r + h + s, i + h + s,
+                                        r + h + q + s, i + h + q + s);
     }
 }
 
@@ -688,25 +680,28 @@ void forward_two_levels(const double* root_re, const double* root_im, std::size_
 void inverse_two_levels(const double* root_re, const double* root_im, std::size_t h,
                         std::size_t blocks, double* re, double* im)
 {
-    // w_{2h}^j kept below `split`; w_{4h}^j, j < h, all kept.
-    const double* const ur = level_of(root_re, h);
-    const double* const ui = level_of(root_im, h);
-    const double* const vr = level_of(root_re, 2 * h);
-    const double* const vi = level_of(root_im, 2 * h);
+    // w_{2h}^j kept below `s`, turned from there; w_{4h}^j, j < h, all kept.
+    const double* const ur = level_roots(root_re, h);
+    const double* const ui = level_roots(root_im, h);
+    const double* const vr = level_roots(root_re, 2 * h);
+    const double* const vi = level_roots(root_im, 2 * h);
     if (h <= SHORT_QUARTER) {
         inverse_two_levels_short(ur, ui, vr, vi, h, blocks, re, im);
         return;
     }
-    const std::size_t split = long_fft_kept_roots(h);
+    const std::size_t s = long_fft_kept_roots(h);
+    const double* const turned_ur = turned_root(ur, h, s);
+    const double* const turned_ui = turned_root(ui, h, s);
+    const double* const turned_vr = kept_root(vr, s);
+    const double* const turned_vi = kept_root(vi, s);
     for (std::size_t b = 0; b < blocks; ++b) {
         double* const r = re + 4 * h * b;
         double* const i = im + 4 * h * b;
-        inverse_two_levels_block(ur, ui, vr, vi, split, r, i, r + h, i + h, r + 2 * h, i + 2 * h,
+        inverse_two_levels_block(ur, ui, vr, vi, s, r, i, r + h, i + h, r + 2 * h, i + 2 * h,
                                  r + 3 * h, i + 3 * h);
-        const std::size_t s = split;
-        inverse_two_levels_block_turned(ur, ui, vr + s, vi + s, h - s, r + s, i + s, r + h + s,
-                                        i + h + s, r + 2 * h + s, i + 2 * h + s, r + 3 * h + s,
-                                        i + 3 * h + s);
+        inverse_two_levels_block_turned(turned_ur, turned_ui, turned_vr, turned_vi, h - s, r + s,
+                                        i + s, r + h + s, i + h + s, r + 2 * h + s, i + 2 * h + s,
+                                        r + 3 * h + s, i + 3 * h + s);
     }
 }
 
@@ -756,30 +751,42 @@ void inverse_range(const double* root_re, const double* root_im, std::size_t len
 
 }  // namespace
 
-void make_long_fft_tables(int log2_length, double* root_re, double* root_im, double* weight_re,
-                          double* weight_im)
+LongFft long_fft_in(int log2_length, double* memory)
 {
-    make_long_fft_weights_start(log2_length, weight_re, weight_im);
-    make_long_fft_weights_part(log2_length, 0, 1, weight_re, weight_im);
-    make_long_fft_roots_part(log2_length, weight_re, weight_im, 0, 1, root_re, root_im);
+    LongFft fft;
+    fft.log2_length = log2_length;
+    fft.root_re = memory;
+    fft.root_im = fft.root_re + long_fft_root_count(log2_length);
+    fft.weight_re = fft.root_im + long_fft_root_count(log2_length);
+    fft.weight_im = fft.weight_re + long_fft_weight_count(log2_length);
+    return fft;
 }
 
-void make_long_fft_weights_start(int log2_length, double* weight_re, double* weight_im)
+void make_long_fft_tables(const LongFft& fft)
+{
+    make_long_fft_weights_start(fft);
+    make_long_fft_weights_part(fft, 0, 1);
+    make_long_fft_roots_part(fft, 0, 1);
+}
+
+void make_long_fft_weights_start(const LongFft& fft)
 {
     // The first octant of the circle of 4N points: j <= N/2.
-    first_octant_steps(std::size_t{4} << log2_length, weight_re, weight_im);
+    first_octant_steps(std::size_t{4} << fft.log2_length, fft.weight_re, fft.weight_im);
 }
 
-void make_long_fft_weights_part(int log2_length, std::size_t part, std::size_t parts,
-                                double* weight_re, double* weight_im)
+void make_long_fft_weights_part(const LongFft& fft, std::size_t part, std::size_t parts)
 {
-    first_octant_part(std::size_t{4} << log2_length, part, parts, weight_re, weight_im);
+    first_octant_part(std::size_t{4} << fft.log2_length, part, parts, fft.weight_re, fft.weight_im);
 }
 
-void make_long_fft_roots_part(int log2_length, const double* weight_re, const double* weight_im,
-                              std::size_t part, std::size_t parts, double* root_re, double* root_im)
+void make_long_fft_roots_part(const LongFft& fft, std::size_t part, std::size_t parts)
 {
-    const std::size_t n = std::size_t{1} << log2_length;
+    const double* const weight_re = fft.weight_re;
+    const double* const weight_im = fft.weight_im;
+    double* const root_re = fft.root_re;
+    double* const root_im = fft.root_im;
+    const std::size_t n = std::size_t{1} << fft.log2_length;
     const std::size_t top = n / 2;
     const std::size_t top_roots = long_fft_kept_roots(top);
     // The part's share of the top level (w_N^j = w_{4N}^(4j)) starts and
@@ -787,15 +794,16 @@ void make_long_fft_roots_part(int log2_length, const double* weight_re, const do
     // of every level down to ROOTS_FROM_ABOVE entries is exactly every
     // second root of its share of the level above, which it has made itself.
     const std::size_t grain = top_roots > ROOTS_FROM_ABOVE ? top_roots / ROOTS_FROM_ABOVE : 1;
-    const std::size_t first = share(top_roots / grain, part, parts) * grain;
-    const std::size_t last = share(top_roots / grain, part + 1, parts) * grain;
+    const PartRange range = part_range(top_roots / grain, part, parts);
+    const std::size_t first = range.first * grain;
+    const std::size_t last = range.last * grain;
     roots_from_weights(weight_re, weight_im, n, 4, first, last, root_re + long_fft_level_start(top),
                        root_im + long_fft_level_start(top));
     std::size_t h = top / 2;
     for (; long_fft_kept_roots(h) >= ROOTS_FROM_ABOVE; h /= 2) {
         // w_{2h}^j = w_{4h}^(2j), both levels halved.
         const std::size_t shrink = top / h;
-        every_second(level_of(root_re, 2 * h), level_of(root_im, 2 * h), first / shrink,
+        every_second(level_roots(root_re, 2 * h), level_roots(root_im, 2 * h), first / shrink,
                      last / shrink, root_re + long_fft_level_start(h),
                      root_im + long_fft_level_start(h));
     }
@@ -811,23 +819,26 @@ void make_long_fft_roots_part(int log2_length, const double* weight_re, const do
     }
 }
 
-void long_fft_forward(const double* root_re, const double* root_im, int log2_length, double* re,
-                      double* im)
+void long_fft_forward(const LongFft& fft, double* re, double* im)
 {
-    forward_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+    forward_range(fft.root_re, fft.root_im, std::size_t{1} << fft.log2_length, re, im);
 }
 
-void long_fft_inverse(const double* root_re, const double* root_im, int log2_length, double* re,
-                      double* im)
+void long_fft_inverse(const LongFft& fft, double* re, double* im)
 {
-    inverse_range(root_re, root_im, std::size_t{1} << log2_length, re, im);
+    inverse_range(fft.root_re, fft.root_im, std::size_t{1} << fft.log2_length, re, im);
 }
 
-void long_fft_inverse_top(const double* root_re, const double* root_im, int log2_length,
-                          std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_inverse_half(const LongFft& fft, double* re, double* im)
 {
-    inverse_pairs_of_level(root_re, root_im, std::size_t{1} << (log2_length - 1), first, last, re,
-                           im);
+    inverse_range(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1), re, im);
+}
+
+void long_fft_inverse_top(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                          double* im)
+{
+    inverse_pairs_of_level(fft.root_re, fft.root_im, std::size_t{1} << (fft.log2_length - 1), first,
+                           last, re, im);
 }
 
 namespace {
@@ -873,14 +884,16 @@ void weigh(const double* weight_re, const double* weight_im, std::size_t length,
 
 }  // namespace
 
-void long_fft_weight(const double* weight_re, const double* weight_im, std::size_t length,
-                     std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_weight(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                     double* im)
 {
-    weigh<false>(weight_re, weight_im, length, first, last, re, im);
+    weigh<false>(fft.weight_re, fft.weight_im, std::size_t{1} << fft.log2_length, first, last, re,
+                 im);
 }
 
-void long_fft_unweight(const double* weight_re, const double* weight_im, std::size_t length,
-                       std::size_t first, std::size_t last, double* re, double* im)
+void long_fft_unweight(const LongFft& fft, std::size_t first, std::size_t last, double* re,
+                       double* im)
 {
-    weigh<true>(weight_re, weight_im, length, first, last, re, im);
+    weigh<true>(fft.weight_re, fft.weight_im, std::size_t{1} << fft.log2_length, first, last, re,
+                im);
 }

@@ -1,78 +1,17 @@
-// -q's arithmetic against MPFR: the roots of the long FFT against correctly
-// rounded ones, and the error bound of each plan against the theorem it
-// rests on, evaluated with directed rounding.
+// The error bound of each plan of -q against the theorem it rests on,
+// evaluated in MPFR with directed rounding.
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "bignum/big_product.h"
-#include "transform/long_fft.h"
+#include "bignum/long_fft.h"
+#include "mpfr_real.h"
 
 namespace {
-
-// Numbers of 256 bits, cleared when they go.
-class Real {
-public:
-    Real()
-    {
-        mpfr_init2(value_, 256);
-    }
-    ~Real()
-    {
-        mpfr_clear(value_);
-    }
-    Real(const Real&) = delete;
-    Real& operator=(const Real&) = delete;
-    mpfr_ptr get()
-    {
-        return value_;
-    }
-
-private:
-    mpfr_t value_;
-};
-
-// The roots of the top level of every length up to 2^16 (the lower levels'
-// are checked against long double in long_fft_test.cpp). The tolerance is
-// far below the stated error on purpose: correct roots come within 1.51 u
-// of the exact ones up to 2^16 (1.84 u up to 2^20), while roots multiplied
-// together without their error-free correction terms reach 2.03 u at 2^14,
-// which the stated error, a worst case, would still let pass.
-TEST(LongFftRootsAgainstMpfr, TheTopLevelIsWithinTwiceTheUnitRoundoff)
-{
-    constexpr double u = 0x1p-53;
-    constexpr double TOLERANCE = 1.9 * u;
-    static_assert(TOLERANCE < LONG_FFT_ROOT_ERROR);
-    Real pi, angle, c, s, distance;
-    mpfr_const_pi(pi.get(), MPFR_RNDN);
-    for (int log2_length = 1; log2_length <= 16; ++log2_length) {
-        const std::size_t n = std::size_t{1} << log2_length;
-        std::vector<double> re(long_fft_root_count(log2_length)),
-            im(long_fft_root_count(log2_length)), weights(n + 2);
-        make_long_fft_tables(log2_length, re.data(), im.data(), weights.data(),
-                             weights.data() + n / 2 + 1);
-        const std::size_t h = n / 2;
-        double worst = 0.0;
-        for (std::size_t j = 0; j < h; ++j) {
-            double root_c = 0.0;
-            double root_s = 0.0;
-            long_fft_root(re.data(), im.data(), h, j, root_c, root_s);
-            // pi j / h, the angle of 2 pi j / N.
-            mpfr_mul_ui(angle.get(), pi.get(), j, MPFR_RNDN);
-            mpfr_div_ui(angle.get(), angle.get(), h, MPFR_RNDN);
-            mpfr_sin_cos(s.get(), c.get(), angle.get(), MPFR_RNDN);
-            mpfr_d_sub(c.get(), root_c, c.get(), MPFR_RNDN);
-            mpfr_d_sub(s.get(), root_s, s.get(), MPFR_RNDN);
-            mpfr_hypot(distance.get(), c.get(), s.get(), MPFR_RNDU);
-            worst = std::fmax(worst, mpfr_get_d(distance.get(), MPFR_RNDU));
-        }
-        EXPECT_LE(worst, TOLERANCE) << "N = 2^" << log2_length << ": " << worst / u << " u";
-    }
-}
 
 // The theorem's bound, restated for the right-angle convolution, for a
 // p-digit and a q-digit operand in balanced groups of k:

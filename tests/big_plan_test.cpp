@@ -1,0 +1,42 @@
+// The choice of the group size and the transform length, and the figures
+// of the plans that the documentation quotes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "bignum/big_product.h"
+
+namespace {
+
+TEST(BigProduct, LargestProvedGroupSize)
+{
+    for (const std::size_t digits :
+         {1U, 2U, 64U, 1000U, 100000U, 333334U, 1000000U, 10000000U, 100000000U}) {
+        const BigPlan plan = plan_largest_proved(digits, digits);
+        EXPECT_TRUE(plan.proved) << digits;
+        if (plan.group < BIG_GROUP_MAXIMUM) {
+            EXPECT_FALSE(plan_big_product(digits, digits, plan.group + 1).proved) << digits;
+        }
+        EXPECT_GE(plan.groups1 + plan.groups2 - 1 + 1, 2);
+        EXPECT_LE(plan.groups1 + plan.groups2 - 1, std::int64_t{2} << plan.log2_length);
+    }
+    // The figures quoted in the documentation: a million digits each, K = 4
+    // and N = 2^18; 10^8 digits each, K = 3 and N = 2^25, the bound just
+    // below 1/2.
+    const BigPlan million = plan_largest_proved(1000000, 1000000);
+    EXPECT_EQ(million.group, 4);
+    EXPECT_EQ(million.log2_length, 18);
+    const BigPlan limit =
+        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
+    EXPECT_EQ(limit.group, 3);
+    EXPECT_EQ(limit.log2_length, 25);
+    EXPECT_GT(limit.bound, 0.4);
+    // The limits the explanation quotes: K = 3 is proved up to about
+    // 1.04 * 10^8 digits, K = 2 beyond 10^9.
+    EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);
+    EXPECT_FALSE(plan_big_product(103900000, 103900000, 3).proved);
+    EXPECT_TRUE(plan_big_product(1000000000, 1000000000, 2).proved);
+}
+
+}  // namespace
