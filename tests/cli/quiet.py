@@ -435,6 +435,56 @@ def large(program, oracle, rng):
         run("10^8 x 10^8 random", random_number(rng, LIMIT), random_number(rng, LIMIT))
 
 
+def endless_inputs(program):
+    # An endless word is refused by its first bytes (/dev/zero) or by its
+    # first digit past the limit (an endless pipe of ones), status 1, one
+    # line, nothing on standard output; the rest is never read, so the run
+    # ends by itself, long before the timeout that stands for "hangs".
+    limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+    nul = '"' + r"\x00" * 32 + '..."'
+    ones = '"' + "1" * 32 + '..."'
+    wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
+    cases = [
+        (["-q", "@/dev/zero", "7"], "/dev/zero", f'dftmul: in "/dev/zero": {nul} ist keine gültige '
+                                                 f"Zahl; {limit}"),
+        (["-q", "7", "@/dev/zero"], None, f'dftmul: in "/dev/zero": {nul} ist keine gültige '
+                                          f"Zahl; {limit}"),
+        (["-q"], "/dev/zero", f"dftmul: {nul} ist keine gültige Zahl; {limit}"),
+        (["-q"], "ones", f"dftmul: {ones} ist zu groß; {limit}"),
+        (["-q"], "seven ones", f"dftmul: {ones} ist zu groß; {limit}"),
+        (["--json"], "/dev/zero", f"dftmul: {nul} ist keine gültige Zahl; erlaubt sind ganze "
+                                  "Zahlen mit höchstens 64 Ziffern"),
+        (["--json"], "ones", f"dftmul: {ones} ist zu groß; erlaubt sind ganze Zahlen mit "
+                             "höchstens 64 Ziffern"),
+    ]
+    for arguments, source, want in cases:
+        name = " ".join(arguments) + f" < {source}"
+        feeder = None
+        if source in ("ones", "seven ones"):
+            # A writer that never stops: killed once the program has ended.
+            prefix = "printf '7 '; " if source == "seven ones" else ""
+            feeder = subprocess.Popen(["sh", "-c", prefix + "yes 1 | tr -d '\\n'"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            stdin = feeder.stdout
+        else:
+            stdin = open(source, "rb") if source else subprocess.DEVNULL
+        try:
+            run = subprocess.run(wrapper + [program] + arguments, stdin=stdin,
+                                 capture_output=True, timeout=60)
+            status, out, err = run.returncode, run.stdout, run.stderr.decode()
+        except subprocess.TimeoutExpired:
+            status, out, err = "none (still running after 60 s)", b"", ""
+        finally:
+            if feeder is not None:
+                feeder.kill()
+                feeder.wait()
+                feeder.stdout.close()
+            elif source:
+                stdin.close()
+        if status != 1 or out or err != want + "\n":
+            fail(f"{name}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -444,6 +494,7 @@ def main():
     oracle = Oracle(args.oracle)
     rng = random.Random(19)
     refusals(args.program)
+    endless_inputs(args.program)
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
     explanations(args.program, oracle, rng)
