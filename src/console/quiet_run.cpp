@@ -110,6 +110,42 @@ public:
         return number(static_cast<std::uint64_t>(magnitude));
     }
 
+    // A bound below 1/2 where the line compares it with 1/2: as
+    // scientific() prints it, unless that reads 5.000e-01 (from 0.49995
+    // on); then rounded up with as many decimals as it takes to show the
+    // figure below 1/2, and still not below the bound (0.49999938 as
+    // 4.999994e-01).
+    ExplainText& bound_below_half(double bound)
+    {
+        ExplainText<24> nearest;
+        nearest.scientific(bound);
+        if (nearest.content() != "5.000e-01") {
+            return text(nearest.content());
+        }
+        // bound = 1/2 - gap, gap = gap_units * 2^-54 exactly: a double in
+        // [1/4, 1/2) is a multiple of 2^-54, and so is the difference of two
+        // (Sterbenz), whose scaling by 2^54 is exact. With k decimals of
+        // 1/2, the least figure not below the bound is 1/2 - r / 10^k with
+        // r = floor(gap * 10^k); the first k with r >= 1 shows it below 1/2.
+        // That k leaves r < 10 (the k before had gap * 10^(k-1) < 1) and
+        // gap_units * 10^k < 10 * 2^54, well within 64 bits.
+        constexpr double TWO_TO_54 = 18014398509481984.0;
+        const auto gap_units = static_cast<std::uint64_t>((0.5 - bound) * TWO_TO_54);
+        std::uint64_t power = 1000;  // 10^(k-1): the figure's decimals after "4."
+        while (gap_units * power * 10 >> 54U == 0) {
+            power *= 10;
+        }
+        const std::uint64_t r = gap_units * power * 10 >> 54U;
+        // The figure's digits, 5 * 10^(k-1) - r: "4" and k - 1 decimals.
+        const std::uint64_t decimals = 5 * power - r - 4 * power;
+        text("4.");
+        for (std::uint64_t place = power / 10; place > 0; place /= 10) {
+            const char digit[1] = {static_cast<char>('0' + decimals / place % 10)};
+            text(std::string_view(digit, 1));
+        }
+        return text("e-01");
+    }
+
     std::string_view content() const
     {
         return {text_, used_};
@@ -143,8 +179,19 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
          Piece().number(group).content(),
          Piece().number(static_cast<std::uint64_t>(plan.groups1)).content(),
          Piece().number(static_cast<std::uint64_t>(plan.groups2)).content()});
-    say(out, plan.proved ? Text::quiet_bound_proved : Text::quiet_bound_unproved,
-        {Piece().scientific(plan.bound).content()});
+    Piece bound;
+    if (plan.proved) {
+        bound.bound_below_half(plan.bound);
+    } else {
+        bound.scientific(plan.bound);
+    }
+    // A figure longer than d.ddde-XX would push the line past 79 columns:
+    // its line ends after "< 1/2," instead.
+    constexpr std::size_t SHORT_FIGURE = 9;
+    const Text bound_line = !plan.proved                            ? Text::quiet_bound_unproved
+                            : bound.content().size() > SHORT_FIGURE ? Text::quiet_bound_proved_close
+                                                                    : Text::quiet_bound_proved;
+    say(out, bound_line, {bound.content()});
     say(out, Text::quiet_distance, {Piece().scientific(report.largest_distance).content()});
     say(out, Text::quiet_check,
         {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});

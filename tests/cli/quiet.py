@@ -241,9 +241,12 @@ def explain_lines(out):
 
 def explanations(program, oracle, rng):
     # All nines make every coefficient as large as the lengths allow: the
-    # bound must still lie above the distance observed.
+    # bound must still lie above the distance observed. At 1,870,388 nines
+    # the bound is 0.49999938: the figure that claims to be below 1/2 must
+    # be (4.999994e-01, not 5.000e-01 rounded to nearest), its line still
+    # within 79 columns in both languages.
     print(f"{'digits':>8} {'K':>2} {'N':>8} {'bound':>10} {'observed':>10}")
-    for digits in (10, 100, 1000, 10000, 100000, MILLION):
+    for digits in (10, 100, 1000, 10000, 100000, MILLION, 1870388):
         m = "9" * digits
         status, out, err = dftmul(program, ["-q", "--explain"], f"{m} {m}".encode())
         numbers = explain_lines(out)
@@ -260,6 +263,12 @@ def explanations(program, oracle, rng):
             fail(f"--explain, {digits} nines: the default group size is not proved")
         if not numbers["observed"] <= numbers["bound"]:
             fail(f"--explain, {digits} nines: observed {numbers['observed']} above the bound")
+        if digits == 1870388 and "4.999994e-01 < 1/2" not in out:
+            fail(f"--explain, {digits} nines: the bound is not shown as 4.999994e-01")
+        english = dftmul(program, ["--lang=en", "-q", "--explain"], f"{m} {m}".encode())[1]
+        for line in out.splitlines() + english.splitlines():
+            if line.startswith("# ") and len(line) > 79:
+                fail(f"--explain, {digits} nines: a line of {len(line)} columns: {line!r}")
         if "# Grenze: 10^8 Ziffern je Faktor" not in out:
             fail(f"--explain, {digits} nines: the line about the limit is missing")
         if numbers["times"] < 8:
@@ -435,6 +444,22 @@ def large(program, oracle, rng):
         run("10^8 x 10^8 random", random_number(rng, LIMIT), random_number(rng, LIMIT))
 
 
+def leading_zeros(program):
+    # One rule for every number of the command line: leading zeros are
+    # allowed (an operand "007", --threads=02, --group=04), and a value
+    # that is zero after them is refused as zero is.
+    for option, value, shown in (("--group", "04", "K = 4 "), ("--group", "0009", "K = 9 "),
+                                 ("--threads", "02", "K = 7 "), ("--threads", "0064", "K = 7 ")):
+        status, out, err = dftmul(program, ["-q", "--explain", f"{option}={value}", "0123", "456"])
+        if status != 0 or shown not in out or not out.endswith("\n56088\n") or err:
+            fail(f"{option}={value}: status {status}, {err!r}, {out[:120]!r}")
+    for option, value in (("--group", "00"), ("--group", "010"), ("--threads", "00"),
+                          ("--threads", "065")):
+        status, out, err = dftmul(program, ["-q", f"{option}={value}", "1", "2"])
+        if status != 2 or out or f'"{value}"' not in err:
+            fail(f"{option}={value}: status {status}, stdout {out!r}, stderr {err!r}")
+
+
 def endless_inputs(program):
     # An endless word is refused by its first bytes (/dev/zero) or by its
     # first digit past the limit (an endless pipe of ones), status 1, one
@@ -495,6 +520,7 @@ def main():
     rng = random.Random(19)
     refusals(args.program)
     endless_inputs(args.program)
+    leading_zeros(args.program)
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
     explanations(args.program, oracle, rng)
