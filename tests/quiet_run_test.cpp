@@ -13,6 +13,7 @@
 #include "catalog/catalog.h"
 #include "console/command_line.h"
 #include "memory_system_calls.h"
+#include "system/parallel.h"
 #include "system/system_calls.h"
 #include "system/system_io.h"
 
@@ -373,14 +374,32 @@ TEST(QuietProgress, DrawnFromTheFirstSecondOnAndErasedOnATerminalOnly)
     erased.append(76, ' ').append("\r");
     // The share of the time before each step, of 30 columns: 5, 12, 20, 50,
     // 52, 72, 88 and 100 %.
-    EXPECT_EQ(progress(true, 600),
-              bar(1, "Gruppieren") + bar(3, "Einheitswurzeln") +
-                  bar(6, "zwei Vorw\xC3\xA4rts-FFT") + bar(15, "punktweises Produkt") +
-                  bar(15, "inverse FFT") + bar(21, "Runden, \u00DCbertrag, Dezimalziffern") +
-                  bar(26, "Restprobe") + bar(30, "Restprobe") + erased);
+    EXPECT_EQ(progress(true, 600), bar(1, "Gruppieren") + bar(3, "Einheitswurzeln") +
+                                       bar(6, "zwei Vorw\xC3\xA4rts-FFT") +
+                                       bar(15, "punktweises Produkt") + bar(15, "inverse FFT") +
+                                       bar(21, "Runden, \u00DCbertrag, Dezimalziffern") +
+                                       bar(26, "Restprobe") + bar(30, "Restprobe") + erased);
     EXPECT_EQ(progress(true, 55), bar(30, "Restprobe") + erased);
     EXPECT_EQ(progress(true, 54), "");
     EXPECT_EQ(progress(false, 600), "");
+}
+
+// Without --threads a product of 2^19 points or more uses every processor
+// the system offers; with it, the number given.
+TEST(QuietExplain, ThreadsAreTheProcessorsUnlessGiven)
+{
+    const std::string nines(1100000, '9');  // 2^19 points
+    const auto threads_line = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"-q", "--explain"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {nines, nines});
+        const std::string out = run(arguments).out;
+        const std::size_t at = out.find("# Threads: ");
+        return at == std::string::npos ? out.substr(0, 200)
+                                       : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_EQ(threads_line({}), "# Threads: " + std::to_string(available_processors()));
+    EXPECT_EQ(threads_line({"--threads=3"}), "# Threads: 3");
 }
 
 // Operands that trip each check when --group forces a size the bound does
