@@ -218,6 +218,11 @@ LANGUAGES = ", ".join(["de"] + sorted(name[:-3] for name in os.listdir(CATALOGS)
 REFUSALS = [  # arguments, standard error
     (["--lang=zz", "12", "34"], f'dftmul: unbekannte Sprache "zz" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
     (["--lang=", "12", "34"], f'dftmul: unbekannte Sprache "" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    # A language is named whole: no region, no prefix, no other case.
+    (["--lang=en_GB", "12", "34"], f'dftmul: unbekannte Sprache "en_GB" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=de-DE", "12", "34"], f'dftmul: unbekannte Sprache "de-DE" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=e", "12", "34"], f'dftmul: unbekannte Sprache "e" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=EN", "12", "34"], f'dftmul: unbekannte Sprache "EN" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
     (["--lang", "en"], f'dftmul: Option "--lang" braucht einen Wert: --lang=SPRACHE ({LANGUAGES}); Hilfe mit "dftmul --help"\n'),
     (["--lang=en", "--lang=xx"], f'dftmul: unknown language "xx" for --lang; allowed are {LANGUAGES}; help with "dftmul --help"\n'),
     (["--explain", "--json", "1", "2"], 'dftmul: --explain und --json gehen nicht zusammen: das JSON-Dokument hat keine Erkl\u00e4rungen; Hilfe mit "dftmul --help"\n'),

@@ -193,11 +193,20 @@ def files(program, oracle, rng):
                                       f"Zahl; {limit}"),
             (two, f'dftmul: "{two}" enthält mehr als eine Zahl'),
         ]
-        for path, message in cases:
-            status, out, err = dftmul(program, ["-q", "7", f"@{path}"])
+        english = [
+            (missing, f'dftmul: cannot open "{missing}": '),
+            (folder, f'dftmul: error reading "{folder}": '),
+            (empty, f'dftmul: "{empty}" holds no number'),
+            (f"{folder}/letter", f'dftmul: in "{folder}/letter": "12a" is not a valid number'),
+            (two, f'dftmul: "{two}" holds more than one number'),
+        ]
+        runs = [(path, message, []) for path, message in cases] + \
+            [(path, message, ["--lang=en"]) for path, message in english]
+        for path, message, language in runs:
+            status, out, err = dftmul(program, ["-q", *language, "7", f"@{path}"])
             if status != 1 or out or err.count("\n") != 1 or not err.startswith("dftmul: ") or \
                     (message is not None and not err.startswith(message)):
-                fail(f"@{path}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+                fail(f"@{path} {language}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
         # Two files are read at once: when both fail, the message is the
         # first operand's, on one thread and on two.
         for threads in ("--threads=1", "--threads=2"):
