@@ -15,7 +15,18 @@
 // operations of the scalar code, each rounded once (no contraction into
 // fused multiply-adds, which AVX2 alone does not have), so both give the same
 // bytes and the error bound holds for both.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+// Not under ThreadSanitizer: it instruments the resolver that picks a body,
+// which the loader runs before the sanitizer's runtime is up (the program
+// crashed before main), so that build has the baseline body alone.
+#if defined(__SANITIZE_THREAD__)
+#define DFTMUL_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DFTMUL_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && \
+    !defined(DFTMUL_THREAD_SANITIZER)
 #define DFTMUL_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define DFTMUL_WIDE_KERNEL
