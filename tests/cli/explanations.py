@@ -258,6 +258,27 @@ def check_distance(program):
     return failures
 
 
+def check_whole_despite_gap(program):
+    # Under a turn that is not 2 pi to the last bit, the last stage says
+    # either how far the coefficients lie from whole numbers or, when each
+    # printed one is whole to ten decimals, that the roots' errors cancel
+    # out: which one, as the printed coefficients show.
+    failures = []
+    whole_seen = 0
+    for turn in ("6.28318", "6.2831853072", "6.28318530718", "6.283185307", "7"):
+        for m1, m2 in (("1", "1"), ("2", "3"), ("12", "34"), ("99", "99"), (P64[:9], E64[:7])):
+            out = run(program, ["--lang=en", "--explain", f"--two-pi={turn}", m1, m2])
+            whole = all(c.endswith(".0000000000") for c in blocks(out)[5])
+            said = "Although T is not exactly 2 * pi, every coefficient is a whole number" \
+                in paragraphs(out)
+            whole_seen += whole
+            if said != whole:
+                failures.append(f"{m1} {m2} --two-pi={turn}: whole {whole}, the text says {said}")
+    if whole_seen == 0:
+        failures.append("no run had whole coefficients: the text was not tested")
+    return failures
+
+
 def too_wide(text, what):
     return [f"{what}: {len(line)} columns: {line}" for line in text.splitlines() if len(line) > WIDTH]
 
@@ -323,7 +344,7 @@ def check_numpy(program):
 def main(argv):
     program = argv[1]
     failed = 0
-    for check in (check_runs, check_distance, check_widths, check_numpy):
+    for check in (check_runs, check_distance, check_whole_despite_gap, check_widths, check_numpy):
         failures = check(program)
         for failure in failures[:20]:
             print(f"{check.__name__}: {failure}")
