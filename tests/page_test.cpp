@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -461,6 +462,12 @@ TEST(Page, NumpyScriptNamesTheRun)
     EXPECT_NE(script.find("N, T, FFT = 4, float(\"6.28\"), True\n"), std::string::npos);
     EXPECT_NE(script.find("product = \"408\"\n"), std::string::npos);
     EXPECT_NE(script.find("sys.exit(1 if bad else 0)"), std::string::npos);
+    // Without the product option: neither in the command line nor written.
+    ASSERT_EQ(run_page(run.get(), "12", "34", "6.28", PAGE_OPTION_FFT), PAGE_RAN);
+    const std::string plain(dftmul_page_numpy_text(run.get()), dftmul_page_numpy(run.get()));
+    EXPECT_EQ(
+        plain.rfind("#!/usr/bin/env python3\n# dftmul --numpy --fft --two-pi=6.28 12 34\n", 0), 0U);
+    EXPECT_NE(plain.find("product = None\n"), std::string::npos);
 }
 
 // The work the page times is a forward and an inverse transform: each run
@@ -614,6 +621,23 @@ TEST(Page, SweepCountsTheWronglyRoundedCoefficients)
             EXPECT_EQ(wrong[0], 93);  // the pi/e lesson's count under 6.28
         }
         EXPECT_EQ(wrong[2], 0);
+        // Every turn between: from + (to - from) * step / (count - 1), each
+        // against a run of its own.
+        std::int32_t inner[5] = {-1, -1, -1, -1, -1};
+        ASSERT_EQ(dftmul_page_sweep(run.get(), 6.2, 6.3, 5, inner), 5);
+        for (int step = 0; step < 5; ++step) {
+            char turn[32];
+            std::snprintf(turn, sizeof turn, "%.17g", 6.2 + (6.3 - 6.2) * step / 4.0);
+            const OwnedRun other(dftmul_page_new());
+            ASSERT_EQ(run_page(other.get(), pi, e, turn, options), PAGE_RAN);
+            const std::vector<std::int64_t> exact = schoolbook_convolution(pi, e, 128);
+            const double* coefficients = dftmul_page_vector(other.get(), PAGE_COEFFICIENTS);
+            std::int32_t expected = 0;
+            for (std::size_t k = 0; k < 128; ++k) {
+                expected += std::llround(coefficients[k]) != exact[k] ? 1 : 0;
+            }
+            EXPECT_EQ(inner[step], expected) << turn << " options " << options;
+        }
         EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 9.0, 3, wrong), 0);
         EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 6.29, 1, wrong), 0);
     }
