@@ -361,7 +361,7 @@ TEST(QuietProgress, DrawnFromTheFirstSecondOnAndErasedOnATerminalOnly)
         const char* argv[] = {"dftmul", "-q", "123456789012345678901", "4567"};
         EXPECT_EQ(run_program(4, argv), 0);
         EXPECT_EQ(descriptor(STANDARD_OUTPUT).written, "563827155419382715540867\n");
-        const std::string err = descriptor(STANDARD_ERROR).written;
+        std::string err = descriptor(STANDARD_ERROR).written;
         memory_system::reset();
         return err;
     };
