@@ -69,7 +69,7 @@ endif()
 # out of sanitizer and fuzz builds, where the checked variants would bypass
 # the sanitizers' own interception of those calls. MinGW's C library has no
 # checked variants without libssp, so the check links a program that uses one.
-if(NOT DFTMUL_SANITIZE)
+if(NOT DFTMUL_SANITIZED)
     cmake_push_check_state(RESET)
     set(CMAKE_REQUIRED_FLAGS "-O2")
     set(CMAKE_REQUIRED_DEFINITIONS -D_FORTIFY_SOURCE=2)

@@ -137,7 +137,7 @@ Expected expect_dialogue(const std::vector<std::uint8_t>& bytes, int read_error)
             const input_model::ExpectedWord word = input_model::expect_word(bytes, cursor);
             cursor = word.next;
             // A read that fails inside a word leaves it unknown.
-            const bool cut = read_error != 0 && word.end == bytes.size();
+            const bool cut = read_error != 0 && word.end == bytes.size() && !word.refused_early;
             if (word.status == WordStatus::end_of_input || cut) {
                 expect_message(expected, ended);
                 expected.status = 1;

@@ -2,8 +2,9 @@
 
 // A separate reading of the input bytes, made the way the manual describes
 // it rather than the way the operand reader does it: a word is cut out
-// first, then judged by its length after leading zeros. Both fuzz targets
-// check the program against it.
+// first, then judged by the first rule it breaks, a byte that is no digit
+// (but for a leading "+") or a significant digit past the limit. Both fuzz
+// targets check the program against it.
 
 #include <algorithm>
 #include <cstddef>
@@ -45,6 +46,10 @@ struct ExpectedWord {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t next = 0;  // where reading goes on: past the word's terminator
+    // Refused before its end: the reader stops once the word is refused
+    // and the message's bytes are complete (a byte past those it quotes),
+    // so end is there, the rest of the word unread and line_ended false.
+    bool refused_early = false;
 };
 
 // limit: the most significant digits of a valid word (-q allows more).
@@ -67,19 +72,31 @@ inline ExpectedWord expect_word(const std::vector<std::uint8_t>& bytes, std::siz
 
     std::string body(bytes.begin() + static_cast<std::ptrdiff_t>(word.begin),
                      bytes.begin() + static_cast<std::ptrdiff_t>(word.end));
-    if (body.front() == '+') {
-        body.erase(0, 1);
+    const std::size_t sign = body.front() == '+' ? 1 : 0;
+    const std::size_t no_digit = body.find_first_not_of("0123456789", sign);
+    // Where the significant digit past the limit stands, if one does.
+    const std::size_t first_significant = body.find_first_not_of('0', sign);
+    const std::size_t past_limit =
+        first_significant == std::string::npos ? std::string::npos : first_significant + limit;
+    const bool too_large = past_limit < body.size() && past_limit < no_digit;
+    if (no_digit != std::string::npos || too_large) {
+        const std::size_t decided = too_large ? past_limit : no_digit;
+        word.status = too_large ? WordStatus::too_large : WordStatus::not_a_number;
+        const std::size_t stop = std::max(decided, SHOWN_WORD_CAPACITY) + 1;
+        if (stop <= body.size()) {
+            word.refused_early = true;
+            word.line_ended = false;
+            word.end = word.next = word.begin + stop;
+        }
+        return word;
     }
-    if (body.empty() || body.find_first_not_of("0123456789") != std::string::npos) {
+    body.erase(0, sign);
+    if (body.empty()) {
         word.status = WordStatus::not_a_number;
         return word;
     }
     // Leading zeros go, but the last digit stays: "000" is 0.
     body.erase(0, std::min(body.find_first_not_of('0'), body.size() - 1));
-    if (body.size() > limit) {
-        word.status = WordStatus::too_large;
-        return word;
-    }
     word.status = WordStatus::valid;
     word.value = body;
     return word;

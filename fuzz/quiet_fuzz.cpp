@@ -51,7 +51,7 @@ Expected expect(const std::vector<std::uint8_t>& bytes, bool read_error, bool qu
     for (std::string& operand : operands) {
         const input_model::ExpectedWord word = input_model::expect_word(bytes, cursor, limit);
         cursor = word.next;
-        if (read_error && word.end == bytes.size()) {
+        if (read_error && word.end == bytes.size() && !word.refused_early) {
             expected.err = read_fails;
             return expected;
         }
@@ -73,8 +73,14 @@ Expected expect(const std::vector<std::uint8_t>& bytes, bool read_error, bool qu
     }
     const input_model::ExpectedWord third = input_model::expect_word(bytes, cursor, limit);
     if (third.status != WordStatus::end_of_input) {
+        // Quoted as an argument is, to 64 bytes, whatever a word's refusal
+        // would quote.
+        std::size_t third_end = third.begin;
+        while (third_end < bytes.size() && !input_model::is_blank(bytes[third_end])) {
+            ++third_end;
+        }
         const std::string shown(bytes.begin() + static_cast<std::ptrdiff_t>(third.begin),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(third.end));
+                                bytes.begin() + static_cast<std::ptrdiff_t>(third_end));
         expected.status = 2;
         expected.err =
             "dftmul: \xC3\xBC"

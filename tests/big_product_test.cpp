@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bignum/big_product.h"
 #include "bignum/big_product_internal.h"
@@ -82,6 +83,26 @@ TEST(BigProduct, ProductsOfSmallNumbers)
 std::string nines_squared(std::size_t d)
 {
     return std::string(d - 1, '9') + "8" + std::string(d - 1, '0') + "1";
+}
+
+// Threads start at transforms of 2^19 points: at 2^18 a product uses one
+// whatever the plan allows, at 2^19 the plan's two; the product is the same.
+TEST(BigProduct, TwoThreadsFromTransformsOf2To19PointsOn)
+{
+    for (const auto& [digits, log2_length] :
+         {std::pair<std::size_t, int>{600000, 18}, std::pair<std::size_t, int>{1100000, 19}}) {
+        const std::string nines(digits, '9');
+        BigPlan plan = plan_big_product(digits, digits, 4);
+        ASSERT_EQ(plan.log2_length, log2_length);
+        plan.threads = 2;
+        BigProduct product;
+        BigReport report;
+        ASSERT_EQ(big_multiply(nines, nines, plan, product, report), BigStatus::exact);
+        EXPECT_EQ(report.threads, log2_length >= 19 ? 2 : 1) << digits << " digits";
+        EXPECT_TRUE(std::string_view(product.digits, product.length) == nines_squared(digits))
+            << digits << " digits";
+        release_big_product(product);
+    }
 }
 
 // Each check catches its own kind of wrong convolution, and the residues

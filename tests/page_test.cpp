@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -624,6 +625,23 @@ TEST(Page, SweepCountsTheWronglyRoundedCoefficients)
             EXPECT_EQ(wrong[0], 93);  // the pi/e lesson's count under 6.28
         }
         EXPECT_EQ(wrong[2], 0);
+        // Every turn between: from + (to - from) * step / (count - 1), each
+        // against a run of its own.
+        std::int32_t inner[5] = {-1, -1, -1, -1, -1};
+        ASSERT_EQ(dftmul_page_sweep(run.get(), 6.2, 6.3, 5, inner), 5);
+        for (int step = 0; step < 5; ++step) {
+            char turn[32];
+            std::snprintf(turn, sizeof turn, "%.17g", 6.2 + (6.3 - 6.2) * step / 4.0);
+            const OwnedRun other(dftmul_page_new());
+            ASSERT_EQ(run_page(other.get(), pi, e, turn, options), PAGE_RAN);
+            const std::vector<std::int64_t> exact = schoolbook_convolution(pi, e, 128);
+            const double* coefficients = dftmul_page_vector(other.get(), PAGE_COEFFICIENTS);
+            std::int32_t expected = 0;
+            for (std::size_t k = 0; k < 128; ++k) {
+                expected += std::llround(coefficients[k]) != exact[k] ? 1 : 0;
+            }
+            EXPECT_EQ(inner[step], expected) << turn << " options " << options;
+        }
         EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 9.0, 3, wrong), 0);
         EXPECT_EQ(dftmul_page_sweep(run.get(), 6.28, 6.29, 1, wrong), 0);
     }

@@ -13,6 +13,8 @@
 #include "catalog/catalog.h"
 #include "console/command_line.h"
 #include "memory_system_calls.h"
+#include "system/parallel.h"
+#include "system/system_calls.h"
 #include "system/system_io.h"
 
 namespace {
@@ -340,6 +342,64 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
     // later).
     EXPECT_EQ(run({"-q", "--explain", "--threads=3"}, {data("123456789012345678901\n4567\n")}).out,
               lines_before + times(1, 3) + product);
+}
+
+// The bar on standard error: drawn at each step from the first second of
+// the run on, only when standard error is a terminal, and erased at the
+// end. The clock is read ahead first, so that its readings are that many
+// milliseconds apart and more: read ahead 600 times, every step comes a
+// second or more after the start; 55 times, only the last bar does (that
+// is, 54 times leaves it 1 to 2 % short of the second).
+TEST(QuietProgress, DrawnFromTheFirstSecondOnAndErasedOnATerminalOnly)
+{
+    const auto progress = [](bool terminal, int readings_before) {
+        memory_system::reset();
+        descriptor(STANDARD_ERROR).terminal = terminal;
+        for (int i = 0; i < readings_before; ++i) {
+            (void)system_seconds();
+        }
+        const char* argv[] = {"dftmul", "-q", "123456789012345678901", "4567"};
+        EXPECT_EQ(run_program(4, argv), 0);
+        EXPECT_EQ(descriptor(STANDARD_OUTPUT).written, "563827155419382715540867\n");
+        std::string err = descriptor(STANDARD_ERROR).written;
+        memory_system::reset();
+        return err;
+    };
+    const auto bar = [](std::size_t filled, const std::string& name) {
+        std::string line = "\r[";
+        line.append(filled, '#').append(30 - filled, '.').append("] ").append(name);
+        return line.append(40 - name.size(), ' ');
+    };
+    std::string erased = "\r";
+    erased.append(76, ' ').append("\r");
+    // The share of the time before each step, of 30 columns: 5, 12, 20, 50,
+    // 52, 72, 88 and 100 %.
+    EXPECT_EQ(progress(true, 600), bar(1, "Gruppieren") + bar(3, "Einheitswurzeln") +
+                                       bar(6, "zwei Vorw\xC3\xA4rts-FFT") +
+                                       bar(15, "punktweises Produkt") + bar(15, "inverse FFT") +
+                                       bar(21, "Runden, \u00DCbertrag, Dezimalziffern") +
+                                       bar(26, "Restprobe") + bar(30, "Restprobe") + erased);
+    EXPECT_EQ(progress(true, 55), bar(30, "Restprobe") + erased);
+    EXPECT_EQ(progress(true, 54), "");
+    EXPECT_EQ(progress(false, 600), "");
+}
+
+// Without --threads a product of 2^19 points or more uses every processor
+// the system offers; with it, the number given.
+TEST(QuietExplain, ThreadsAreTheProcessorsUnlessGiven)
+{
+    const std::string nines(1100000, '9');  // 2^19 points
+    const auto threads_line = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"-q", "--explain"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {nines, nines});
+        const std::string out = run(arguments).out;
+        const std::size_t at = out.find("# Threads: ");
+        return at == std::string::npos ? out.substr(0, 200)
+                                       : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_EQ(threads_line({}), "# Threads: " + std::to_string(available_processors()));
+    EXPECT_EQ(threads_line({"--threads=3"}), "# Threads: 3");
 }
 
 // Operands that trip each check when --group forces a size the bound does

@@ -21,7 +21,18 @@
 // holds for both. Only plain functions are cloned: Clang takes no
 // templates there, so each instance of a template kernel that is cloned is
 // a thin non-template wrapper of its own.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+// Not under ThreadSanitizer: it instruments the resolver that picks a body,
+// which the loader runs before the sanitizer's runtime is up (the program
+// crashed before main), so that build has the baseline body alone.
+#if defined(__SANITIZE_THREAD__)
+#define DFTMUL_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DFTMUL_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && \
+    !defined(DFTMUL_THREAD_SANITIZER)
 #define DFTMUL_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define DFTMUL_WIDE_KERNEL

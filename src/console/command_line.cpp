@@ -283,12 +283,18 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             std::string_view value = argument;
             value.remove_prefix(value.size() > GROUP_OPTION.size() ? GROUP_OPTION.size() + 1
                                                                    : GROUP_OPTION.size());
-            if (value.size() != 1 || value[0] < '0' + BIG_GROUP_MINIMUM ||
-                value[0] > '0' + BIG_GROUP_MAXIMUM) {
+            // Leading zeros are allowed, as in every number of the command
+            // line (operands, --two-pi, --threads): "04" is 4.
+            std::string_view digits = value;
+            while (digits.size() > 1 && digits[0] == '0') {
+                digits.remove_prefix(1);
+            }
+            if (digits.size() != 1 || digits[0] < '0' + BIG_GROUP_MINIMUM ||
+                digits[0] > '0' + BIG_GROUP_MAXIMUM) {
                 Message message;
                 return refuse(quote_in(Text::msg_bad_group, value, message));
             }
-            command_line.options.group = value[0] - '0';
+            command_line.options.group = digits[0] - '0';
         } else if (argument == THREADS_OPTION || (argument.starts_with(THREADS_OPTION) &&
                                                   argument[THREADS_OPTION.size()] == '=')) {
             std::string_view value = argument;

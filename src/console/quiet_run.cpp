@@ -8,6 +8,7 @@
 
 #include "bignum/big_product.h"
 #include "catalog/catalog.h"
+#include "console/explain_text.h"
 #include "console/runs.h"
 #include "reading/long_reader.h"
 #include "reading/operand_reader.h"
@@ -30,95 +31,6 @@ int no_memory()
 // The explanation's lines: eight of the times and five others, each well
 // below 200 bytes in every catalog.
 constexpr std::size_t EXPLAIN_CAPACITY = 4096;
-
-// The nearest integer to value >= 0, ties up (for display only).
-std::uint64_t rounded(double value)
-{
-    const auto whole = static_cast<std::uint64_t>(value);
-    return whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0);
-}
-
-// The --explain lines, in a buffer of their own. Numbers are formatted
-// here rather than by snprintf, which the program does not import
-// otherwise: every imported function costs each run its binding.
-template <std::size_t CAPACITY>
-class ExplainText {
-public:
-    ExplainText& text(std::string_view part)
-    {
-        for (const char c : part) {
-            if (used_ < CAPACITY) {
-                text_[used_++] = c;
-            }
-        }
-        return *this;
-    }
-
-    ExplainText& number(std::uint64_t value)
-    {
-        char digits[20];
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0) {
-            const char digit[1] = {digits[--count]};
-            text(std::string_view(digit, 1));
-        }
-        return *this;
-    }
-
-    // value >= 0 with three decimals, rounded.
-    ExplainText& fixed(double value)
-    {
-        const std::uint64_t thousandths = rounded(value * 1000.0);
-        number(thousandths / 1000).text(".");
-        const auto fraction = thousandths % 1000;
-        const char digits[3] = {static_cast<char>('0' + fraction / 100),
-                                static_cast<char>('0' + fraction / 10 % 10),
-                                static_cast<char>('0' + fraction % 10)};
-        return text(std::string_view(digits, 3));
-    }
-
-    // value >= 0 as d.ddde+XX or d.ddde-XX, like "%.3e" (to display
-    // precision: the last digit may differ from correct rounding).
-    ExplainText& scientific(double value)
-    {
-        int exponent = 0;
-        if (value > 0.0) {
-            while (value >= 10.0) {
-                value /= 10.0;
-                ++exponent;
-            }
-            while (value < 1.0) {
-                value *= 10.0;
-                --exponent;
-            }
-        }
-        std::uint64_t thousandths = rounded(value * 1000.0);
-        if (thousandths >= 10000) {
-            thousandths /= 10;
-            ++exponent;
-        }
-        fixed(static_cast<double>(thousandths) / 1000.0);
-        text(exponent < 0 ? "e-" : "e+");
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) {
-            text("0");
-        }
-        return number(static_cast<std::uint64_t>(magnitude));
-    }
-
-    std::string_view content() const
-    {
-        return {text_, used_};
-    }
-
-private:
-    char text_[CAPACITY];
-    std::size_t used_ = 0;
-};
 
 // A number's text for a placeholder: up to 24 bytes (a 64-bit integer, or
 // one of ExplainText's formats).
@@ -143,8 +55,19 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
          Piece().number(group).content(),
          Piece().number(static_cast<std::uint64_t>(plan.groups1)).content(),
          Piece().number(static_cast<std::uint64_t>(plan.groups2)).content()});
-    say(out, plan.proved ? Text::quiet_bound_proved : Text::quiet_bound_unproved,
-        {Piece().scientific(plan.bound).content()});
+    Piece bound;
+    if (plan.proved) {
+        bound.bound_below_half(plan.bound);
+    } else {
+        bound.scientific(plan.bound);
+    }
+    // A figure longer than d.ddde-XX would push the line past 79 columns:
+    // its line ends after "< 1/2," instead.
+    constexpr std::size_t SHORT_FIGURE = 9;
+    const Text bound_line = !plan.proved                            ? Text::quiet_bound_unproved
+                            : bound.content().size() > SHORT_FIGURE ? Text::quiet_bound_proved_close
+                                                                    : Text::quiet_bound_proved;
+    say(out, bound_line, {bound.content()});
     say(out, Text::quiet_distance, {Piece().scientific(report.largest_distance).content()});
     say(out, Text::quiet_check,
         {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});

@@ -112,15 +112,14 @@ void read_block_word(BlockInput& input, std::size_t limit, char* digits, LongWor
     }
     std::size_t position = 0;  // bytes of the word so far
     std::size_t length = 0;    // significant digits stored
-    bool digits_only = true;
     bool has_digit = false;
-    bool too_large = false;
+    WordStatus fault = WordStatus::valid;  // the first rule broken
+    bool word_ended = false;
     while (more(input)) {
         const char* const block = input.block;
         std::size_t i = input.next;
         const std::size_t end = input.end;
         const std::size_t first = i;
-        bool word_ended = false;
         while (i < end) {
             const char c = block[i];
             if (is_digit(c)) {
@@ -142,14 +141,16 @@ void read_block_word(BlockInput& input, std::size_t limit, char* digits, LongWor
                 const std::size_t stored = run < room ? run : room;
                 std::memcpy(digits + length, block + i, stored);
                 length += stored;
-                too_large = too_large || run > room;
+                if (run > room && fault == WordStatus::valid) {
+                    fault = WordStatus::too_large;
+                }
                 i = run_end;
             } else if (is_blank(c)) {
                 word_ended = true;
                 break;
             } else {
-                if (!(c == '+' && position + (i - first) == 0)) {
-                    digits_only = false;
+                if (!(c == '+' && position + (i - first) == 0) && fault == WordStatus::valid) {
+                    fault = WordStatus::not_a_number;
                 }
                 ++i;
             }
@@ -165,21 +166,27 @@ void read_block_word(BlockInput& input, std::size_t limit, char* digits, LongWor
         }
         position += i - first;
         input.next = i;
-        if (word_ended) {
+        if (word_ended || (fault != WordStatus::valid && word.shortened)) {
             break;
         }
     }
     word.length = length;
+    if (!word_ended && fault != WordStatus::valid && word.shortened) {
+        // Refused with its message's bytes complete: the rest of the word
+        // stays unread.
+        word.status = fault;
+        return;
+    }
     // The end of the input ends the line too.
     word.line_ended = input.next >= input.end || block_line_end(input.block[input.next]);
     if (input.error != 0) {
         // The word was cut off by the failed read: what it would have been
         // is unknown.
         word.status = WordStatus::read_failed;
-    } else if (!digits_only || !has_digit) {
+    } else if (fault == WordStatus::valid && !has_digit) {
         word.status = WordStatus::not_a_number;
     } else {
-        word.status = too_large ? WordStatus::too_large : WordStatus::valid;
+        word.status = fault;
     }
 }
 

@@ -32,7 +32,10 @@ void open_block_input(int fd, char* block, BlockInput& input);
 // Reads the next blank-separated word, skipping blanks and line ends before
 // it and a UTF-8 byte order mark at the very start of the input; its
 // significant digits go to digits, which has room for limit of them. A word
-// with more is too_large, and is read to its end in bounded memory. A word
+// with more is too_large. The first rule a word breaks decides (as for
+// read_operand), and a refused word is read no further than the block in
+// which its quoted first bytes are complete, so an endless word (/dev/zero,
+// an endless pipe of digits) is refused as soon as it is refused. A word
 // (or the blanks before one) that a failed read cuts off is read_failed.
 void read_block_word(BlockInput& input, std::size_t limit, char* digits, LongWord& word);
 

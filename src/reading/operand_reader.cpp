@@ -30,35 +30,42 @@ int skip_blanks(InputReader& input)
 
 // The state of a word read byte by byte: its significant digits go into the
 // operand, at most 64 of them, so a word of any length is judged in bounded
-// memory and no digit is ever lost to an overflow.
+// memory and no digit is ever lost to an overflow. The first rule the word
+// breaks decides its refusal: no byte after it can make the word an
+// operand, so a reader need not wait for the end of an endless word.
 class WordScan {
 public:
     void take(char c, Operand& value)
     {
         if (c >= '0' && c <= '9') {
             has_digit_ = true;
-            if (!too_large_ && !append_digit(c, value)) {
-                too_large_ = true;
+            if (fault_ == WordStatus::valid && !append_digit(c, value)) {
+                fault_ = WordStatus::too_large;
             }
-        } else if (!(c == '+' && position_ == 0)) {
-            digits_only_ = false;
+        } else if (!(c == '+' && position_ == 0) && fault_ == WordStatus::valid) {
+            fault_ = WordStatus::not_a_number;
         }
         ++position_;
     }
 
+    // Whether the word is refused whatever follows.
+    bool decided() const
+    {
+        return fault_ != WordStatus::valid;
+    }
+
     WordStatus status() const
     {
-        if (!digits_only_ || !has_digit_) {
+        if (fault_ == WordStatus::valid && !has_digit_) {
             return WordStatus::not_a_number;
         }
-        return too_large_ ? WordStatus::too_large : WordStatus::valid;
+        return fault_;
     }
 
 private:
     std::size_t position_ = 0;
-    bool digits_only_ = true;
     bool has_digit_ = false;
-    bool too_large_ = false;
+    WordStatus fault_ = WordStatus::valid;
 };
 
 // What a word is when the input ended at c: a read that failed leaves it
@@ -98,6 +105,12 @@ void read_operand(InputReader& input, OperandWord& word)
             word.shortened = true;
         }
         scan.take(static_cast<char>(c), word.value);
+        if (word.shortened && scan.decided()) {
+            // Refused, and its message quoted in full: the rest of the word
+            // (endless, from /dev/zero) stays unread.
+            word.status = scan.status();
+            return;
+        }
     }
     word.line_ended = c == InputReader::END || is_line_end(c);
     word.status = after_word(input, c, scan.status());
@@ -142,28 +155,25 @@ WordStatus classify_long_word(std::string_view bytes, std::size_t limit,
     // The digits are those of the word itself: nothing is copied.
     std::size_t first = 0;
     std::size_t count = 0;
-    bool digits_only = true;
     bool has_digit = false;
+    // The first rule broken decides, as for a word read (WordScan).
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c >= '0' && c <= '9') {
             has_digit = true;
             if (count == 0 && c == '0') {
                 first = i + 1;
-            } else {
-                ++count;
+            } else if (++count > limit) {
+                return WordStatus::too_large;
             }
         } else if (!(c == '+' && i == 0)) {
-            digits_only = false;
+            return WordStatus::not_a_number;
         } else {
             first = 1;
         }
     }
-    if (!digits_only || !has_digit) {
+    if (!has_digit) {
         return WordStatus::not_a_number;
-    }
-    if (count > limit) {
-        return WordStatus::too_large;
     }
     significant = std::string_view(bytes.data() + first, count);
     return WordStatus::valid;

@@ -21,7 +21,7 @@ inline constexpr std::size_t SHOWN_ARGUMENT_CAPACITY = 64;
 enum class WordStatus {
     valid,         // decimal digits, optionally after one "+", at most 64 significant ones
     not_a_number,  // anything else ("-5", "1.5", "0x10", "12abc", "+")
-    too_large,     // decimal digits, more than 64 of them significant
+    too_large,     // a 65th significant digit before any byte that is no digit
     end_of_input,  // no word before the input ended
     read_failed,   // a read failed before the word ended: what it would have been is unknown
 };
@@ -39,6 +39,9 @@ struct OperandWord {
 // before it are skipped) and classifies it. A word of any length takes
 // bounded memory: the operand keeps at most 64 significant digits, and a
 // word of digits is too large as soon as a 65th significant digit comes.
+// A word refused by its first bytes is read only as far as its message
+// quotes it (and one byte more, to tell that it is shortened); line_ended
+// is false then, and the rest of the word is the input's next bytes.
 void read_operand(InputReader& input, OperandWord& word);
 
 // Classifies a whole word, such as a command-line argument, by the same

@@ -344,6 +344,27 @@ def check_rounding(name, language, product, m1, m2, out):
 STEP = re.compile(r"^\[\d+\]=\S+ (?:gerundet|rounded) ")
 
 
+def check_whole_despite_gap(program):
+    # Under a turn that is not 2 pi to the last bit, the last stage says
+    # either how far the coefficients lie from whole numbers or, when each
+    # printed one is whole to ten decimals, that the roots' errors cancel
+    # out: which one, as the printed coefficients show.
+    failures = []
+    whole_seen = 0
+    for turn in ("6.28318", "6.2831853072", "6.28318530718", "6.283185307", "7"):
+        for m1, m2 in (("1", "1"), ("2", "3"), ("12", "34"), ("99", "99"), (P64[:9], E64[:7])):
+            out = run(program, ["--lang=en", "--explain", f"--two-pi={turn}", m1, m2])
+            whole = all(c.endswith(".0000000000") for c in blocks(out)[5])
+            said = "Although T is not exactly 2 * pi, every coefficient is a whole number" \
+                in paragraphs(out)
+            whole_seen += whole
+            if said != whole:
+                failures.append(f"{m1} {m2} --two-pi={turn}: whole {whole}, the text says {said}")
+    if whole_seen == 0:
+        failures.append("no run had whole coefficients: the text was not tested")
+    return failures
+
+
 def too_wide(text, what):
     return [f"{what}: {len(line)} columns: {line}" for line in text.splitlines() if len(line) > WIDTH]
 
@@ -376,6 +397,52 @@ def numpy_python():
         except OSError:
             pass
     return None
+
+
+HEX_LIST = re.compile(r"^(cos|sin) = np\.array\(\[float\.fromhex\(x\) for x in \[(.*?)\]\]\)$",
+                      re.S | re.M)
+
+
+def check_numpy_text(program):
+    # The script's text, without numpy: its first comment is the run's
+    # command line, --product included; the product only with --product, as
+    # the run carries it; every root exactly, as float.hex writes it without
+    # the fraction's trailing zeros, and the root the transcript prints.
+    failures = []
+    runs = [["12", "34"], ["--product", "12", "34"], ["--product", "--two-pi=6.28", P64, E64],
+            ["--fft", "--product", "--two-pi=7", "99999999", "87654321"],
+            ["--two-pi=0.5", P64[:20], E64[:3]]]
+    for arguments in runs:
+        name = "--numpy " + " ".join(a[:12] for a in arguments)
+        script = run(program, ["--numpy"] + arguments)
+        if script.splitlines()[1:2] != ["# dftmul --numpy " + " ".join(arguments)]:
+            failures.append(f"{name}: first comment {script.splitlines()[1:2]}")
+        product = re.search(r"^product = (.*)$", script, re.M)
+        transcript = run(program, arguments)
+        printed = re.search(r"^Produkt: (\S+)$", transcript, re.M) if "--product" in arguments \
+            else None
+        want = f'"{printed.group(1)}"' if printed else "None"
+        if not product or product.group(1) != want:
+            failures.append(f"{name}: {product.group(0) if product else 'no product line'}, "
+                            f"the transcript's is {want}")
+        roots = {match.group(1): re.findall(r'"([^"]*)"', match.group(2))
+                 for match in HEX_LIST.finditer(script)}
+        printed_roots = blocks(transcript)[0]
+        if sorted(roots) != ["cos", "sin"] or len(roots["cos"]) != len(printed_roots):
+            failures.append(f"{name}: the roots' lists are missing")
+            continue
+        for part, texts in roots.items():
+            for k, text in enumerate(texts):
+                value = float.fromhex(text)
+                shown = printed_roots[k][0 if part == "cos" else 1]
+                # float.hex's text with the fraction's trailing zeros dropped
+                # but one: "0x1.0p+0", "-0x1.fffffffff842p-1".
+                short = re.sub(r"\.([0-9a-f]*?)0*p", lambda m: f".{m.group(1) or '0'}p",
+                               value.hex())
+                if text != short or f"{value:+.10f}" != shown:
+                    failures.append(f"{name}: {part}[{k}] written {text}, expected {short}, "
+                                    f"printed {shown}")
+    return failures
 
 
 def check_numpy(program):
@@ -425,7 +492,8 @@ def check_numpy(program):
 def main(argv):
     program = argv[1]
     failed = 0
-    for check in (check_runs, check_distance, check_widths, check_numpy):
+    for check in (check_runs, check_distance, check_whole_despite_gap, check_widths,
+                  check_numpy_text, check_numpy):
         failures = check(program)
         for failure in failures[:20]:
             print(f"{check.__name__}: {failure}")

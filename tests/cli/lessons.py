@@ -157,6 +157,46 @@ STEP = re.compile(r"^\[(\d+)\]=\S+ (?:gerundet|rounded) (-?\d+),")
 MARK = re.compile(r"^# \[(\d+)\] (?:Faltung|convolution) (-?\d+)(.*)$")
 
 
+COMPARED = re.compile(r"^# (Produkt|Schulmethode): +(-?\d*)$")
+
+
+def check_compare_rows(program, rng):
+    # A failed check shows both products in rows of 60 places, the highest
+    # first: for products of exactly 60 and 120 digits (and around them) the
+    # rows hold every digit once, none is empty, and they are as few as can
+    # be.
+    failures = []
+    for width in (59, 60, 61, 119, 120, 121):
+        for attempt in range(200):
+            a = rng.randint((width + 1) // 2, min(width, 64))
+            m1 = str(rng.randint(10 ** (a - 1), 10 ** a - 1))
+            m2 = str(rng.randint(10 ** (width - a - 1), 10 ** (width - a) - 1)) if width > a else "1"
+            school = str(int(m1) * int(m2))
+            if len(m2) > 64 or len(school) != width:
+                continue
+            turn = rng.choice(["6.28", "6.283", "6.2832"])
+            out = run(program, ["--explain", "--product", f"--two-pi={turn}", m1, m2]).stdout.decode()
+            product = next(line.split(": ", 1)[1] for line in out.splitlines()
+                           if line.startswith("Produkt: "))
+            if product == school or len(product) != width:
+                continue
+            rows = {"Produkt": [], "Schulmethode": []}
+            for line in out.splitlines():
+                match = COMPARED.match(line)
+                if match:
+                    rows[match.group(1)].append(line[len(match.group(0)) - len(match.group(2)):])
+            want = (width + 59) // 60
+            for name, number in (("Produkt", product), ("Schulmethode", school)):
+                got = rows[name]
+                if len(got) != want or any(not row.strip() or len(row) > 60 for row in got) or \
+                        "".join(got).strip() != number:
+                    failures.append(f"compared rows, {width} digits ({m1} x {m2}): {name} {got}")
+            break
+        else:
+            failures.append(f"no wrongly rounded product of {width} digits found")
+    return failures
+
+
 def check_marks(program):
     failures = []
     rng = random.Random(18)
@@ -202,6 +242,7 @@ def check_marks(program):
                     failures.append(f"{name}: the first difference at 10^{place} is not named")
     if wrong_seen == 0:
         failures.append("no run rounded wrongly: the marks were not tested")
+    failures += check_compare_rows(program, rng)
     # The pi/e pair under 6.28: 93 of its 128 coefficients round wrongly.
     out = run(program, ["--explain", "--product", "--two-pi=6.28", P64, E64]).stdout.decode()
     if out.count("falsch gerundet") != 93 or "# 93 von 128 " not in out:
@@ -218,6 +259,11 @@ LANGUAGES = ", ".join(["de"] + sorted(name[:-3] for name in os.listdir(CATALOGS)
 REFUSALS = [  # arguments, standard error
     (["--lang=zz", "12", "34"], f'dftmul: unbekannte Sprache "zz" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
     (["--lang=", "12", "34"], f'dftmul: unbekannte Sprache "" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    # A language is named whole: no region, no prefix, no other case.
+    (["--lang=en_GB", "12", "34"], f'dftmul: unbekannte Sprache "en_GB" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=de-DE", "12", "34"], f'dftmul: unbekannte Sprache "de-DE" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=e", "12", "34"], f'dftmul: unbekannte Sprache "e" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
+    (["--lang=EN", "12", "34"], f'dftmul: unbekannte Sprache "EN" für --lang; erlaubt sind {LANGUAGES}; Hilfe mit "dftmul --help"\n'),
     (["--lang", "en"], f'dftmul: Option "--lang" braucht einen Wert: --lang=SPRACHE ({LANGUAGES}); Hilfe mit "dftmul --help"\n'),
     (["--lang=en", "--lang=xx"], f'dftmul: unknown language "xx" for --lang; allowed are {LANGUAGES}; help with "dftmul --help"\n'),
     (["--explain", "--json", "1", "2"], 'dftmul: --explain und --json gehen nicht zusammen: das JSON-Dokument hat keine Erkl\u00e4rungen; Hilfe mit "dftmul --help"\n'),

@@ -193,11 +193,20 @@ def files(program, oracle, rng):
                                       f"Zahl; {limit}"),
             (two, f'dftmul: "{two}" enthält mehr als eine Zahl'),
         ]
-        for path, message in cases:
-            status, out, err = dftmul(program, ["-q", "7", f"@{path}"])
+        english = [
+            (missing, f'dftmul: cannot open "{missing}": '),
+            (folder, f'dftmul: error reading "{folder}": '),
+            (empty, f'dftmul: "{empty}" holds no number'),
+            (f"{folder}/letter", f'dftmul: in "{folder}/letter": "12a" is not a valid number'),
+            (two, f'dftmul: "{two}" holds more than one number'),
+        ]
+        runs = [(path, message, []) for path, message in cases] + \
+            [(path, message, ["--lang=en"]) for path, message in english]
+        for path, message, language in runs:
+            status, out, err = dftmul(program, ["-q", *language, "7", f"@{path}"])
             if status != 1 or out or err.count("\n") != 1 or not err.startswith("dftmul: ") or \
                     (message is not None and not err.startswith(message)):
-                fail(f"@{path}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+                fail(f"@{path} {language}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
         # Two files are read at once: when both fail, the message is the
         # first operand's, on one thread and on two.
         for threads in ("--threads=1", "--threads=2"):
@@ -241,9 +250,12 @@ def explain_lines(out):
 
 def explanations(program, oracle, rng):
     # All nines make every coefficient as large as the lengths allow: the
-    # bound must still lie above the distance observed.
+    # bound must still lie above the distance observed. At 1,870,388 nines
+    # the bound is 0.49999938: the figure that claims to be below 1/2 must
+    # be (4.999994e-01, not 5.000e-01 rounded to nearest), its line still
+    # within 79 columns in both languages.
     print(f"{'digits':>8} {'K':>2} {'N':>8} {'bound':>10} {'observed':>10}")
-    for digits in (10, 100, 1000, 10000, 100000, MILLION):
+    for digits in (10, 100, 1000, 10000, 100000, MILLION, 1870388):
         m = "9" * digits
         status, out, err = dftmul(program, ["-q", "--explain"], f"{m} {m}".encode())
         numbers = explain_lines(out)
@@ -260,6 +272,12 @@ def explanations(program, oracle, rng):
             fail(f"--explain, {digits} nines: the default group size is not proved")
         if not numbers["observed"] <= numbers["bound"]:
             fail(f"--explain, {digits} nines: observed {numbers['observed']} above the bound")
+        if digits == 1870388 and "4.999994e-01 < 1/2" not in out:
+            fail(f"--explain, {digits} nines: the bound is not shown as 4.999994e-01")
+        english = dftmul(program, ["--lang=en", "-q", "--explain"], f"{m} {m}".encode())[1]
+        for line in out.splitlines() + english.splitlines():
+            if line.startswith("# ") and len(line) > 79:
+                fail(f"--explain, {digits} nines: a line of {len(line)} columns: {line!r}")
         if "# Grenze: 10^8 Ziffern je Faktor" not in out:
             fail(f"--explain, {digits} nines: the line about the limit is missing")
         if numbers["times"] < 8:
@@ -435,6 +453,72 @@ def large(program, oracle, rng):
         run("10^8 x 10^8 random", random_number(rng, LIMIT), random_number(rng, LIMIT))
 
 
+def leading_zeros(program):
+    # One rule for every number of the command line: leading zeros are
+    # allowed (an operand "007", --threads=02, --group=04), and a value
+    # that is zero after them is refused as zero is.
+    for option, value, shown in (("--group", "04", "K = 4 "), ("--group", "0009", "K = 9 "),
+                                 ("--threads", "02", "K = 7 "), ("--threads", "0064", "K = 7 ")):
+        status, out, err = dftmul(program, ["-q", "--explain", f"{option}={value}", "0123", "456"])
+        if status != 0 or shown not in out or not out.endswith("\n56088\n") or err:
+            fail(f"{option}={value}: status {status}, {err!r}, {out[:120]!r}")
+    for option, value in (("--group", "00"), ("--group", "010"), ("--threads", "00"),
+                          ("--threads", "065")):
+        status, out, err = dftmul(program, ["-q", f"{option}={value}", "1", "2"])
+        if status != 2 or out or f'"{value}"' not in err:
+            fail(f"{option}={value}: status {status}, stdout {out!r}, stderr {err!r}")
+
+
+def endless_inputs(program):
+    # An endless word is refused by its first bytes (/dev/zero) or by its
+    # first digit past the limit (an endless pipe of ones), status 1, one
+    # line, nothing on standard output; the rest is never read, so the run
+    # ends by itself, long before the timeout that stands for "hangs".
+    limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+    nul = '"' + r"\x00" * 32 + '..."'
+    ones = '"' + "1" * 32 + '..."'
+    wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
+    cases = [
+        (["-q", "@/dev/zero", "7"], "/dev/zero", f'dftmul: in "/dev/zero": {nul} ist keine gültige '
+                                                 f"Zahl; {limit}"),
+        (["-q", "7", "@/dev/zero"], None, f'dftmul: in "/dev/zero": {nul} ist keine gültige '
+                                          f"Zahl; {limit}"),
+        (["-q"], "/dev/zero", f"dftmul: {nul} ist keine gültige Zahl; {limit}"),
+        (["-q"], "ones", f"dftmul: {ones} ist zu groß; {limit}"),
+        (["-q"], "seven ones", f"dftmul: {ones} ist zu groß; {limit}"),
+        (["--json"], "/dev/zero", f"dftmul: {nul} ist keine gültige Zahl; erlaubt sind ganze "
+                                  "Zahlen mit höchstens 64 Ziffern"),
+        (["--json"], "ones", f"dftmul: {ones} ist zu groß; erlaubt sind ganze Zahlen mit "
+                             "höchstens 64 Ziffern"),
+    ]
+    for arguments, source, want in cases:
+        name = " ".join(arguments) + f" < {source}"
+        feeder = None
+        if source in ("ones", "seven ones"):
+            # A writer that never stops: killed once the program has ended.
+            prefix = "printf '7 '; " if source == "seven ones" else ""
+            feeder = subprocess.Popen(["sh", "-c", prefix + "yes 1 | tr -d '\\n'"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            stdin = feeder.stdout
+        else:
+            stdin = open(source, "rb") if source else subprocess.DEVNULL
+        try:
+            run = subprocess.run(wrapper + [program] + arguments, stdin=stdin,
+                                 capture_output=True, timeout=60)
+            status, out, err = run.returncode, run.stdout, run.stderr.decode()
+        except subprocess.TimeoutExpired:
+            status, out, err = "none (still running after 60 s)", b"", ""
+        finally:
+            if feeder is not None:
+                feeder.kill()
+                feeder.wait()
+                feeder.stdout.close()
+            elif source:
+                stdin.close()
+        if status != 1 or out or err != want + "\n":
+            fail(f"{name}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -444,6 +528,8 @@ def main():
     oracle = Oracle(args.oracle)
     rng = random.Random(19)
     refusals(args.program)
+    endless_inputs(args.program)
+    leading_zeros(args.program)
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
     explanations(args.program, oracle, rng)
