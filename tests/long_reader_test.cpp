@@ -115,9 +115,11 @@ TEST(BlockReader, RefusesTheBytesBesideTheDigitsAnywhereInALongRun)
 {
     for (const char near : std::string("/:;<=>?@")) {
         for (std::size_t at = 0; at < 16; ++at) {
-            std::string word = "1234567890123456";
+            // Sixteen digits and the space that ends them, built whole: g++'s
+            // link-time warnings take a concatenated temporary for an overread.
+            std::string word = "1234567890123456 ";
             word[at] = near;
-            const BlockWord read = first_block_word({data(word + " ")});
+            const BlockWord read = first_block_word({data(word)});
             EXPECT_EQ(read.word.status, WordStatus::not_a_number) << word;
         }
     }
