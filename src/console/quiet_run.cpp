@@ -93,13 +93,10 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
     }
 }
 
-// The message about a product that is not shown.
-int refuse_product(BigStatus status, const BigPlan& plan)
+}  // namespace
+
+void describe_unshown_product(BigStatus status, const BigPlan& plan, Message& message)
 {
-    if (status == BigStatus::out_of_memory) {
-        return no_memory();
-    }
-    Message message;
     message.text(text(Text::msg_no_exact_product));
     message.text(text(status == BigStatus::coefficient_range ? Text::msg_cause_coefficient_range
                       : status == BigStatus::too_long        ? Text::msg_cause_too_long
@@ -108,6 +105,18 @@ int refuse_product(BigStatus status, const BigPlan& plan)
         const char group[1] = {static_cast<char>('0' + plan.group)};
         message.fill(text(Text::msg_group_unproved), std::string_view(group, 1));
     }
+}
+
+namespace {
+
+// The message about a product that is not shown.
+int refuse_product(BigStatus status, const BigPlan& plan)
+{
+    if (status == BigStatus::out_of_memory) {
+        return no_memory();
+    }
+    Message message;
+    describe_unshown_product(status, plan, message);
     message.send();
     return 1;
 }

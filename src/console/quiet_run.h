@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "bignum/big_product.h"
 #include "console/runs.h"
+#include "system/message.h"
 
 // dftmul -q: the exact product of two whole numbers of up to
 // BIG_OPERAND_DIGIT_CAPACITY digits (src/bignum/), printed as its decimal
@@ -28,6 +30,11 @@ struct QuietOperand {
 // erased before the product is printed. A third word on standard input is
 // refused like a third argument, status 2 (finish_rest).
 int run_quiet(const QuietOperand* operands, const RunOptions& options);
+
+// Writes into message why a product that is not out of memory was not
+// shown: the check that failed and, for a group size the bound does not
+// prove, that size. The console's and the Python module's refusal alike.
+void describe_unshown_product(BigStatus status, const BigPlan& plan, Message& message);
 
 // The limit of -q's operands, as the messages quote it.
 inline constexpr std::string_view BIG_DIGIT_LIMIT_TEXT = "100000000";

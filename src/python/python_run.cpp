@@ -20,22 +20,6 @@
 
 namespace {
 
-class StringSink final : public TextSink {
-public:
-    explicit StringSink(std::string& text) : text_(text)
-    {
-    }
-
-    int write(const char* data, std::size_t count) override
-    {
-        text_.append(data, count);
-        return 0;
-    }
-
-private:
-    std::string& text_;
-};
-
 // The most threads --threads accepts, as the message quotes it.
 constexpr int THREADS_MAXIMUM = 64;
 
@@ -184,13 +168,6 @@ std::string python_product_problem(BigStatus status, const BigPlan& plan, std::s
         message.text(text(Text::msg_no_memory)).cause(ENOMEM);
         return taken(message);
     }
-    message.text(text(Text::msg_no_exact_product));
-    message.text(text(status == BigStatus::coefficient_range ? Text::msg_cause_coefficient_range
-                      : status == BigStatus::too_long        ? Text::msg_cause_too_long
-                                                             : Text::msg_cause_residues));
-    if (!plan.proved) {
-        const char group[1] = {static_cast<char>('0' + plan.group)};
-        message.fill(text(Text::msg_group_unproved), std::string_view(group, 1));
-    }
+    describe_unshown_product(status, plan, message);
     return taken(message);
 }

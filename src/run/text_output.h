@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // Where a TextOutput's bytes go: standard output for the console program, a
@@ -18,6 +19,24 @@ protected:
     TextSink(const TextSink&) = default;
     TextSink& operator=(const TextSink&) = default;
     ~TextSink() = default;
+};
+
+// A sink that appends to a string the caller owns: the page's texts and the
+// Python module's.
+class StringSink final : public TextSink {
+public:
+    explicit StringSink(std::string& text) : text_(text)
+    {
+    }
+
+    int write(const char* data, std::size_t count) override
+    {
+        text_.append(data, count);
+        return 0;
+    }
+
+private:
+    std::string& text_;
 };
 
 // A transcript's bytes through one fixed buffer owned by the caller.

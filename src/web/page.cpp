@@ -57,22 +57,6 @@ constexpr std::int32_t TIMING_LOG2_MAX = 20;
 // the FFT.
 constexpr std::int32_t FEATURES = PAGE_FEATURE_TURN | PAGE_FEATURE_PRODUCT | PAGE_FEATURE_FFT;
 
-class StringSink final : public TextSink {
-public:
-    explicit StringSink(std::string& text) : text_(text)
-    {
-    }
-
-    int write(const char* data, std::size_t count) override
-    {
-        text_.append(data, count);
-        return 0;
-    }
-
-private:
-    std::string& text_;
-};
-
 enum class Field { empty, refused, accepted };
 
 // A field longer than DFTMUL_PAGE_FIELD_LIMIT bytes, refused unread so that
