@@ -7,6 +7,7 @@
 #include "bignum/big_product.h"
 #include "bignum/group_size.h"
 #include "bignum/long_fft.h"
+#include "bignum/ntt_product.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ std::uint64_t square_root_up(std::uint64_t value)
     }
     return high;
 }
+
+// Below three digits a group the FFT's points carry fewer digits than the
+// number-theoretic transforms' (18 digits a word and three primes: 6 a
+// point) by more than its cheaper butterflies make up for, and twice the
+// memory of K = 3.
+constexpr int FFT_GROUP_SMALLEST = 3;
 
 }  // namespace
 
@@ -111,11 +118,11 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group)
 
 BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2)
 {
-    for (int group = BIG_GROUP_MAXIMUM; group > BIG_GROUP_MINIMUM; --group) {
+    for (int group = BIG_GROUP_MAXIMUM; group >= FFT_GROUP_SMALLEST; --group) {
         const BigPlan plan = plan_big_product(digits1, digits2, group);
         if (plan.proved) {
             return plan;
         }
     }
-    return plan_big_product(digits1, digits2, BIG_GROUP_MINIMUM);
+    return plan_ntt_product(digits1, digits2);
 }

@@ -11,6 +11,7 @@
 #include "bignum/carries.h"
 #include "bignum/grouping.h"
 #include "bignum/long_fft.h"
+#include "bignum/ntt_product.h"
 #include "bignum/parts.h"
 #include "bignum/residues.h"
 #include "system/large_memory.h"
@@ -235,6 +236,10 @@ BigStatus multiply(std::string_view digits1, std::string_view digits2, const Big
                    std::int64_t planted, BigProduct& product, BigReport& report,
                    void (*on_step)(int, void*), void* context, void* room, std::size_t room_size)
 {
+    if (plan.method == BigMethod::ntt) {
+        return ntt_multiply_product(digits1, digits2, plan, planted, product, report, on_step,
+                                    context);
+    }
     const double start = system_seconds();
     product = BigProduct{};
     const BigLayout layout = big_layout(plan.log2_length);
@@ -275,5 +280,6 @@ BigStatus big_multiply_planted(std::string_view digits1, std::string_view digits
                                const BigPlan& plan, std::int64_t planted, BigProduct& product,
                                BigReport& report)
 {
-    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr, 0);
+    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr,
+                    0);
 }

@@ -27,8 +27,14 @@ inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 100000000;
 inline constexpr int BIG_GROUP_MINIMUM = 1;
 inline constexpr int BIG_GROUP_MAXIMUM = 9;
 
+// How a product is computed: by the floating-point FFT, its exactness
+// proved by an a-priori bound per run, or by number-theoretic transforms
+// (ntt_product.h), exact by construction.
+enum class BigMethod { fft, ntt };
+
 // The transform length and the proof of one product.
 struct BigPlan {
+    BigMethod method = BigMethod::fft;
     int group = 1;             // K: decimal digits per entry
     std::int64_t groups1 = 1;  // entries of each operand: its groups and one more, which takes
     std::int64_t groups2 = 1;  // the borrow of the balanced digits out of the top group
