@@ -44,8 +44,8 @@ void say(ExplainText<CAPACITY>& out, Text id, std::initializer_list<std::string_
               [&](std::string_view piece) { out.text(piece); });
 }
 
-void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
-             ExplainText<EXPLAIN_CAPACITY>& out)
+// The lines on the floating-point path: its size and its error bound.
+void explain_fft(const BigPlan& plan, const BigReport& report, ExplainText<EXPLAIN_CAPACITY>& out)
 {
     const std::uint64_t n = std::uint64_t{1} << plan.log2_length;
     const auto log2_n = static_cast<std::uint64_t>(plan.log2_length);
@@ -74,6 +74,35 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
     say(out, Text::quiet_work,
         {Piece().number(n * n).content(), Piece().number(n / 2 * log2_n).content()});
     say(out, Text::quiet_limit, {});
+}
+
+// The lines on the number-theoretic path: its size, why it ran and why its
+// product is exact.
+void explain_ntt(const BigPlan& plan, ExplainText<EXPLAIN_CAPACITY>& out)
+{
+    const std::uint64_t n = std::uint64_t{1} << plan.log2_length;
+    const auto log2_n = static_cast<std::uint64_t>(plan.log2_length);
+    const auto words1 = static_cast<std::uint64_t>(plan.groups1);
+    const auto words2 = static_cast<std::uint64_t>(plan.groups2);
+    say(out, Text::quiet_ntt_size,
+        {Piece().number(n).content(), Piece().number(log2_n).content(),
+         Piece().number(words1).content(), Piece().number(words2).content()});
+    say(out, Text::quiet_ntt_why, {});
+    say(out, Text::quiet_ntt_exact, {Piece().number(words1 < words2 ? words1 : words2).content()});
+    say(out, Text::quiet_check,
+        {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});
+    say(out, Text::quiet_ntt_work, {Piece().number(n / 2 * log2_n).content()});
+}
+
+void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
+             ExplainText<EXPLAIN_CAPACITY>& out)
+{
+    const bool ntt = plan.method == BigMethod::ntt;
+    if (ntt) {
+        explain_ntt(plan, out);
+    } else {
+        explain_fft(plan, report, out);
+    }
     say(out, Text::quiet_threads,
         {Piece().number(static_cast<std::uint64_t>(report.threads)).content()});
     const struct {
@@ -81,11 +110,13 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
         double seconds;
     } times[] = {{Text::quiet_step_read, seconds_read},
                  {Text::quiet_step_group, report.seconds_group},
-                 {Text::quiet_step_roots, report.seconds_roots},
-                 {Text::quiet_step_forward, report.seconds_forward},
+                 {ntt ? Text::quiet_step_ntt_roots : Text::quiet_step_roots, report.seconds_roots},
+                 {ntt ? Text::quiet_step_ntt_forward : Text::quiet_step_forward,
+                  report.seconds_forward},
                  {Text::quiet_step_pointwise, report.seconds_pointwise},
-                 {Text::quiet_step_inverse, report.seconds_inverse},
-                 {Text::quiet_step_carry, report.seconds_carry},
+                 {ntt ? Text::quiet_step_ntt_inverse : Text::quiet_step_inverse,
+                  report.seconds_inverse},
+                 {ntt ? Text::quiet_step_ntt_carry : Text::quiet_step_carry, report.seconds_carry},
                  {Text::quiet_step_check, report.seconds_check}};
     for (const auto& time : times) {
         say(out, Text::quiet_time,
