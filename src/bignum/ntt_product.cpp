@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bignum/decimal_words.h"
 #include "bignum/grouping.h"
 #include "bignum/ntt.h"
 #include "bignum/parts.h"
@@ -87,9 +88,12 @@ void words_of_text(std::string_view digits, std::size_t first, std::size_t last,
     const std::size_t size = digits.size();
     for (std::size_t i = first; i < last; ++i) {
         const std::size_t end = size - i * NTT_WORD_DIGITS;
-        const std::size_t begin = end >= NTT_WORD_DIGITS ? end - NTT_WORD_DIGITS : 0;
+        if (end >= NTT_WORD_DIGITS) {
+            words[i] = eighteen_digits(text + end - NTT_WORD_DIGITS);
+            continue;
+        }
         std::uint64_t value = 0;
-        for (std::size_t j = begin; j < end; ++j) {
+        for (std::size_t j = 0; j < end; ++j) {
             value = value * 10 + static_cast<std::uint64_t>(text[j] - '0');
         }
         words[i] = value;
@@ -200,9 +204,9 @@ struct Triple {
     std::uint64_t w[3] = {};
 };
 
-// The coefficient with residues r0, r1, r2 plus carry.
-Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uint64_t r2,
-                   Wide carry)
+// The coefficient with residues r0, r1, r2: below 2^160 (see
+// NTT_WORDS_MAXIMUM).
+Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uint64_t r2)
 {
     // t1 = (r1 - r0) p0^-1 mod p1
     const std::uint64_t d1 = r1 + g.p[1] - reduce(r0, g.p[1]);
@@ -211,8 +215,8 @@ Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uin
     const std::uint64_t s2 =
         reduce(reduce(r0, g.p[2]) + multiply_constant(t1, g.p0_mod_p2, g.p[2]), g.p[2]);
     const std::uint64_t t2 = multiply_constant(r2 + g.p[2] - s2, g.inverse_p0p1_mod_p2, g.p[2]);
-    // x = r0 + p0 t1 + p0 p1 t2 + carry, below 2^160 + 2^101.
-    const Wide a = add_wide(add_wide(multiply_wide(g.p[0], t1), Wide{0, r0}), carry);
+    // x = r0 + p0 t1 + p0 p1 t2
+    const Wide a = add_wide(multiply_wide(g.p[0], t1), Wide{0, r0});
     const Wide low = multiply_wide(g.p0p1.low, t2);
     const Wide high = multiply_wide(g.p0p1.high, t2);
     Triple x;
@@ -225,7 +229,7 @@ Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uin
     return x;
 }
 
-// x = q 10^18 + r: r returned, q in quotient (below 2^128).
+// x = q 10^18 + r for x below 2^187: r returned, q in quotient.
 std::uint64_t divide_by_word_base(const Triple& x, Wide& quotient)
 {
     const int s = WORD_BASE_SHIFT;
@@ -238,6 +242,28 @@ std::uint64_t divide_by_word_base(const Triple& x, Wide& quotient)
     return r >> s;
 }
 
+// A coefficient as three words of base 10^18: x = high 10^36 + middle 10^18
+// + low, high below 2^41.
+struct Split {
+    std::uint64_t low = 0;
+    std::uint64_t middle = 0;
+    std::uint64_t high = 0;
+};
+
+Split split_coefficient(const Triple& x)
+{
+    Split split;
+    Wide q;
+    split.low = divide_by_word_base(x, q);
+    Triple upper;
+    upper.w[0] = q.low;
+    upper.w[1] = q.high;
+    Wide top;
+    split.middle = divide_by_word_base(upper, top);
+    split.high = top.low;
+    return split;
+}
+
 // (word + carry) in base 10^18: the new word, the carry left.
 std::uint64_t add_carry(std::uint64_t word, Wide& carry)
 {
@@ -246,6 +272,21 @@ std::uint64_t add_carry(std::uint64_t word, Wide& carry)
     x.w[0] = sum.low;
     x.w[1] = sum.high;
     return divide_by_word_base(x, carry);
+}
+
+// What a part of the carries leaves for the words above it: the middle word
+// of its last coefficient, the high words of its last two, and its carry.
+struct Pending {
+    std::uint64_t middle = 0;     // of coefficient k - 1, into word k
+    std::uint64_t high = 0;       // of coefficient k - 1, into word k + 1
+    std::uint64_t high_last = 0;  // of coefficient k - 2, into word k
+    std::uint64_t carry = 0;      // into word k, at most 2
+};
+
+// The pending words as one number from word k on.
+Wide pending_value(const Pending& p)
+{
+    return add_wide(multiply_wide(p.high, WORD_BASE), Wide{0, p.middle + p.high_last + p.carry});
 }
 
 struct Work {
@@ -259,7 +300,7 @@ struct Work {
     std::uint64_t* target = nullptr;  // the residues of the prime at work
     std::size_t coefficients = 0;     // words1 + words2 - 1
     Garner garner;
-    Wide part_carry[2] = {};  // parts are at most as many as threads, at most 2 here
+    Pending pending[2] = {};  // parts are at most as many as threads, at most 2 here
     std::string_view product;
     std::uint32_t residues[3][4] = {};
 };
@@ -294,7 +335,12 @@ void forward_task(std::size_t i, void* context)
 }
 
 // Garner's reconstruction and the carries of one part of the coefficients,
-// starting from carry 0; the words over r0.
+// the words over r0. Each coefficient is split into three words of base
+// 10^18 on its own, and word k is the sum of coefficient k's low word,
+// coefficient k - 1's middle one, coefficient k - 2's high one and a carry
+// of at most 2 (the sum is below 3 10^18 + 2 < 2^64): the only dependence
+// from one coefficient to the next is that small carry, so the divisions
+// of neighbouring coefficients overlap in time.
 void carry_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
@@ -302,12 +348,21 @@ void carry_task(std::size_t i, void* context)
     std::uint64_t* const r0 = work.memory + work.layout.residues[0];
     const std::uint64_t* const r1 = work.memory + work.layout.residues[1];
     const std::uint64_t* const r2 = work.memory + work.layout.residues[2];
-    Wide carry;
+    Pending p;
     for (std::size_t k = range.first; k < range.last; ++k) {
-        const Triple x = coefficient(work.garner, r0[k], r1[k], r2[k], carry);
-        r0[k] = divide_by_word_base(x, carry);
+        const Split x = split_coefficient(coefficient(work.garner, r0[k], r1[k], r2[k]));
+        std::uint64_t sum = x.low + p.middle + p.high_last + p.carry;
+        p.carry = 0;
+        while (sum >= WORD_BASE) {
+            sum -= WORD_BASE;
+            ++p.carry;
+        }
+        r0[k] = sum;
+        p.middle = x.middle;
+        p.high_last = p.high;
+        p.high = x.high;
     }
-    work.part_carry[i] = carry;
+    work.pending[i] = p;
 }
 
 // Each word below 10^18 as two values below 10^9 in its own 8 bytes, the
@@ -380,15 +435,15 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
         words[k] = words[k] + 1 == work.garner.p[0] ? 0 : words[k] + 1;
     }
     run_parallel(work.parts, threads, carry_task, &work);
-    // Each part's carry into the next part's words, as far as it runs
-    // (a word or two: it is below 2^101), joined with that part's own.
-    Wide carry = work.part_carry[0];
+    // What each part leaves into the next part's words, as far as it runs
+    // (a word or two), joined with what that part leaves.
+    Wide carry = pending_value(work.pending[0]);
     for (std::size_t part = 1; part < work.parts; ++part) {
         const PartRange range = part_range(work.coefficients, part, work.parts);
         for (std::size_t k = range.first; k < range.last && (carry.high | carry.low) != 0; ++k) {
             words[k] = add_carry(words[k], carry);
         }
-        carry = add_wide(carry, work.part_carry[part]);
+        carry = add_wide(carry, pending_value(work.pending[part]));
     }
     // The carry out of the top coefficient: words of its own, past the
     // coefficients (into r1's first words, read by now).
