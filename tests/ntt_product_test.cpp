@@ -51,7 +51,8 @@ std::string random_digits(std::mt19937_64& rng, std::size_t count, char least = 
 {
     std::string s;
     for (std::size_t i = 0; i < count; ++i) {
-        s.push_back(static_cast<char>(least + static_cast<char>(rng() % static_cast<unsigned>('9' - least + 1))));
+        s.push_back(static_cast<char>(
+            least + static_cast<char>(rng() % static_cast<unsigned>('9' - least + 1))));
     }
     if (!s.empty() && s[0] == '0') {
         s[0] = '1';
@@ -117,7 +118,8 @@ TEST(NttProduct, LargestWordsAndPowersOfTen)
         {"1" + std::string(400, '0') + "1", std::string(399, '9')},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ntt_product(c.a, c.b, 1), schoolbook(c.a, c.b)) << c.a.size() << " x " << c.b.size();
+        EXPECT_EQ(ntt_product(c.a, c.b, 1), schoolbook(c.a, c.b))
+            << c.a.size() << " x " << c.b.size();
     }
 }
 

@@ -280,6 +280,5 @@ BigStatus big_multiply_planted(std::string_view digits1, std::string_view digits
                                const BigPlan& plan, std::int64_t planted, BigProduct& product,
                                BigReport& report)
 {
-    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr,
-                    0);
+    return multiply(digits1, digits2, plan, planted, product, report, nullptr, nullptr, nullptr, 0);
 }

@@ -64,7 +64,8 @@ NttLayout ntt_layout(const BigPlan& plan)
     layout.digits_at = 2 * n * sizeof(std::uint64_t);
     // The product's digits: 18 a word, words1 + words2 words at most, one
     // byte for a line end.
-    const std::size_t digits = NTT_WORD_DIGITS * static_cast<std::size_t>(plan.groups1 + plan.groups2 + 2) + 1;
+    const std::size_t digits =
+        NTT_WORD_DIGITS * static_cast<std::size_t>(plan.groups1 + plan.groups2 + 2) + 1;
     const std::size_t digits_end = 2 * n + (digits + 7) / 8;
     layout.words_total = end > digits_end ? end : digits_end;
     return layout;
@@ -313,8 +314,8 @@ void words_task(std::size_t i, void* context)
     // Operand i / parts, part i % parts: each thread reads text and writes
     // words of its own.
     const std::size_t operand = i / work.parts;
-    const std::size_t count = static_cast<std::size_t>(operand == 0 ? work.plan->groups1
-                                                                    : work.plan->groups2);
+    const std::size_t count =
+        static_cast<std::size_t>(operand == 0 ? work.plan->groups1 : work.plan->groups2);
     const PartRange range = part_range(count, i % work.parts, work.parts);
     words_of_text(work.digits[operand], range.first, range.last,
                   work.memory + work.layout.words[operand]);
@@ -327,8 +328,8 @@ void forward_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
     std::uint64_t* const values = i == 0 ? work.target : work.memory + work.layout.work;
-    const std::size_t count = static_cast<std::size_t>(i == 0 ? work.plan->groups1
-                                                              : work.plan->groups2);
+    const std::size_t count =
+        static_cast<std::size_t>(i == 0 ? work.plan->groups1 : work.plan->groups2);
     std::memcpy(values, work.memory + work.layout.words[i], count * sizeof(std::uint64_t));
     std::memset(values + count, 0, (work.layout.length - count) * sizeof(std::uint64_t));
     ntt_forward(work.ntt, values, 1);

@@ -108,16 +108,15 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
     const struct {
         Text step;
         double seconds;
-    } times[] = {{Text::quiet_step_read, seconds_read},
-                 {Text::quiet_step_group, report.seconds_group},
-                 {ntt ? Text::quiet_step_ntt_roots : Text::quiet_step_roots, report.seconds_roots},
-                 {ntt ? Text::quiet_step_ntt_forward : Text::quiet_step_forward,
-                  report.seconds_forward},
-                 {Text::quiet_step_pointwise, report.seconds_pointwise},
-                 {ntt ? Text::quiet_step_ntt_inverse : Text::quiet_step_inverse,
-                  report.seconds_inverse},
-                 {ntt ? Text::quiet_step_ntt_carry : Text::quiet_step_carry, report.seconds_carry},
-                 {Text::quiet_step_check, report.seconds_check}};
+    } times[] = {
+        {Text::quiet_step_read, seconds_read},
+        {Text::quiet_step_group, report.seconds_group},
+        {ntt ? Text::quiet_step_ntt_roots : Text::quiet_step_roots, report.seconds_roots},
+        {ntt ? Text::quiet_step_ntt_forward : Text::quiet_step_forward, report.seconds_forward},
+        {Text::quiet_step_pointwise, report.seconds_pointwise},
+        {ntt ? Text::quiet_step_ntt_inverse : Text::quiet_step_inverse, report.seconds_inverse},
+        {ntt ? Text::quiet_step_ntt_carry : Text::quiet_step_carry, report.seconds_carry},
+        {Text::quiet_step_check, report.seconds_check}};
     for (const auto& time : times) {
         say(out, Text::quiet_time,
             {text(time.step), Piece().fixed(time.seconds * 1000.0).content()});
