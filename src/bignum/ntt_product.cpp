@@ -300,6 +300,7 @@ struct Work {
     NttPlan ntt;
     std::uint64_t* target = nullptr;  // the residues of the prime at work
     std::size_t coefficients = 0;     // words1 + words2 - 1
+    std::size_t product_words = 0;    // the product's, without leading zero words
     Garner garner;
     Pending pending[2] = {};  // parts are at most as many as threads, at most 2 here
     std::string_view product;
@@ -371,7 +372,7 @@ void carry_task(std::size_t i, void* context)
 void halves_task(std::size_t i, void* context)
 {
     auto& work = *static_cast<Work*>(context);
-    const PartRange range = part_range(work.coefficients, i, work.parts);
+    const PartRange range = part_range(work.product_words, i, work.parts);
     auto* const bytes = reinterpret_cast<unsigned char*>(work.memory);
     for (std::size_t k = range.first; k < range.last; ++k) {
         std::uint64_t word = 0;
@@ -403,7 +404,6 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
         }
     };
     const int threads = work.threads;
-    const std::size_t n = work.layout.length;
 
     step(BIG_STEP_GROUP);
     run_parallel(2 * work.parts, threads, words_task, &work);
@@ -459,11 +459,8 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
     while (count > 1 && words[count - 1] == 0) {
         --count;
     }
-    (void)n;
-    const std::size_t saved = work.coefficients;
-    work.coefficients = count;
+    work.product_words = count;
     run_parallel(work.parts, threads, halves_task, &work);
-    work.coefficients = saved;
     // Nine-digit groups: twice as many, without a zero top one.
     auto* const values = reinterpret_cast<std::uint32_t*>(words);
     std::size_t groups = 2 * count;
