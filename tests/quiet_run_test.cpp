@@ -94,7 +94,7 @@ const std::string LIMIT =
 std::string bad_group(const std::string& value)
 {
     return "dftmul: ung\xC3\xBCltiger Wert \"" + value +
-           "\" f\xC3\xBCr --group; erlaubt sind die Ziffernzahlen 1 bis 9" + HELP;
+           "\" f\xC3\xBCr --group; erlaubt sind die Ziffernzahlen 1 bis 9 und 18" + HELP;
 }
 
 // -q, --quiet, --group and --lang on the command line: what each
@@ -155,7 +155,7 @@ TEST(QuietOptions, EachCombinationsOutputOrRefusal)
         {{"--lang=en", "-q", "--group", "1", "2"},
          2,
          "",
-         "dftmul: invalid value \"\" for --group; allowed are the digit counts 1 to 9; help with "
+         "dftmul: invalid value \"\" for --group; allowed are the digit counts 1 to 9 and 18; help with "
          "\"dftmul --help\"\n"},
     };
     for (const auto& c : cases) {

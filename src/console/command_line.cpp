@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bignum/big_product.h"
+#include "bignum/ntt_product.h"
 #include "catalog/catalog.h"
 #include "console/dialogue.h"
 #include "console/quiet_run.h"
@@ -289,12 +290,16 @@ int parse(int argc, const char* const* argv, CommandLine& command_line)
             while (digits.size() > 1 && digits[0] == '0') {
                 digits.remove_prefix(1);
             }
-            if (digits.size() != 1 || digits[0] < '0' + BIG_GROUP_MINIMUM ||
-                digits[0] > '0' + BIG_GROUP_MAXIMUM) {
+            // 1 to 9: the FFT's group sizes; 18: the number-theoretic
+            // transforms' words.
+            const bool words = digits == "18";
+            static_assert(NTT_WORD_DIGITS == 18, "the message quotes the word's digits");
+            if (!words && (digits.size() != 1 || digits[0] < '0' + BIG_GROUP_MINIMUM ||
+                           digits[0] > '0' + BIG_GROUP_MAXIMUM)) {
                 Message message;
                 return refuse(quote_in(Text::msg_bad_group, value, message));
             }
-            command_line.options.group = digits[0] - '0';
+            command_line.options.group = words ? NTT_WORD_DIGITS : digits[0] - '0';
         } else if (argument == THREADS_OPTION || (argument.starts_with(THREADS_OPTION) &&
                                                   argument[THREADS_OPTION.size()] == '=')) {
             std::string_view value = argument;

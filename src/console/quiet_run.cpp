@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bignum/big_product.h"
+#include "bignum/ntt_product.h"
 #include "catalog/catalog.h"
 #include "console/explain_text.h"
 #include "console/runs.h"
@@ -78,7 +79,7 @@ void explain_fft(const BigPlan& plan, const BigReport& report, ExplainText<EXPLA
 
 // The lines on the number-theoretic path: its size, why it ran and why its
 // product is exact.
-void explain_ntt(const BigPlan& plan, ExplainText<EXPLAIN_CAPACITY>& out)
+void explain_ntt(const BigPlan& plan, bool forced, ExplainText<EXPLAIN_CAPACITY>& out)
 {
     const std::uint64_t n = std::uint64_t{1} << plan.log2_length;
     const auto log2_n = static_cast<std::uint64_t>(plan.log2_length);
@@ -87,19 +88,20 @@ void explain_ntt(const BigPlan& plan, ExplainText<EXPLAIN_CAPACITY>& out)
     say(out, Text::quiet_ntt_size,
         {Piece().number(n).content(), Piece().number(log2_n).content(),
          Piece().number(words1).content(), Piece().number(words2).content()});
-    say(out, Text::quiet_ntt_why, {});
+    say(out, forced ? Text::quiet_ntt_forced : Text::quiet_ntt_why, {});
     say(out, Text::quiet_ntt_exact, {Piece().number(words1 < words2 ? words1 : words2).content()});
     say(out, Text::quiet_check,
         {Piece().number(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0]).content()});
     say(out, Text::quiet_ntt_work, {Piece().number(n / 2 * log2_n).content()});
 }
 
-void explain(const BigPlan& plan, const BigReport& report, double seconds_read,
+// forced: the method was asked for with --group.
+void explain(const BigPlan& plan, const BigReport& report, double seconds_read, bool forced,
              ExplainText<EXPLAIN_CAPACITY>& out)
 {
     const bool ntt = plan.method == BigMethod::ntt;
     if (ntt) {
-        explain_ntt(plan, out);
+        explain_ntt(plan, forced, out);
     } else {
         explain_fft(plan, report, out);
     }
@@ -174,7 +176,7 @@ int print_product(const BigPlan& plan, const BigReport& report, double seconds_r
             return no_memory();
         }
         new (lines) ExplainText<EXPLAIN_CAPACITY>;
-        explain(plan, report, seconds_read, *lines);
+        explain(plan, report, seconds_read, options.group != 0, *lines);
         const int status = write_output(lines->content());
         std::free(lines);
         if (status != 0) {
@@ -253,9 +255,10 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
                        const RunOptions& options, double seconds_read, Progress& progress,
                        char* room = nullptr, std::size_t room_size = 0)
 {
-    BigPlan plan = options.group != 0
-                       ? plan_big_product(digits1.size(), digits2.size(), options.group)
-                       : plan_largest_proved(digits1.size(), digits2.size());
+    BigPlan plan =
+        options.group == NTT_WORD_DIGITS ? plan_ntt_product(digits1.size(), digits2.size())
+        : options.group != 0 ? plan_big_product(digits1.size(), digits2.size(), options.group)
+                             : plan_largest_proved(digits1.size(), digits2.size());
     plan.threads = options.threads;  // resolved by run_quiet
     BigProduct product;
     BigReport report;

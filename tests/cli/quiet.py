@@ -333,7 +333,7 @@ def forced_groups(program, oracle, rng):
 
 HELP = '; Hilfe mit "dftmul --help"'
 AT_MOST_TWO = "(höchstens zwei Zahlen)"
-GROUP = 'dftmul: ungültiger Wert "{}" für --group; erlaubt sind die Ziffernzahlen 1 bis 9' + HELP
+GROUP = 'dftmul: ungültiger Wert "{}" für --group; erlaubt sind die Ziffernzahlen 1 bis 9 und 18' + HELP
 
 
 def refusals(program):
@@ -359,7 +359,7 @@ def refusals(program):
         (["-q", "--group=10", "1", "2"], b"", 2, GROUP.format("10")),
         (["-q", "--group", "1", "2"], b"", 2, GROUP.format("")),
         (["--lang=en", "-q", "--group", "1", "2"], b"", 2,
-         'dftmul: invalid value "" for --group; allowed are the digit counts 1 to 9; '
+         'dftmul: invalid value "" for --group; allowed are the digit counts 1 to 9 and 18; '
          'help with "dftmul --help"'),
         # A third word on standard input is a third argument.
         (["-q"], b"12 34 56\n", 2, f'dftmul: überzähliges Argument "56" {AT_MOST_TWO}{HELP}'),
@@ -421,6 +421,32 @@ def progress(program, folder):
         fail(f"progress on a terminal: status {run.returncode}, {shown[:80]!r}...{shown[-20:]!r}")
     else:
         print("progress on a terminal: drawn and erased", flush=True)
+
+
+def words_of_18(program, oracle, rng):
+    # The exact transforms modulo primes (--group=18) at the edges of their
+    # method: operands cut into words of 18 digits in every way, products
+    # whose coefficients fill the transform exactly (words1 + words2 - 1 =
+    # 2^k) and pass it by one, one thread against two from 2^17 points on
+    # (the carries split in two parts), lopsided operands, zero, and nines
+    # whose carries run through every word.
+    sizes = [1, 17, 18, 19, 36, 37, 18 * 64, 18 * 64 + 1, 18 * 65535, 18 * 65536 + 1,
+             18 * 65537, MILLION + 1]
+    for digits in sizes:
+        m1, m2 = random_number(rng, digits), random_number(rng, digits)
+        data = f"{m1}\n{m2}\n".encode()
+        check_product(program, oracle, f"--group=18, {digits} digits", m1, m2,
+                      ["-q", "--group=18"], data)
+        if digits >= 18 * 65535:
+            one = dftmul(program, ["-q", "--group=18", "--threads=1"], data)
+            two = dftmul(program, ["-q", "--group=18", "--threads=2"], data)
+            if one != two or one[0] != 0:
+                fail(f"--group=18, {digits} digits: one thread and two differ")
+    long = random_number(rng, 2 * MILLION)
+    nines = "9" * (2 * MILLION)
+    for m1, m2 in ((long, "7"), ("3", long), ("0", long), (nines, nines), (nines, "9" * 18)):
+        check_product(program, oracle, f"--group=18, {len(m1)} x {len(m2)} digits", m1, m2,
+                      ["-q", "--group=18", "--threads=2"], f"{m1}\n{m2}\n".encode())
 
 
 def large(program, oracle, rng):
@@ -535,6 +561,7 @@ def main():
     explanations(args.program, oracle, rng)
     open_input(args.program)
     boundaries(args.program, oracle, rng)
+    words_of_18(args.program, oracle, rng)
     files(args.program, oracle, rng)
     if args.large:
         large(args.program, oracle, rng)
