@@ -123,7 +123,9 @@ TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
     EXPECT_EQ(plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY).group, 3);
     EXPECT_LT(theorem_bound(103500000, 103500000, 3, MPFR_RNDU, log2_length), 0.5);
     EXPECT_GT(theorem_bound(104500000, 104500000, 3, MPFR_RNDD, log2_length), 0.5);
-    EXPECT_EQ(plan_largest_proved(104500000, 104500000).group, 2);
+    // Beyond, the exact transforms modulo primes take over, not K = 2.
+    EXPECT_EQ(plan_largest_proved(103500000, 103500000).method, BigMethod::fft);
+    EXPECT_EQ(plan_largest_proved(104500000, 104500000).method, BigMethod::ntt);
 }
 
 }  // namespace
