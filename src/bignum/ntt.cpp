@@ -80,17 +80,17 @@ inline Root inverse_root(const Word* table, Word p, std::size_t b)
 // (x, y) -> (x + c y, x - c y) mod p, inputs and outputs in [0, 4p).
 inline void forward_butterfly(Word& x, Word& y, Root c, Modulus m)
 {
-    const Word u = x >= m.twice_p ? x - m.twice_p : x;  // x mod 2p, in [0, 2p)
+    const Word u = x >= m.twice_p ? x - m.twice_p : x;      // x mod 2p, in [0, 2p)
     const Word t = ntt_mul_shoup(y, c.w, c.quotient, m.p);  // c y mod p, in [0, 2p)
-    x = u + t;              // u + c y, in [0, 4p)
-    y = u - t + m.twice_p;  // u - c y + 2p, in (0, 4p)
+    x = u + t;                                              // u + c y, in [0, 4p)
+    y = u - t + m.twice_p;                                  // u - c y + 2p, in (0, 4p)
 }
 
 // (x, y) -> (x + y, (x - y) c^-1) mod p, inputs and outputs in [0, 2p).
 inline void inverse_butterfly(Word& x, Word& y, Root c_inverse, Modulus m)
 {
-    const Word sum = x + y;                  // in [0, 4p)
-    const Word difference = x - y + m.twice_p;  // x - y + 2p, in (0, 4p)
+    const Word sum = x + y;                        // in [0, 4p)
+    const Word difference = x - y + m.twice_p;     // x - y + 2p, in (0, 4p)
     x = sum >= m.twice_p ? sum - m.twice_p : sum;  // x + y mod 2p, in [0, 2p)
     y = ntt_mul_shoup(difference, c_inverse.w, c_inverse.quotient, m.p);  // in [0, 2p)
 }
@@ -323,8 +323,7 @@ void forward_block(const Word* table, Word* a, std::size_t words, std::size_t b,
     const Rows shape = rows_of(words, cut);
     forward_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, m);
     for (std::size_t r = 0; r < shape.rows; ++r) {
-        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut,
-                      m);
+        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut, m);
     }
 }
 
@@ -466,7 +465,7 @@ NttPlan ntt_plan_in(int prime_index, int log2_length, std::uint64_t* table, int 
         inverse *= 2 - p * inverse;
     }
     plan.p_inverse = inverse;
-    const Word whole = ~Word{0} / p;  // floor(2^64 / p), as p does not divide 2^64
+    const Word whole = ~Word{0} / p;          // floor(2^64 / p), as p does not divide 2^64
     const Word two_64 = Word{0} - whole * p;  // 2^64 mod p
     const Word length = Word{1} << log2_length;
     const Word length_inverse = ntt_pow_mod(length % p, p - 2, p);  // Fermat: N^(p-2) = N^-1

@@ -66,9 +66,9 @@ extern const std::uint64_t NTT_ROOTS[NTT_PRIME_COUNT];
 struct NttPlan {
     int log2_length = 0;
     std::uint64_t p = 0;
-    std::uint64_t* table = nullptr;  // ntt_table_words(log2_length) words
-    std::uint64_t p_inverse = 0;     // p^-1 mod 2^64, for Montgomery's reduction
-    std::uint64_t scale = 0;         // N^-1 2^64 mod p
+    std::uint64_t* table = nullptr;    // ntt_table_words(log2_length) words
+    std::uint64_t p_inverse = 0;       // p^-1 mod 2^64, for Montgomery's reduction
+    std::uint64_t scale = 0;           // N^-1 2^64 mod p
     std::uint64_t scale_quotient = 0;  // floor(scale 2^64 / p)
 };
 
