@@ -162,6 +162,49 @@ void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
     }
 }
 
+// forward_radix4 on `count` blocks of four words, numbered from b: the last
+// two levels of a row, in one loop rather than a call per block.
+void forward_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b,
+                          Modulus m)
+{
+    for (std::size_t k = 0; k < count; ++k, a += 4) {
+        Word x0 = a[0];
+        Word x1 = a[1];
+        Word x2 = a[2];
+        Word x3 = a[3];
+        const Root c = forward_root(table, b + k);
+        forward_butterfly(x0, x2, c, m);
+        forward_butterfly(x1, x3, c, m);
+        forward_butterfly(x0, x1, forward_root(table, 2 * (b + k)), m);
+        forward_butterfly(x2, x3, forward_root(table, 2 * (b + k) + 1), m);
+        a[0] = x0;
+        a[1] = x1;
+        a[2] = x2;
+        a[3] = x3;
+    }
+}
+
+// inverse_radix4 on `count` blocks of four words, numbered from b.
+void inverse_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b,
+                          Modulus m)
+{
+    for (std::size_t k = 0; k < count; ++k, a += 4) {
+        Word x0 = a[0];
+        Word x1 = a[1];
+        Word x2 = a[2];
+        Word x3 = a[3];
+        inverse_butterfly(x0, x1, inverse_root(table, m.p, 2 * (b + k)), m);
+        inverse_butterfly(x2, x3, inverse_root(table, m.p, 2 * (b + k) + 1), m);
+        const Root c = inverse_root(table, m.p, b + k);
+        inverse_butterfly(x0, x2, c, m);
+        inverse_butterfly(x1, x3, c, m);
+        a[0] = x0;
+        a[1] = x1;
+        a[2] = x2;
+        a[3] = x3;
+    }
+}
+
 // The forward levels of block b of `words` words whose last level pairs
 // words `unit` apart (unit 1 for a row, STRIP_WIDTH for a strip, where each
 // entry is a line of columns); the block fits the second-level cache.
@@ -179,7 +222,11 @@ void forward_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
     // `count` blocks of `size` words, numbered from count * b.
     std::size_t count = 1;
     for (std::size_t size = words; size > unit;) {
-        if (size >= 4 * unit) {
+        if (size == 4) {
+            forward_radix4_fours(table, a, count, count * b, m);
+            count *= 4;
+            size /= 4;
+        } else if (size >= 4 * unit) {
             for (std::size_t k = 0; k < count; ++k) {
                 forward_radix4(table, a + k * size, size / 4, count * b + k, m);
             }
@@ -224,6 +271,10 @@ void inverse_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
     while (size < words) {
         size *= 4;
         count /= 4;
+        if (size == 4) {
+            inverse_radix4_fours(table, a, count, count * b, m);
+            continue;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             inverse_radix4(table, a + k * size, size / 4, count * b + k, m);
         }
