@@ -1,5 +1,6 @@
 #include "bignum/ntt.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -77,10 +78,19 @@ inline Root inverse_root(const Word* table, Word p, std::size_t b)
     return {p - table[2 * reflected], ~table[2 * reflected + 1]};
 }
 
+// x - bound if x >= bound, else x: where x < bound, x - bound wraps to
+// above x, so the smaller of the two is the answer either way. Written as a
+// minimum, compilers make it a conditional move rather than a branch, which
+// the data would mispredict half the time.
+inline Word subtract_if_above(Word x, Word bound)
+{
+    return std::min(x, x - bound);
+}
+
 // (x, y) -> (x + c y, x - c y) mod p, inputs and outputs in [0, 4p).
 inline void forward_butterfly(Word& x, Word& y, Root c, Modulus m)
 {
-    const Word u = x >= m.twice_p ? x - m.twice_p : x;      // x mod 2p, in [0, 2p)
+    const Word u = subtract_if_above(x, m.twice_p);         // x mod 2p, in [0, 2p)
     const Word t = ntt_mul_shoup(y, c.w, c.quotient, m.p);  // c y mod p, in [0, 2p)
     x = u + t;                                              // u + c y, in [0, 4p)
     y = u - t + m.twice_p;                                  // u - c y + 2p, in (0, 4p)
@@ -89,9 +99,9 @@ inline void forward_butterfly(Word& x, Word& y, Root c, Modulus m)
 // (x, y) -> (x + y, (x - y) c^-1) mod p, inputs and outputs in [0, 2p).
 inline void inverse_butterfly(Word& x, Word& y, Root c_inverse, Modulus m)
 {
-    const Word sum = x + y;                        // in [0, 4p)
-    const Word difference = x - y + m.twice_p;     // x - y + 2p, in (0, 4p)
-    x = sum >= m.twice_p ? sum - m.twice_p : sum;  // x + y mod 2p, in [0, 2p)
+    const Word sum = x + y;                     // in [0, 4p)
+    const Word difference = x - y + m.twice_p;  // x - y + 2p, in (0, 4p)
+    x = subtract_if_above(sum, m.twice_p);      // x + y mod 2p, in [0, 2p)
     y = ntt_mul_shoup(difference, c_inverse.w, c_inverse.quotient, m.p);  // in [0, 2p)
 }
 
@@ -164,8 +174,7 @@ void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
 
 // forward_radix4 on `count` blocks of four words, numbered from b: the last
 // two levels of a row, in one loop rather than a call per block.
-void forward_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b,
-                          Modulus m)
+void forward_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b, Modulus m)
 {
     for (std::size_t k = 0; k < count; ++k, a += 4) {
         Word x0 = a[0];
@@ -185,8 +194,7 @@ void forward_radix4_fours(const Word* table, Word* a, std::size_t count, std::si
 }
 
 // inverse_radix4 on `count` blocks of four words, numbered from b.
-void inverse_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b,
-                          Modulus m)
+void inverse_radix4_fours(const Word* table, Word* a, std::size_t count, std::size_t b, Modulus m)
 {
     for (std::size_t k = 0; k < count; ++k, a += 4) {
         Word x0 = a[0];
@@ -285,8 +293,7 @@ void inverse_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
 void reduce_four_p(Word* a, std::size_t words, Modulus m)
 {
     for (std::size_t i = 0; i < words; ++i) {
-        const Word x = a[i] >= m.twice_p ? a[i] - m.twice_p : a[i];
-        a[i] = x >= m.p ? x - m.p : x;
+        a[i] = subtract_if_above(subtract_if_above(a[i], m.twice_p), m.p);
     }
 }
 
@@ -294,7 +301,7 @@ void reduce_four_p(Word* a, std::size_t words, Modulus m)
 void reduce_two_p(Word* a, std::size_t words, Modulus m)
 {
     for (std::size_t i = 0; i < words; ++i) {
-        a[i] = a[i] >= m.p ? a[i] - m.p : a[i];
+        a[i] = subtract_if_above(a[i], m.p);
     }
 }
 
@@ -482,7 +489,7 @@ void table_task(std::size_t part, void* context)
     for (std::size_t i = range.first; i < range.last; ++i) {
         const std::size_t b = task.first + i;
         Word r = ntt_mul_shoup(table[2 * (b - task.count)], task.step.w, task.step.quotient, p);
-        r = r >= p ? r - p : r;
+        r = subtract_if_above(r, p);
         Word low = ntt_mul_high(r, task.rest.quotient);
         const Word remainder = r * task.rest.w - low * p;  // in [0, 2p)
         low += remainder >= p ? 1 : 0;
@@ -618,11 +625,12 @@ void multiply_task(std::size_t part, void* context)
         // b N^-1 2^64 mod p, in [0, 2p).
         const Word b = ntt_mul_shoup(task.b[k], plan.scale, plan.scale_quotient, p);
         // Montgomery: a b = high 2^64 + low, m p = low mod 2^64, so (a b - m
-        // p) / 2^64 = high - mulhi(m, p) = a b 2^-64 mod p, in (-p, p).
+        // p) / 2^64 = high - mulhi(m, p) = a b 2^-64 mod p, in (-p, p); plus p,
+        // in (0, 2p).
         const Word high = ntt_mul_high(a, b);
         const Word m = a * b * plan.p_inverse;
         const Word m_high = ntt_mul_high(m, p);
-        task.a[k] = high - m_high + (high < m_high ? p : 0);
+        task.a[k] = subtract_if_above(high + p - m_high, p);
     }
 }
 
