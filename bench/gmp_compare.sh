@@ -211,10 +211,6 @@ def make_operand(name, digits):
     return path
 
 
-def refused_as_too_long(status, errors):
-    return status == 1 and "at most" in errors
-
-
 def digit_limit():
     # The most digits this dftmul takes per operand, from its refusal of a
     # word that is no number.
@@ -250,6 +246,12 @@ def check_by_residues(digits):
     primes = [int(p) for p in subprocess.run(
         [residues_tool, "primes", "4", str(random.SystemRandom().getrandbits(63))],
         capture_output=True, check=True).stdout.split()]
+    # Fermat's test in six bases, Python's own arithmetic against the tool's
+    # Miller-Rabin.
+    if len(primes) != 4 or not all(2**60 <= p < 2**61 and all(pow(a, p - 1, p) == 1 for a in
+                                                                (2, 3, 5, 7, 11, 13))
+                                   for p in primes):
+        sys.exit(f"gmp_compare: {primes} are not four primes in [2^60, 2^61)")
     residue_tool_agrees_with_python(primes)
     print(f"{'':>10} residues modulo {', '.join(map(str, primes))}")
     empty = os.path.join(work, "empty")
@@ -261,12 +263,6 @@ def check_by_residues(digits):
         result = measure([program, "--lang=en", "-q", f"@{first}", f"@{second}"], empty)
         status, cpu, wall, mib, errors = result
         operand_digits = os.path.getsize(first) + os.path.getsize(second) - 2
-        if refused_as_too_long(status, errors):
-            print(f"gmp_compare: this dftmul refuses operands of {digits} digits as too long "
-                  f"({errors.strip()}); above 10^8 digits -q needs the number-theoretic "
-                  "transform: skipped")
-            refused = True
-            return
         if status != 0:
             print(f"gmp_compare: dftmul -q on {name} ({digits} digits) failed with status {status}: "
                   f"{errors.strip()}")
@@ -285,7 +281,8 @@ def check_by_residues(digits):
         failed = not memory_within_limit(mib, operand_digits) or failed
         if first == a and second == b:
             os.replace(os.path.join(work, "out"), os.path.join(work, "product"))
-    if decimal_seconds > 0:
+    product_path = os.path.join(work, "product")
+    if decimal_seconds > 0 and os.path.exists(product_path):
         result = measure([sys.executable, "-c", DECIMAL, a, b], empty, "decimal",
                          timeout=decimal_seconds)
         if result is None:
@@ -295,7 +292,7 @@ def check_by_residues(digits):
         else:
             row(digits, "Python decimal", *result[1:4], None, 2 * digits)
             with open(os.path.join(work, "decimal"), "rb") as theirs, \
-                    open(os.path.join(work, "product"), "rb") as ours:
+                    open(product_path, "rb") as ours:
                 while True:
                     block, other = theirs.read(1 << 24), ours.read(1 << 24)
                     if block != other:
@@ -306,8 +303,9 @@ def check_by_residues(digits):
                     if not block:
                         break
         os.remove(os.path.join(work, "decimal"))
-    for path in (b, os.path.join(work, "product")):
-        os.remove(path)
+    for path in (b, product_path):
+        if os.path.exists(path):
+            os.remove(path)
 
 
 header()
