@@ -130,11 +130,10 @@ TEST(PieceProduct, EveryPieceLengthAddsUpToTheWholeProductAndGmps)
             ASSERT_EQ(product, expected)
                 << a.size() << " x " << b.size() << " digits, pieces of " << piece;
         }
-        // One piece for all of it, and pieces longer than the operand.
-        for (const std::size_t piece : {a.size() + 0, a.size() + 1, std::size_t{1} << 40}) {
-            if (piece == 0) {
-                continue;
-            }
+        // One piece for all of it (0 asks for that), and pieces longer
+        // than the operand.
+        for (const std::size_t piece :
+             {std::size_t{0}, a.size(), a.size() + 1, std::size_t{1} << 40}) {
             BigStatus status = BigStatus::too_long;
             EXPECT_EQ(piece_product(a, b, piece, 0, status), expected) << "pieces of " << piece;
             EXPECT_EQ(status, BigStatus::exact);

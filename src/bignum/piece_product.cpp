@@ -48,11 +48,12 @@ BigStatus piece_multiply(std::string_view digits1, std::string_view digits2,
     const std::string_view b = significant(digits2);
     const std::size_t total = a.size() + b.size();
     std::memset(out, '0', std::max<std::size_t>(total, 1));
+    const std::size_t piece_length = piece_digits == 0 ? a.size() : piece_digits;
     BigStatus result = BigStatus::exact;
     if (!b.empty()) {
-        for (std::size_t shift = 0; shift < a.size(); shift += piece_digits) {
+        for (std::size_t shift = 0; shift < a.size(); shift += piece_length) {
             const std::size_t end = a.size() - shift;
-            const std::size_t begin = end > piece_digits ? end - piece_digits : 0;
+            const std::size_t begin = end > piece_length ? end - piece_length : 0;
             const std::string_view piece = significant(a.substr(begin, end - begin));
             if (piece.empty()) {
                 continue;  // a piece of zeros adds nothing
