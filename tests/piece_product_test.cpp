@@ -54,6 +54,10 @@ std::string gmp_product(const std::string& a, const std::string& b)
     std::fclose(file);
     const std::string command = std::string("'") + DFTMUL_GMP_ORACLE + "' < '" + input + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return {};
+    }
     std::string output;
     char block[4096];
     for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) {
