@@ -8,11 +8,12 @@
                                      blanks and line ends) modulo each PRIME,
                                      one a line, in one pass over the file
    For bench/gmp_compare.sh, which compares (A mod p)(B mod p) mod p with
-   (A*B) mod p. A product of 10^9 by 10^9 digits is wrong modulo a random
-   prime near 2^60 with probability below 10^-9 per prime: a non-zero
-   difference below 10^(2*10^9) has fewer than 2*10^9 * log2(10) / 60, about
-   1.1 * 10^8, prime factors of 60 bits or more, against about 2.7 * 10^16
-   primes in the range. */
+   (A*B) mod p. A wrong product of 10^9 by 10^9 digits agrees modulo a
+   random prime of [2^60, 2^61] with probability below 5 * 10^-9: the
+   non-zero difference, below 10^(2*10^9), has fewer than
+   2*10^9 * log2(10) / 60, about 1.1 * 10^8, prime factors of 60 bits or
+   more, against about 2.7 * 10^16 primes in the range; below 10^-33 for
+   four primes drawn independently. */
 #define _DEFAULT_SOURCE
 #include <fcntl.h>
 #include <stdint.h>
