@@ -29,8 +29,9 @@
 # Exits 1 when the products differ, when dftmul on one thread takes more than
 # half GMP's CPU time at 10^6 digits or more, or when its peak memory passes
 # 40 bytes per digit of both operands plus 16 MiB; 77 (skipped) without GMP
-# where GMP is needed, and when this dftmul refuses operands of D digits as
-# too long (before the number-theoretic transform, the limit is 10^8).
+# where GMP is needed, when this dftmul refuses operands of D digits as too
+# long (before the number-theoretic transform, the limit is 10^8), and when
+# $TMPDIR has too little room for the files (5 D bytes, 7 D with decimal).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,7 +64,7 @@ ${CC:-cc} -O2 -o "$work/residues" "$here/residues.c"
 ${CC:-cc} -O2 -o "$work/random_digits" "$here/random_digits.c"
 
 python3 - "$program" "$work" "$residues_only" $sizes <<'PYTHON'
-import os, random, re, signal, subprocess, sys
+import os, random, re, shutil, signal, subprocess, sys
 
 program, work = sys.argv[1], sys.argv[2]
 residues_only, sizes = sys.argv[3] == "1", [int(s) for s in sys.argv[4:]]
@@ -85,7 +86,7 @@ sys.stdout.write(format(product, "f") + "\\n")
 rng = random.Random(19)
 DIGIT_OF_BYTE = bytes(48 + i % 10 for i in range(256))
 failed = False
-refused = False
+skipped = False
 
 
 def measure(command, stdin_path, output_name="out", timeout=None):
@@ -224,7 +225,15 @@ def digit_limit():
 def check_by_residues(digits):
     # dftmul's products at D digits, checked by residues modulo primes of
     # this run; from the limit on, one digit more refused.
-    global failed, refused
+    global failed, skipped
+    # At the peak the folder holds both operands (2 D bytes), the product
+    # (2 D), the product of D x 1000 (D) and Python's product (2 D).
+    needed = (7 if decimal_seconds > 0 else 5) * digits + (1 << 20)
+    if shutil.disk_usage(work).free < needed:
+        print(f"gmp_compare: {digits} digits need {needed / 1e9:.1f} GB in {work}, which has "
+              f"{shutil.disk_usage(work).free / 1e9:.1f} GB free: skipped")
+        skipped = True
+        return
     limit = digit_limit()
     if digits >= limit:
         # Status 1 and nothing on standard output, whether the limit is D or
@@ -241,7 +250,7 @@ def check_by_residues(digits):
         print(f"gmp_compare: this dftmul takes at most {limit} digits per operand and refuses "
               f"{digits}: above 10^8 digits -q needs the number-theoretic transform; "
               f"the products of {digits} digits are skipped")
-        refused = True
+        skipped = True
         return
     primes = [int(p) for p in subprocess.run(
         [residues_tool, "primes", "4", str(random.SystemRandom().getrandbits(63))],
@@ -314,6 +323,6 @@ for digits in sizes:
         check_by_residues(digits)
     else:
         compare_with_gmp(digits)
-sys.exit(1 if failed else 77 if refused else 0)
+sys.exit(1 if failed else 77 if skipped else 0)
 
 PYTHON
