@@ -12,7 +12,12 @@
 # 10^6 digits on, at most 40 bytes per digit), and the products of 10^7 and
 # 10^8 digits against GMP (tests/cli/quiet.py --large: all nines at 10^7, one
 # thread against two, one digit times 10^8 digits, 10^8 times 10^8); both
-# skipped without libgmp-dev. Needs valgrind and gcc.
+# skipped without libgmp-dev; then, once, the products of 10^9 digits checked
+# by residues modulo random primes (bench/gmp_compare.sh 1000000000: 10^9 x
+# 10^9, 10^9 x 1000, 1 x 10^9 and 10^9 + 1 digits refused; 1 to 3 minutes,
+# 7 GB of disk, up to 9 GiB of memory; Python's decimal left out for time),
+# reported skipped by a dftmul whose limit is still 10^8. Needs valgrind and
+# gcc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,4 +48,10 @@ fi
 if [ "$status" -eq 0 ]; then
     gcc -O2 -o build-ci/bench/gmp_multiply tests/gmp_multiply.c -lgmp
     python3 tests/cli/quiet.py build-ci/bench/dftmul --oracle build-ci/bench/gmp_multiply --large
+fi
+
+status=0
+DECIMAL_SECONDS=0 bench/gmp_compare.sh build-ci/bench/dftmul 1000000000 || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+    exit "$status"
 fi
