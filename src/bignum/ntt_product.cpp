@@ -178,8 +178,20 @@ struct Garner {
     ModularConstant inverse_p0_mod_p1;
     ModularConstant p0_mod_p2;
     ModularConstant inverse_p0p1_mod_p2;
-    Wide p0p1;
+    // p0 and p0 p1 in base 10^9, least significant limb first: p0 < 2^62 <
+    // 10^27, p0 p1 < 2^124 < 10^45.
+    std::uint64_t p0_limbs[3] = {};
+    std::uint64_t p0p1_limbs[5] = {};
 };
+
+// v < 2^62 in base 10^9: three limbs, the top one at most 4.
+void limbs_of(std::uint64_t v, std::uint64_t* limbs)
+{
+    limbs[2] = v / WORD_BASE;
+    v -= limbs[2] * WORD_BASE;
+    limbs[1] = v / HALF_BASE;
+    limbs[0] = v - limbs[1] * HALF_BASE;
+}
 
 Garner garner_constants()
 {
@@ -196,7 +208,21 @@ Garner garner_constants()
     const std::uint64_t p0p1_mod_p2 =
         multiply_constant(p1_mod_p2, modular_constant(p0_mod_p2, g.p[2]), g.p[2]);
     g.inverse_p0p1_mod_p2 = modular_constant(power_mod(p0p1_mod_p2, g.p[2] - 2, g.p[2]), g.p[2]);
-    g.p0p1 = multiply_wide(g.p[0], g.p[1]);
+    limbs_of(g.p[0], g.p0_limbs);
+    // p0 p1 = p0 (limbs of p1), carried in base 10^9.
+    std::uint64_t p1_limbs[3];
+    limbs_of(g.p[1], p1_limbs);
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        std::uint64_t sum = carry;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (k >= i && k - i < 3) {
+                sum += g.p0_limbs[i] * p1_limbs[k - i];
+            }
+        }
+        carry = sum / HALF_BASE;
+        g.p0p1_limbs[k] = sum - carry * HALF_BASE;
+    }
     return g;
 }
 
@@ -205,9 +231,25 @@ struct Triple {
     std::uint64_t w[3] = {};
 };
 
-// The coefficient with residues r0, r1, r2: below 2^160 (see
-// NTT_WORDS_MAXIMUM).
-Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uint64_t r2)
+// A coefficient as three words of base 10^18: x = high 10^36 + middle 10^18
+// + low.
+struct Split {
+    std::uint64_t low = 0;
+    std::uint64_t middle = 0;
+    std::uint64_t high = 0;
+};
+
+// The coefficient with residues r0, r1, r2, below 2^160 (see
+// NTT_WORDS_MAXIMUM), in words of base 10^18. Garner's x = r0 + p0 t1 +
+// p0 p1 t2 is summed in base 10^9: every product of two limbs is below
+// 10^18, a limb position gathers at most 7 of them (1 of r0, 3 of p0 t1, 3
+// of p0 p1 t2) and a carry below 7 10^9, so below 2^63; and dividing by the
+// constant 10^9 costs a multiplication, where dividing a 160-bit number by
+// 10^18 costs several. (Were the residues not those of a coefficient, as
+// after a fault, x could reach p0 p1 p2 < 2^186 and its high word wrap: the
+// words would be wrong, never out of range, and the residue check refuses
+// them.)
+Split split_coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uint64_t r2)
 {
     // t1 = (r1 - r0) p0^-1 mod p1
     const std::uint64_t d1 = r1 + g.p[1] - reduce(r0, g.p[1]);
@@ -216,18 +258,35 @@ Triple coefficient(const Garner& g, std::uint64_t r0, std::uint64_t r1, std::uin
     const std::uint64_t s2 =
         reduce(reduce(r0, g.p[2]) + multiply_constant(t1, g.p0_mod_p2, g.p[2]), g.p[2]);
     const std::uint64_t t2 = multiply_constant(r2 + g.p[2] - s2, g.inverse_p0p1_mod_p2, g.p[2]);
-    // x = r0 + p0 t1 + p0 p1 t2
-    const Wide a = add_wide(multiply_wide(g.p[0], t1), Wide{0, r0});
-    const Wide low = multiply_wide(g.p0p1.low, t2);
-    const Wide high = multiply_wide(g.p0p1.high, t2);
-    Triple x;
-    x.w[0] = a.low + low.low;
-    const std::uint64_t c0 = x.w[0] < a.low ? 1U : 0U;
-    const Wide middle = add_wide(add_wide(Wide{0, a.high}, Wide{0, low.high}),
-                                 add_wide(Wide{0, high.low}, Wide{0, c0}));
-    x.w[1] = middle.low;
-    x.w[2] = high.high + middle.high;
-    return x;
+    std::uint64_t a[3];
+    std::uint64_t b[3];
+    std::uint64_t c[3];
+    limbs_of(r0, a);
+    limbs_of(t1, b);
+    limbs_of(t2, c);
+    // x[k] = a[k] + sum_{i+j=k} p0[i] b[j] + sum_{i+j=k} p0p1[i] c[j]
+    std::uint64_t x[7] = {a[0], a[1], a[2], 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            x[i + j] += g.p0_limbs[i] * b[j];
+        }
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            x[i + j] += g.p0p1_limbs[i] * c[j];
+        }
+    }
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : x) {
+        limb += carry;
+        carry = limb / HALF_BASE;
+        limb -= carry * HALF_BASE;
+    }
+    Split split;
+    split.low = x[0] + x[1] * HALF_BASE;
+    split.middle = x[2] + x[3] * HALF_BASE;
+    split.high = x[4] + x[5] * HALF_BASE + x[6] * WORD_BASE;
+    return split;
 }
 
 // x = q 10^18 + r for x below 2^187: r returned, q in quotient.
@@ -241,28 +300,6 @@ std::uint64_t divide_by_word_base(const Triple& x, Wide& quotient)
     quotient.high = divide_wide(top, middle, WORD_DIVISOR, r);
     quotient.low = divide_wide(r, bottom, WORD_DIVISOR, r);
     return r >> s;
-}
-
-// A coefficient as three words of base 10^18: x = high 10^36 + middle 10^18
-// + low, high below 2^41.
-struct Split {
-    std::uint64_t low = 0;
-    std::uint64_t middle = 0;
-    std::uint64_t high = 0;
-};
-
-Split split_coefficient(const Triple& x)
-{
-    Split split;
-    Wide q;
-    split.low = divide_by_word_base(x, q);
-    Triple upper;
-    upper.w[0] = q.low;
-    upper.w[1] = q.high;
-    Wide top;
-    split.middle = divide_by_word_base(upper, top);
-    split.high = top.low;
-    return split;
 }
 
 // (word + carry) in base 10^18: the new word, the carry left.
@@ -352,7 +389,7 @@ void carry_task(std::size_t i, void* context)
     const std::uint64_t* const r2 = work.memory + work.layout.residues[2];
     Pending p;
     for (std::size_t k = range.first; k < range.last; ++k) {
-        const Split x = split_coefficient(coefficient(work.garner, r0[k], r1[k], r2[k]));
+        const Split x = split_coefficient(work.garner, r0[k], r1[k], r2[k]);
         std::uint64_t sum = x.low + p.middle + p.high_last + p.carry;
         p.carry = 0;
         while (sum >= WORD_BASE) {
