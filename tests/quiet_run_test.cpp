@@ -479,7 +479,8 @@ TEST(QuietRun, EachProductNotShownHasItsCauseAndStatusOne)
 TEST(QuietRun, AProductBeyondTheUsableMemoryIsRefusedWithBothFigures)
 {
     const std::string two_million(2000000, '7');
-    const std::string hundred_million(100000000, '3');
+    constexpr std::size_t HUNDRED_MILLION = 100000000;
+    const std::string hundred_million(HUNDRED_MILLION, '3');
     constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
     constexpr std::uint64_t GIB = std::uint64_t{1} << 30;
     const auto run_with = [](std::uint64_t address_space, std::uint64_t available,
