@@ -1,23 +1,27 @@
 // The line of -q's progress on a terminal: the bar of the share done, the
 // time left as the pace so far predicts it (up to whole seconds, from 100 s
 // on whole minutes), the step's name, and every line as wide as the one
-// that erases it, in both languages.
+// that erases it, in both languages; and the ticker that redraws it within
+// a step.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "bignum/big_product.h"
 #include "catalog/catalog.h"
 #include "console/progress_line.h"
+#include "system/parallel.h"
 
 namespace {
 
+// The line after `elapsed` seconds of work with `done` of it finished.
 std::string line_of(int step, double done, double elapsed)
 {
     ProgressLine line;
-    format_progress(step, done, elapsed, line);
+    format_progress(step, done, progress_seconds_left(done, elapsed), line);
     return {line.bytes, line.length};
 }
 
@@ -104,6 +108,52 @@ TEST(ProgressLine, EveryLineAsWideAsItsErasureInBothLanguages)
     EXPECT_EQ(line_of(BIG_STEP_FORWARD, 0.5, 12.0).substr(24, 13), "12 s left    ");
     EXPECT_EQ(line_of(BIG_STEP_FORWARD, 0.5, 120.0).substr(24, 13), "2 min left   ");
     use_language("de");
+}
+
+// Ticks come every period until the stop and never while the caller holds
+// the lock; after stop_ticker returns none comes. (Waits spin on the steady
+// clock: the tests' system_seconds is a scripted one.)
+TEST(Ticker, TicksEveryPeriodNeverWhileLockedAndNoneAfterTheStop)
+{
+    struct Count {
+        int ticks = 0;
+        bool locked = false;
+        int ticks_while_locked = 0;
+    } count;
+    const auto tick = [](void* context) {
+        auto& c = *static_cast<Count*>(context);
+        ++c.ticks;
+        c.ticks_while_locked += c.locked ? 1 : 0;
+    };
+    const auto spin = [](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    Ticker* const ticker = start_ticker(0.002, tick, &count);
+    if (ticker == nullptr) {
+        GTEST_SKIP() << "no threads in this build";
+    }
+    lock_ticker(ticker);
+    count.locked = true;
+    spin(0.05);  // 25 periods
+    count.locked = false;
+    unlock_ticker(ticker);
+    // Three ticks more, within five seconds even on an emulator.
+    int seen = 0;
+    for (int waited = 0; waited < 5000 && seen < 3; ++waited) {
+        spin(0.001);
+        lock_ticker(ticker);
+        seen = count.ticks;
+        unlock_ticker(ticker);
+    }
+    stop_ticker(ticker);
+    const int at_stop = count.ticks;
+    spin(0.02);
+    EXPECT_GE(at_stop, 3);
+    EXPECT_EQ(count.ticks, at_stop);
+    EXPECT_EQ(count.ticks_while_locked, 0);
 }
 
 }  // namespace

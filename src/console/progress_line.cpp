@@ -62,7 +62,15 @@ std::uint64_t rounded_up(double value)
 
 }  // namespace
 
-void format_progress(int step, double done, double elapsed, ProgressLine& line)
+double progress_seconds_left(double done, double elapsed)
+{
+    if (!(done > 0.0) || !(elapsed > 0.0)) {
+        return -1.0;
+    }
+    return elapsed * (1.0 - (done < 1.0 ? done : 1.0)) / done;
+}
+
+void format_progress(int step, double done, double seconds_left, ProgressLine& line)
 {
     line.length = 0;
     done = done < 0.0 ? 0.0 : done > 1.0 ? 1.0 : done;
@@ -72,11 +80,10 @@ void format_progress(int step, double done, double elapsed, ProgressLine& line)
         append(line, i < filled ? "#" : ".");
     }
     append(line, "] ");
-    // The time left as if the rest went at the pace of the work so far.
     char time_text[64];
     std::size_t time_length = 0;
-    if (done > 0.0 && elapsed > 0.0) {
-        const std::uint64_t seconds = rounded_up(elapsed * (1.0 - done) / done);
+    if (seconds_left >= 0.0) {
+        const std::uint64_t seconds = rounded_up(seconds_left);
         constexpr std::uint64_t MINUTES_FROM = 100;  // "100 s" reads worse than "2 min"
         const bool minutes = seconds >= MINUTES_FROM;
         char digits[20];

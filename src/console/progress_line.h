@@ -23,13 +23,17 @@ struct ProgressLine {
     std::size_t length = 0;
 };
 
-// The line at the beginning of `step` (a BigStep; at BIG_STEP_DONE the last
-// step's name stays) with `done` of the work finished (in [0, 1]) after
-// `elapsed` seconds: the bar has done * PROGRESS_BAR_WIDTH columns filled,
-// rounded down, and the time left is elapsed (1 - done) / done, rounded up
-// to whole seconds, from 100 s on to whole minutes; none is shown before
-// any work is done or any time has passed.
-void format_progress(int step, double done, double elapsed, ProgressLine& line);
+// The seconds left when `done` of the work (in [0, 1]) took `elapsed`
+// seconds, if the rest goes at the same pace: elapsed (1 - done) / done;
+// -1 (not known) before any work is done or any time has passed.
+double progress_seconds_left(double done, double elapsed);
+
+// The line of `step` (a BigStep; at BIG_STEP_DONE the last step's name
+// stays) with `done` of the work finished (in [0, 1]) and seconds_left to
+// go: the bar has done * PROGRESS_BAR_WIDTH columns filled, rounded down,
+// and the time left is rounded up to whole seconds, from 100 s on to whole
+// minutes; none is shown where seconds_left is negative.
+void format_progress(int step, double done, double seconds_left, ProgressLine& line);
 
 // The line that erases the one drawn: a carriage return, blanks over every
 // column, a carriage return.

@@ -237,13 +237,34 @@ int print_product(const BigPlan& plan, const BigReport& report, double seconds_r
 }
 
 // The bar on standard error while a long run works, when that is a
-// terminal: drawn at each step from the first second on, erased at the end.
+// terminal: drawn from the first second on as each step begins and, by a
+// ticker, every second within a step, erased at the end. Between steps the
+// time left counts down from the prediction made as the step began.
 struct Progress {
     bool terminal = false;
     bool shown = false;
     double start = 0.0;          // of the run
     double product_start = 0.0;  // of big_multiply's work, for the time left
+    // As of the step that began last (begun: one did): which, the share of
+    // the work done, and when the work is predicted to end (negative: not
+    // known).
+    bool begun = false;
+    int step = BIG_STEP_GROUP;
+    double done = 0.0;
+    double predicted_end = -1.0;
+    Ticker* ticker = nullptr;  // while big_multiply runs, on a terminal
 };
+
+void draw_line(Progress& progress, double now, double seconds_left)
+{
+    if (now - progress.start < 1.0) {
+        return;
+    }
+    ProgressLine line;
+    format_progress(progress.step, progress.done, seconds_left, line);
+    progress.shown = true;
+    write_all(STANDARD_ERROR, line.bytes, line.length);
+}
 
 void draw_progress(int step, double done, void* context)
 {
@@ -251,17 +272,32 @@ void draw_progress(int step, double done, void* context)
     if (!progress.terminal) {
         return;
     }
+    lock_ticker(progress.ticker);
     const double now = system_seconds();
     if (step == BIG_STEP_GROUP) {
         progress.product_start = now;
     }
-    if (now - progress.start < 1.0) {
+    const double left = progress_seconds_left(done, now - progress.product_start);
+    progress.begun = true;
+    progress.step = step;
+    progress.done = done;
+    progress.predicted_end = left < 0.0 ? -1.0 : now + left;
+    draw_line(progress, now, left);
+    unlock_ticker(progress.ticker);
+}
+
+// The ticker's redraw within a step (under its lock).
+void tick_progress(void* context)
+{
+    auto& progress = *static_cast<Progress*>(context);
+    if (!progress.begun) {
         return;
     }
-    ProgressLine line;
-    format_progress(step, done, now - progress.product_start, line);
-    progress.shown = true;
-    write_all(STANDARD_ERROR, line.bytes, line.length);
+    const double now = system_seconds();
+    const double left = progress.predicted_end < 0.0   ? -1.0
+                        : progress.predicted_end > now ? progress.predicted_end - now
+                                                       : 0.0;
+    draw_line(progress, now, left);
 }
 
 void erase_progress(Progress& progress)
@@ -295,8 +331,15 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
     }
     BigProduct product;
     BigReport report;
+    // A redraw every second, also within a long step.
+    constexpr double REDRAW_SECONDS = 1.0;
+    if (progress.terminal) {
+        progress.ticker = start_ticker(REDRAW_SECONDS, tick_progress, &progress);
+    }
     const BigStatus status = big_multiply(digits1, digits2, plan, product, report, draw_progress,
                                           &progress, room, room_size);
+    stop_ticker(progress.ticker);
+    progress.ticker = nullptr;
     erase_progress(progress);
     if (status != BigStatus::exact && status != BigStatus::checked) {
         return refuse_product(status, plan);
