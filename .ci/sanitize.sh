@@ -36,7 +36,7 @@ thread() {
     export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
     "$build/tests/dftmul_tests" --gtest_brief=1 \
         --gtest_filter='LongFft*:BigProduct*:Quiet*:ReadError.*:ThirdWord.*:DescriptorLayer.*:-QuietOptions.LongWordsAtTheLimit'
-    python3 tests/cli/quiet.py "$build/dftmul"
+    python3 tests/cli/quiet.py "$build/dftmul" --sanitized
     local operands="$build/operands.txt" digits explained
     for digits in 1100000 4000000; do
         # Nines: every group at its largest, the carries' longest chains.

@@ -39,9 +39,9 @@ struct Expected {
 
 Expected expect(const std::vector<std::uint8_t>& bytes, bool read_error, bool quiet)
 {
-    const std::size_t limit = quiet ? 100000000 : 64;
+    const std::size_t limit = quiet ? 1000000000 : 64;
     const std::string rule = std::string("; erlaubt sind ganze Zahlen mit h\xC3\xB6") + "chstens " +
-                             (quiet ? "100000000" : "64") + " Ziffern\n";
+                             (quiet ? "1000000000" : "64") + " Ziffern\n";
     const std::string read_fails =
         "dftmul: Fehler beim Lesen der Standardeingabe: Ein-/Ausgabefehler\n";
     Expected expected;

@@ -81,7 +81,8 @@ TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
                           {333334, 333334},
                           {1000000, 1},
                           {1000000, 1000000},
-                          {BIG_OPERAND_DIGIT_CAPACITY, 1},
+                          {100000000, 1},
+                          {100000000, 100000000},
                           {BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY}};
     for (const Size& size : sizes) {
         int largest_proved = 1;
@@ -115,12 +116,10 @@ TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
     EXPECT_GT(theorem_bound(33421, 33421, 5, MPFR_RNDD, log2_length), 0.5);
     EXPECT_FALSE(plan_big_product(33421, 33421, 5).proved);
     EXPECT_EQ(plan_largest_proved(33421, 33421).group, 4);
-    // Three digits a group hold at the limit of -q's operands and end near
-    // 1.04 * 10^8 digits each, as -q --explain says.
-    EXPECT_LT(theorem_bound(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY, 3, MPFR_RNDU,
-                            log2_length),
-              0.5);
-    EXPECT_EQ(plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY).group, 3);
+    // Three digits a group hold at 10^8 digits each and end near 1.04 * 10^8,
+    // as -q --explain says.
+    EXPECT_LT(theorem_bound(100000000, 100000000, 3, MPFR_RNDU, log2_length), 0.5);
+    EXPECT_EQ(plan_largest_proved(100000000, 100000000).group, 3);
     EXPECT_LT(theorem_bound(103500000, 103500000, 3, MPFR_RNDU, log2_length), 0.5);
     EXPECT_GT(theorem_bound(104500000, 104500000, 3, MPFR_RNDD, log2_length), 0.5);
     // Beyond, the exact transforms modulo primes take over, not K = 2.

@@ -27,11 +27,21 @@ TEST(BigProduct, LargestProvedGroupSize)
     const BigPlan million = plan_largest_proved(1000000, 1000000);
     EXPECT_EQ(million.group, 4);
     EXPECT_EQ(million.log2_length, 18);
+    const BigPlan hundred_million = plan_largest_proved(100000000, 100000000);
+    EXPECT_EQ(hundred_million.group, 3);
+    EXPECT_EQ(hundred_million.log2_length, 25);
+    EXPECT_GT(hundred_million.bound, 0.4);
+    // At the limit of -q's operands the FFT proves K = 2 on N = 2^29 points:
+    // with both operands' digits, the 26 GiB that the explanation and the
+    // manual quote.
     const BigPlan limit =
         plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
-    EXPECT_EQ(limit.group, 3);
-    EXPECT_EQ(limit.log2_length, 25);
-    EXPECT_GT(limit.bound, 0.4);
+    EXPECT_EQ(limit.group, 2);
+    EXPECT_EQ(limit.log2_length, 29);
+    const double gib =
+        static_cast<double>(big_product_bytes(limit) + 2 * BIG_OPERAND_DIGIT_CAPACITY) / 0x1p30;
+    EXPECT_GT(gib, 25.5);
+    EXPECT_LT(gib, 26.5);
     // The limits the explanation quotes: K = 3 is proved up to about
     // 1.04 * 10^8 digits, K = 2 beyond 10^9.
     EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);

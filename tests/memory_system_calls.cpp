@@ -30,8 +30,18 @@ Descriptor& descriptor(int fd)
 // its own and a time reported under the wrong step shows.
 int clock_readings = 0;
 
+// 7.3 GiB to the byte below.
+constexpr std::uint64_t PEAK_AFTER_RESET = std::uint64_t{7838315315};
+MemoryFigures figures = {SYSTEM_MEMORY_UNKNOWN, SYSTEM_MEMORY_UNKNOWN, PEAK_AFTER_RESET};
+
+MemoryFigures& memory_figures()
+{
+    return figures;
+}
+
 void reset()
 {
+    figures = {SYSTEM_MEMORY_UNKNOWN, SYSTEM_MEMORY_UNKNOWN, PEAK_AFTER_RESET};
     for (Descriptor& d : descriptors) {
         d = Descriptor{};
     }
@@ -59,11 +69,17 @@ long system_read(int fd, char* buffer, std::size_t capacity)
         d->script.pop_front();
         return -error;
     }
-    const std::size_t count = step.bytes.size() < capacity ? step.bytes.size() : capacity;
-    step.bytes.copy(buffer, count);
-    step.bytes.erase(0, count);
-    if (step.bytes.empty()) {
-        d->script.pop_front();
+    const std::size_t left = step.bytes.size() - step.offset;
+    const std::size_t count = left < capacity ? left : capacity;
+    step.bytes.copy(buffer, count, step.offset);
+    step.offset += count;
+    if (step.offset == step.bytes.size()) {
+        if (step.repeat > 0) {
+            --step.repeat;
+            step.offset = 0;
+        } else {
+            d->script.pop_front();
+        }
     }
     return static_cast<long>(count);
 }
@@ -129,4 +145,19 @@ double system_seconds()
     // 0, 1, 3, 6, 10, ... milliseconds: reading k is k (k + 1) / 2.
     const int k = memory_system::clock_readings++;
     return static_cast<double>(k) * static_cast<double>(k + 1) / 2.0 / 1000.0;
+}
+
+std::uint64_t system_address_space_left()
+{
+    return memory_system::memory_figures().address_space_left;
+}
+
+std::uint64_t system_memory_available()
+{
+    return memory_system::memory_figures().available;
+}
+
+std::uint64_t system_peak_memory()
+{
+    return memory_system::memory_figures().peak;
 }

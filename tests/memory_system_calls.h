@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -18,11 +19,20 @@ struct Step {
     std::string bytes;
     std::size_t limit = 0;
     int error = 0;
+    std::size_t repeat = 0;  // a read: the bytes come this many times more
+    std::size_t offset = 0;  // of the bytes not yet read, this time through
 };
 
 inline Step data(std::string bytes)
 {
     return {std::move(bytes), 0, 0};
+}
+// bytes, `times` times over, at the cost of one copy: a long input.
+inline Step repeated(std::string bytes, std::size_t times)
+{
+    Step step = data(std::move(bytes));
+    step.repeat = times > 0 ? times - 1 : 0;
+    return step;
 }
 inline Step failure(int error)
 {
@@ -47,11 +57,22 @@ struct Descriptor {
     int writes = 0;
 };
 
+// What the memory calls report: address space left, memory available (both
+// SYSTEM_MEMORY_UNKNOWN after reset) and the peak resident size (7.3 GiB
+// after reset, a figure no test run reaches, so that the line that shows it
+// is seen to come from here).
+struct MemoryFigures {
+    std::uint64_t address_space_left;
+    std::uint64_t available;
+    std::uint64_t peak;
+};
+MemoryFigures& memory_figures();
+
 // Descriptor 0, 1 or 2.
 Descriptor& descriptor(int fd);
 
 // All three back to a fresh state: no input, writes taking everything, no
-// terminal; and the clock (system_seconds) back to 0. Its k-th reading
+// terminal; the memory figures as above; and the clock (system_seconds) back to 0. Its k-th reading
 // after that is k (k + 1) / 2 milliseconds, so that each interval between
 // two readings is one millisecond longer than the one before.
 void reset();

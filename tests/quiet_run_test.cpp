@@ -22,6 +22,7 @@ namespace {
 using memory_system::data;
 using memory_system::descriptor;
 using memory_system::failure;
+using memory_system::repeated;
 using memory_system::Step;
 
 const std::string READ_FAILS =
@@ -89,7 +90,7 @@ std::string extra(const std::string& shown)
 const std::string HELP = "; Hilfe mit \"dftmul --help\"\n";
 const std::string LIMIT =
     "; erlaubt sind ganze Zahlen mit h\xC3\xB6"
-    "chstens 100000000 Ziffern";
+    "chstens 1000000000 Ziffern";
 
 std::string bad_group(const std::string& value)
 {
@@ -169,16 +170,16 @@ TEST(QuietOptions, EachCombinationsOutputOrRefusal)
 
 // -q's words: leading zeros do not count against the limit; a word of
 // BIG_OPERAND_DIGIT_CAPACITY digits is taken, one of a digit more is refused,
-// as an argument or read to its end from standard input. A product of 10^8
-// digits would take a gigabyte and seconds: a word at the limit shows that it
-// was taken by the refusal of the word after it, which names that one. Each
-// run holds one copy of the long word (about 100 MB): the arguments point
-// into one buffer, and standard input is scripted in blocks of a mebibyte,
-// each freed once read.
+// as an argument or read to its end from standard input. A product of 10^9
+// digits would take 26 GiB: a word at the limit shows that it was taken by
+// the refusal of the word after it, which names that one. Each run holds one
+// copy of the long word (a gigabyte): the arguments point into one buffer,
+// and standard input is scripted as one block of a megabyte read over and
+// over.
 TEST(QuietOptions, LongWordsAtTheLimit)
 {
     constexpr std::size_t limit = BIG_OPERAND_DIGIT_CAPACITY;
-    static_assert(limit == 100000000, "the messages quote the limit");
+    static_assert(limit == 1000000000, "the messages quote the limit");
     std::string word(limit + 1, '0');
     word.back() = '5';
     const char* zeros_then_five[] = {"dftmul", "-q", word.c_str(), "3"};
@@ -203,16 +204,11 @@ TEST(QuietOptions, LongWordsAtTheLimit)
 
     // Standard input: `count` digits `fill` in blocks, then `after`.
     const auto streamed = [](std::size_t count, char fill, const std::string& after) {
-        constexpr std::size_t BLOCK = std::size_t{1} << 20;
+        constexpr std::size_t BLOCK = 1000000;
         memory_system::reset();
         auto& script = descriptor(STANDARD_INPUT).script;
-        const std::string block(BLOCK, fill);
-        for (std::size_t left = count; left > 0;) {
-            const std::size_t size = left < BLOCK ? left : BLOCK;
-            script.push_back(data(block.substr(0, size)));
-            left -= size;
-        }
-        script.push_back(data(after));
+        script.push_back(repeated(std::string(BLOCK, fill), count / BLOCK));
+        script.push_back(data(std::string(count % BLOCK, fill) + after));
         const char* argv[] = {"dftmul", "-q"};
         return run_scripted(2, argv);
     };
@@ -314,7 +310,7 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
         "# Restprobe modulo 4 Primzahlen nahe 2^31: bestanden\n"
         "# Operationen je Transformation: direkt N*N = 16 Terme,\n"
         "# FFT (N/2)*log2 N = 4 Schmetterlinge\n"
-        "# Grenze: 10^8 Ziffern je Faktor; K = 3 ist bis 1,04*10^8 bewiesen, dar\xC3\xBC"
+        "# Grenze: 10^9 Ziffern je Faktor; K = 3 ist bis 1,04*10^8 bewiesen, dar\xC3\xBC"
         "ber\n"
         "# nur K = 2, mit 1,5-mal so viel Speicher und Zeit (10^9 Ziffern: 26 GiB)\n"
         "# Threads: 1\n";  // of the 3 allowed: one pays on so short a transform
@@ -333,15 +329,17 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
         return text;
     };
     const std::string product = "563827155419382715540867\n";
+    // The memory double's peak, 7.3 GiB less a fifth of a byte.
+    const std::string peak = "# Speicherspitze: 7,3 GiB\n";
     // Reading 0 starts the run. As arguments nothing is read: the product
     // starts at reading 1 and its first step ends at reading 2 (2 ms later).
     EXPECT_EQ(run({"-q", "--explain", "--threads=3", "123456789012345678901", "4567"}).out,
-              lines_before + times(0, 2) + product);
+              lines_before + times(0, 2) + peak + product);
     // From standard input the reading ends at reading 1 (1 ms), the
     // product starts at reading 2 and its first step ends at reading 3 (3 ms
     // later).
     EXPECT_EQ(run({"-q", "--explain", "--threads=3"}, {data("123456789012345678901\n4567\n")}).out,
-              lines_before + times(1, 3) + product);
+              lines_before + times(1, 3) + peak + product);
 }
 
 // The bar on standard error: drawn at each step from the first second of
@@ -349,7 +347,10 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
 // end. The clock is read ahead first, so that its readings are that many
 // milliseconds apart and more: read ahead 600 times, every step comes a
 // second or more after the start; 55 times, only the last bar does (that
-// is, 54 times leaves it 1 to 2 % short of the second).
+// is, 54 times leaves it 1 to 2 % short of the second). The time left counts
+// from the product's first step: read ahead 600 times, that is reading 602
+// (181.503 s), and the second step begins at reading 604 (182.710 s), 40 %
+// done, so 1.207 s * 0.6 / 0.4 = 1.8 s are left, shown as 2 s.
 TEST(QuietProgress, DrawnFromTheFirstSecondOnAndErasedOnATerminalOnly)
 {
     const auto progress = [](bool terminal, int readings_before) {
@@ -365,21 +366,29 @@ TEST(QuietProgress, DrawnFromTheFirstSecondOnAndErasedOnATerminalOnly)
         memory_system::reset();
         return err;
     };
-    const auto bar = [](std::size_t filled, const std::string& name) {
+    // The bar of 20 columns, the time left in 12, the name in 36 (columns,
+    // not bytes: `wide` of the name's characters take two bytes).
+    const auto bar = [](std::size_t filled, const std::string& left, const std::string& name,
+                        std::size_t wide = 0) {
         std::string line = "\r[";
-        line.append(filled, '#').append(30 - filled, '.').append("] ").append(name);
-        return line.append(40 - name.size(), ' ');
+        line.append(filled, '#').append(20 - filled, '.').append("] ");
+        line.append(left).append(12 - left.size(), ' ').append(" ").append(name);
+        return line.append(36 + wide - name.size(), ' ');
     };
     std::string erased = "\r";
-    erased.append(76, ' ').append("\r");
-    // The share of the time before each step, of 30 columns: 5, 12, 20, 50,
-    // 52, 72, 88 and 100 %.
-    EXPECT_EQ(progress(true, 600), bar(1, "Gruppieren") + bar(3, "Einheitswurzeln") +
-                                       bar(6, "zwei Vorw\xC3\xA4rts-FFT") +
-                                       bar(15, "punktweises Produkt") + bar(15, "inverse FFT") +
-                                       bar(21, "Runden, \u00DCbertrag, Dezimalziffern") +
-                                       bar(26, "Restprobe") + bar(30, "Restprobe") + erased);
-    EXPECT_EQ(progress(true, 55), bar(30, "Restprobe") + erased);
+    erased.append(72, ' ').append("\r");
+    // The share done before each step, of 20 columns: 0, 40, 63, 80, 81, 89,
+    // 95 and 100 %.
+    EXPECT_EQ(progress(true, 600),
+              bar(0, "", "Gruppieren") + bar(8, "noch 2 s", "Einheitswurzeln") +
+                  bar(12, "noch 2 s", "zwei Vorw\xC3\xA4rts-FFT", 1) +
+                  bar(16, "noch 1 s", "punktweises Produkt") + bar(16, "noch 2 s", "inverse FFT") +
+                  bar(17, "noch 1 s",
+                      "Runden, \xC3\x9C"
+                      "bertrag, Dezimalziffern",
+                      1) +
+                  bar(19, "noch 1 s", "Restprobe") + bar(20, "noch 0 s", "Restprobe") + erased);
+    EXPECT_EQ(progress(true, 55), bar(20, "noch 0 s", "Restprobe") + erased);
     EXPECT_EQ(progress(true, 54), "");
     EXPECT_EQ(progress(false, 600), "");
 }
@@ -455,6 +464,73 @@ TEST(QuietRun, EachProductNotShownHasItsCauseAndStatusOne)
               "dftmul: Fehler beim Schreiben der Standardausgabe: kein Platz mehr auf dem "
               "Ger\xC3\xA4t\n");
     memory_system::reset();
+}
+
+// A product that needs more memory than the process may use is refused
+// before any work, with both figures: the need rounded up, what is usable
+// rounded down, each in GiB from 1 GiB on and else in MiB. What is usable is
+// the smaller of the memory available and the address space left; a
+// product in the room of the buffer that holds the words from standard
+// input maps nothing, and only the memory available counts. 2 * 10^6 digits
+// each take K = 3 on N = 2^20 points: the vectors' 4N doubles and the
+// tables' 2N + 66, 48 MiB and 528 bytes, taken as 50 MiB of 2 MiB pages and
+// one page more to align them, 52 MiB; 10^8 digits each take N = 2^25, 1.5
+// GiB and 4 MiB.
+TEST(QuietRun, AProductBeyondTheUsableMemoryIsRefusedWithBothFigures)
+{
+    const std::string two_million(2000000, '7');
+    constexpr std::size_t HUNDRED_MILLION = 100000000;
+    const std::string hundred_million(HUNDRED_MILLION, '3');
+    constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t GIB = std::uint64_t{1} << 30;
+    const auto run_with = [](std::uint64_t address_space, std::uint64_t available,
+                             const std::vector<std::string>& arguments,
+                             const std::vector<Step>& input = {}) {
+        memory_system::reset();
+        memory_system::memory_figures().address_space_left = address_space;
+        memory_system::memory_figures().available = available;
+        descriptor(STANDARD_INPUT).script.assign(input.begin(), input.end());
+        std::vector<const char*> argv = {"dftmul"};
+        for (const std::string& argument : arguments) {
+            argv.push_back(argument.c_str());
+        }
+        return run_scripted(static_cast<int>(argv.size()), argv.data());
+    };
+    constexpr std::uint64_t UNKNOWN = SYSTEM_MEMORY_UNKNOWN;
+    const struct {
+        std::uint64_t address_space;
+        std::uint64_t available;
+        const std::string* operand;
+        const char* language;
+        std::string err;  // empty: the product is shown
+    } cases[] = {
+        {UNKNOWN, 10 * MIB, &two_million, "--lang=de",
+         "dftmul: das Produkt braucht 52,0 MiB Speicher, verf\xC3\xBCgbar sind aber nur "
+         "10,0 MiB\n"},
+        {10 * MIB + MIB / 10 - 1, UNKNOWN, &two_million, "--lang=en",
+         "dftmul: the product needs 52.0 MiB of memory, but 10.0 MiB is available\n"},
+        {52 * MIB, 60 * MIB, &two_million, "--lang=en", ""},
+        {52 * MIB - 1, 60 * MIB, &two_million, "--lang=en",
+         "dftmul: the product needs 52.0 MiB of memory, but 51.9 MiB is available\n"},
+        {UNKNOWN, UNKNOWN, &two_million, "--lang=de", ""},
+        {3 * GIB / 2 + 1, 8 * GIB, &hundred_million, "--lang=de",
+         "dftmul: das Produkt braucht 1,6 GiB Speicher, verf\xC3\xBCgbar sind aber nur "
+         "1,5 GiB\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            run_with(c.address_space, c.available, {"-q", c.language, *c.operand, *c.operand});
+        EXPECT_EQ(outcome.err, c.err) << c.err;
+        EXPECT_EQ(outcome.status, c.err.empty() ? 0 : 1) << c.err;
+        EXPECT_EQ(outcome.out.empty(), !c.err.empty()) << c.err;
+    }
+    // From standard input the product takes the room after the words in the
+    // buffer, already mapped: no address space is needed, only memory.
+    const std::vector<Step> input = {data(two_million + " " + two_million + "\n")};
+    EXPECT_EQ(run_with(MIB, UNKNOWN, {"-q"}, input).status, 0);
+    EXPECT_EQ(run_with(UNKNOWN, 10 * MIB, {"-q"}, input).err,
+              "dftmul: das Produkt braucht 48,1 MiB Speicher, verf\xC3\xBCgbar sind aber nur "
+              "10,0 MiB\n");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 the console's bytes, its stages are numpy arrays with the very doubles the
 transcript prints (``--json``'s values, bit for bit), ``plot()`` draws them
 and ``explain()`` gives the lesson (``--explain``). ``multiply(a, b)`` is the
-exact product of ``dftmul -q``, for numbers of up to 10^8 digits.
+exact product of ``dftmul -q``, for numbers of up to 10^9 digits.
 
 Bad input raises ``ValueError`` with the console's message (which names the
 offending word), too little memory ``MemoryError``; nothing is printed.
@@ -213,7 +213,7 @@ def run(m1: Union[int, str], m2: Union[int, str], *, two_pi: Union[float, str, N
 
 def multiply(a: Union[int, str, bytes], b: Union[int, str, bytes], *,
              threads: Optional[int] = None, lang: str = "de") -> Union[int, str]:
-    """The exact product a * b by the engine of ``dftmul -q``, for up to 10^8 digits each.
+    """The exact product a * b by the engine of ``dftmul -q``, for up to 10^9 digits each.
 
     a, b: str (decimal digits, optionally after one "+"; leading zeros
         allowed), bytes holding the same as ASCII, or int >= 0.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bignum/big_layout.h"
 #include "bignum/big_product.h"
 #include "bignum/group_size.h"
 #include "bignum/long_fft.h"
@@ -125,4 +126,12 @@ BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2)
         }
     }
     return plan_ntt_product(digits1, digits2);
+}
+
+std::uint64_t big_product_bytes(const BigPlan& plan)
+{
+    if (plan.method == BigMethod::ntt) {
+        return ntt_product_bytes(plan);
+    }
+    return static_cast<std::uint64_t>(big_layout(plan.log2_length).doubles) * sizeof(double);
 }

@@ -55,6 +55,16 @@ void multiply_spectra(const double* __restrict yr, const double* __restrict yi, 
 // ms instead of 34 at 2^19.
 constexpr int THREADS_FROM_LOG2 = 19;
 
+// The share of a product's work done as each step begins, indexed by
+// BigStep: the mean of three runs of -q --explain at 10^8 digits on two
+// threads on a virtual machine like the one CI runs on (grouping 40 %,
+// roots 23.5 %, forward transforms 16 %, pointwise product 1 %, inverse
+// transform 8 %, carries and digits 6.5 %, residues 5 %), rounded to whole
+// per cent. The first two steps first touch the vectors and the tables, and
+// their page faults vary threefold from run to run; at 10^7 digits, with
+// the memory warm, the transforms take half of the time instead.
+constexpr double STEP_DONE[BIG_STEP_DONE + 1] = {0.00, 0.40, 0.63, 0.80, 0.81, 0.89, 0.95, 1.00};
+
 // The vectors of one product and what the threads share.
 struct Work {
     std::string_view digits[2];
@@ -144,8 +154,8 @@ void residue_task(std::size_t i, void* context)
 // `product`, its place there.
 BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                       std::int64_t planted, double* memory, double start, char* product,
-                      std::size_t& product_length, BigReport& report, void (*on_step)(int, void*),
-                      void* context)
+                      std::size_t& product_length, BigReport& report,
+                      void (*on_step)(int, double, void*), void* context)
 {
     const BigLayout layout = big_layout(plan.log2_length);
     Work work;
@@ -165,7 +175,7 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     report.threads = threads;
     const auto step = [&](BigStep index) {
         if (on_step != nullptr) {
-            on_step(index, context);
+            on_step(index, STEP_DONE[index], context);
         }
     };
 
@@ -234,7 +244,8 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
 
 BigStatus multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                    std::int64_t planted, BigProduct& product, BigReport& report,
-                   void (*on_step)(int, void*), void* context, void* room, std::size_t room_size)
+                   void (*on_step)(int, double, void*), void* context, void* room,
+                   std::size_t room_size)
 {
     if (plan.method == BigMethod::ntt) {
         return ntt_multiply_product(digits1, digits2, plan, planted, product, report, on_step,
@@ -270,7 +281,7 @@ void release_big_product(BigProduct& product)
 }
 
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
-                       BigProduct& product, BigReport& report, void (*on_step)(int, void*),
+                       BigProduct& product, BigReport& report, void (*on_step)(int, double, void*),
                        void* context, void* room, std::size_t room_size)
 {
     return multiply(digits1, digits2, plan, -1, product, report, on_step, context, room, room_size);

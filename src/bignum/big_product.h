@@ -18,11 +18,15 @@
 // never in another order of roundings: the bytes do not depend on the
 // thread count.
 
-// The most significant digits an operand may have: at 10^8 digits each the
-// bound of K = 3 is 0.46, just below 1/2 (see plan_big_product); a little
-// more and only K = 2 is proved, which doubles the transform and passes 40
-// bytes of memory per digit.
-inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 100000000;
+// The most significant digits an operand may have. The FFT proves K = 3 up
+// to about 1.04 * 10^8 digits each (the bound 0.46 at 10^8, see
+// plan_big_product); beyond, only K = 2 would be proved, at 40 bytes of
+// memory per digit (26 GiB at 10^9), and the exact transforms modulo
+// primes take over (ntt_product.h): about 4 GiB of vectors at 10^9 digits
+// each, 6.5 GiB with the operands' and the product's texts. A product
+// that needs more memory than the process may use is refused before it
+// starts, with both figures.
+inline constexpr std::size_t BIG_OPERAND_DIGIT_CAPACITY = 1000000000;
 
 inline constexpr int BIG_GROUP_MINIMUM = 1;
 inline constexpr int BIG_GROUP_MAXIMUM = 9;
@@ -51,6 +55,11 @@ BigPlan plan_big_product(std::size_t digits1, std::size_t digits2, int group);
 // The largest group size whose bound is below 1/2 (1 if none is, which
 // does not happen below BIG_OPERAND_DIGIT_CAPACITY).
 BigPlan plan_largest_proved(std::size_t digits1, std::size_t digits2);
+
+// The bytes of memory big_multiply takes for a product under plan (when
+// the caller's room does not hold it): its vectors and tables, in which the
+// product's digits end.
+std::uint64_t big_product_bytes(const BigPlan& plan);
 
 enum class BigStatus {
     exact,              // proved by the bound, and the residues agree
@@ -92,7 +101,9 @@ void release_big_product(BigProduct& product);
 // `plan`. On exact or checked, product holds the product's digits without
 // leading zeros ("0" for zero); otherwise its memory is already released.
 // on_step, when given, is called with context as each step begins (a
-// BigStep) and with BIG_STEP_DONE at the end, from the caller's thread. room (room_size bytes,
+// BigStep) and with BIG_STEP_DONE at the end, from the caller's thread,
+// with done the share of the product's work finished by then, in [0, 1],
+// growing from call to call (1 at BIG_STEP_DONE). room (room_size bytes,
 // aligned to 64), when given, is memory of the caller's that the vectors
 // take instead of memory of their own when they fit: the unused rest of a
 // buffer on large pages, so that a short product touches no page besides
@@ -113,8 +124,8 @@ enum BigStep : int {
 inline constexpr int BIG_STEP_COUNT = BIG_STEP_DONE;
 BigStatus big_multiply(std::string_view digits1, std::string_view digits2, const BigPlan& plan,
                        BigProduct& product, BigReport& report,
-                       void (*on_step)(int step, void* context) = nullptr, void* context = nullptr,
-                       void* room = nullptr, std::size_t room_size = 0);
+                       void (*on_step)(int step, double done, void* context) = nullptr,
+                       void* context = nullptr, void* room = nullptr, std::size_t room_size = 0);
 
 // The primes of the check (residues.h).
 inline constexpr std::uint32_t CHECK_PRIMES[] = {2147483647U, 2147483629U, 2147483587U,

@@ -431,13 +431,29 @@ void residue_task(std::size_t i, void* context)
     }
 }
 
+// The work of each step, in parts of the whole product's: at 10^8 digits on
+// one thread here the words took 1 %, each prime 28 % (its roots 1, the
+// two forward transforms, which first touch their vectors, 19, the
+// pointwise product 1, the inverse 7), the Chinese remainders, carries and
+// digits 12 % and the check 4 %. Indexed by BigStep.
+constexpr double STEP_WORK[BIG_STEP_DONE] = {1, 1, 19, 1, 7, 12, 4};
+constexpr double PRIME_STEPS_WORK = STEP_WORK[BIG_STEP_ROOTS] + STEP_WORK[BIG_STEP_FORWARD] +
+                                    STEP_WORK[BIG_STEP_POINTWISE] + STEP_WORK[BIG_STEP_INVERSE];
+constexpr double ALL_WORK = STEP_WORK[BIG_STEP_GROUP] + NTT_PRIME_COUNT * PRIME_STEPS_WORK +
+                            STEP_WORK[BIG_STEP_CARRY] + STEP_WORK[BIG_STEP_CHECK];
+
 BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct& product,
-                      BigReport& report, void (*on_step)(int, void*), void* context)
+                      BigReport& report, void (*on_step)(int, double, void*), void* context)
 {
     const BigPlan& plan = *work.plan;
+    // The work done so far, in STEP_WORK's parts.
+    double done = 0.0;
     const auto step = [&](BigStep index) {
         if (on_step != nullptr) {
-            on_step(index, context);
+            on_step(index, index == BIG_STEP_DONE ? 1.0 : done / ALL_WORK, context);
+        }
+        if (index != BIG_STEP_DONE) {
+            done += STEP_WORK[index];
         }
     };
     const int threads = work.threads;
@@ -555,7 +571,8 @@ std::uint64_t ntt_product_bytes(const BigPlan& plan)
 
 BigStatus ntt_multiply_product(std::string_view digits1, std::string_view digits2,
                                const BigPlan& plan, std::int64_t planted, BigProduct& product,
-                               BigReport& report, void (*on_step)(int, void*), void* context)
+                               BigReport& report, void (*on_step)(int, double, void*),
+                               void* context)
 {
     const double start = system_seconds();
     product = BigProduct{};

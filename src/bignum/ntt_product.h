@@ -44,5 +44,6 @@ std::uint64_t ntt_product_bytes(const BigPlan& plan);
 // a fault of the arithmetic would, which the residue check must catch.
 BigStatus ntt_multiply_product(std::string_view digits1, std::string_view digits2,
                                const BigPlan& plan, std::int64_t planted, BigProduct& product,
-                               BigReport& report, void (*on_step)(int step, void* context),
+                               BigReport& report,
+                               void (*on_step)(int step, double done, void* context),
                                void* context);

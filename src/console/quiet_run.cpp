@@ -10,6 +10,7 @@
 #include "bignum/ntt_product.h"
 #include "catalog/catalog.h"
 #include "console/explain_text.h"
+#include "console/progress_line.h"
 #include "console/runs.h"
 #include "reading/long_reader.h"
 #include "reading/operand_reader.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-static_assert(BIG_OPERAND_DIGIT_CAPACITY == 100000000, "the messages quote the limit");
+static_assert(BIG_OPERAND_DIGIT_CAPACITY == 1000000000, "the messages quote the limit");
 
 int no_memory()
 {
@@ -29,7 +30,7 @@ int no_memory()
     return 1;
 }
 
-// The explanation's lines: eight of the times and five others, each well
+// The explanation's lines: eight of the times and six others, each well
 // below 200 bytes in every catalog.
 constexpr std::size_t EXPLAIN_CAPACITY = 4096;
 
@@ -38,6 +39,83 @@ constexpr std::size_t EXPLAIN_CAPACITY = 4096;
 using Piece = ExplainText<24>;
 
 // Appends the catalog text id with its placeholders {1}, {2}, ... filled.
+// How a figure of memory is rounded to its one decimal: a need up and what
+// is available down, so that a refusal never shows a need that seems to
+// fit.
+enum class Rounding { down, nearest, up };
+
+// bytes in GiB from 1 GiB on, else in MiB, with one decimal ("26.0 GiB").
+Piece memory_figure(std::uint64_t bytes, Rounding rounding)
+{
+    constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t GIB = std::uint64_t{1} << 30;
+    // Far beyond any memory, and 10 times it still fits 64 bits.
+    constexpr std::uint64_t LARGEST = std::uint64_t{1} << 59;
+    bytes = bytes < LARGEST ? bytes : LARGEST;
+    const std::uint64_t unit = bytes >= GIB ? GIB : MIB;
+    const std::uint64_t scaled = bytes * 10;
+    const std::uint64_t tenths = rounding == Rounding::down ? scaled / unit
+                                 : rounding == Rounding::up ? (scaled + unit - 1) / unit
+                                                            : (scaled + unit / 2) / unit;
+    const Piece whole = Piece().number(tenths / 10);
+    const Piece tenth = Piece().number(tenths % 10);
+    const std::string_view arguments[] = {whole.content(), tenth.content()};
+    Piece figure;
+    fill_text(text(unit == GIB ? Text::size_gib : Text::size_mib), arguments, 2,
+              [&](std::string_view piece) { figure.text(piece); });
+    return figure;
+}
+
+// Below this a product's memory is not weighed before it is taken: the
+// allocation fails or succeeds at once, and an operand given as an
+// argument (at most 128 KiB) never needs as much.
+constexpr std::uint64_t WEIGHED_FROM = std::uint64_t{16} << 20;
+
+// What this process may still take: the memory the system has without
+// swapping and, for memory still to be mapped, the address space its soft
+// limit leaves, the smaller. Swap does not count: the transforms sweep all
+// of their vectors a few dozen times, and a product whose vectors spill
+// into swap would run for hours where it takes seconds, which is no better
+// than a refusal.
+std::uint64_t usable_memory(bool maps)
+{
+    const std::uint64_t available = system_memory_available();
+    if (!maps) {
+        return available;
+    }
+    const std::uint64_t address_space = system_address_space_left();
+    return address_space < available ? address_space : available;
+}
+
+// True when `needed` bytes, to be mapped or (maps false) only touched in
+// memory mapped already, fit what this process may take (or nobody tells);
+// otherwise false after the message with both figures.
+bool memory_suffices(std::uint64_t needed, bool maps)
+{
+    if (needed < WEIGHED_FROM) {
+        return true;
+    }
+    const std::uint64_t usable = usable_memory(maps);
+    if (usable == SYSTEM_MEMORY_UNKNOWN || needed <= usable) {
+        return true;
+    }
+    const Piece need = memory_figure(needed, Rounding::up);
+    const Piece have = memory_figure(usable, Rounding::down);
+    const std::string_view figures[] = {need.content(), have.content()};
+    Message message;
+    fill_text(text(Text::msg_memory_needed), figures, 2,
+              [&](std::string_view piece) { message.text(piece); });
+    message.send();
+    return false;
+}
+
+// The bytes allocate_large asks for to hold `bytes`, saturated where a
+// size_t cannot count them.
+std::uint64_t allocation_bytes(std::uint64_t bytes)
+{
+    return bytes <= SIZE_MAX ? large_allocation_size(static_cast<std::size_t>(bytes)) : bytes;
+}
+
 template <std::size_t CAPACITY>
 void say(ExplainText<CAPACITY>& out, Text id, std::initializer_list<std::string_view> arguments)
 {
@@ -123,6 +201,10 @@ void explain(const BigPlan& plan, const BigReport& report, double seconds_read, 
         say(out, Text::quiet_time,
             {text(time.step), Piece().fixed(time.seconds * 1000.0).content()});
     }
+    const std::uint64_t peak = system_peak_memory();
+    if (peak != 0) {
+        say(out, Text::quiet_peak_memory, {memory_figure(peak, Rounding::nearest).content()});
+    }
 }
 
 }  // namespace
@@ -187,49 +269,68 @@ int print_product(const BigPlan& plan, const BigReport& report, double seconds_r
 }
 
 // The bar on standard error while a long run works, when that is a
-// terminal: drawn at each step from the first second on, erased at the end.
+// terminal: drawn from the first second on as each step begins and, by a
+// ticker, every second within a step, erased at the end. Between steps the
+// time left counts down from the prediction made as the step began.
 struct Progress {
     bool terminal = false;
     bool shown = false;
-    double start = 0.0;
+    bool ntt = false;            // the product's method is the exact transforms modulo primes
+    double start = 0.0;          // of the run
+    double product_start = 0.0;  // of big_multiply's work, for the time left
+    // As of the step that began last (begun: one did): which, the share of
+    // the work done, and when the work is predicted to end (negative: not
+    // known).
+    bool begun = false;
+    int step = BIG_STEP_GROUP;
+    double done = 0.0;
+    double predicted_end = -1.0;
+    Ticker* ticker = nullptr;  // while big_multiply runs, on a terminal
 };
 
-// The share of a run's time up to the start of each step (reading, then the
-// steps of big_multiply), as measured at 10^7 digits: enough for a bar.
-// Indexed by BigStep.
-constexpr int STEP_SHARE_PERCENT[BIG_STEP_DONE + 1] = {5, 12, 20, 50, 52, 72, 88, 100};
-constexpr std::size_t BAR_WIDTH = 30;
-
-void draw_progress(int step, void* context)
+void draw_line(Progress& progress, double now, double seconds_left)
 {
-    auto& progress = *static_cast<Progress*>(context);
-    if (!progress.terminal || system_seconds() - progress.start < 1.0) {
+    if (now - progress.start < 1.0) {
         return;
     }
-    char line[128];
-    std::size_t used = 0;
-    line[used++] = '\r';
-    const auto filled = static_cast<std::size_t>(STEP_SHARE_PERCENT[step]) * BAR_WIDTH / 100;
-    line[used++] = '[';
-    for (std::size_t i = 0; i < BAR_WIDTH; ++i) {
-        line[used++] = i < filled ? '#' : '.';
-    }
-    line[used++] = ']';
-    line[used++] = ' ';
-    // Indexed by BigStep; at the end the last step's name stays.
-    constexpr Text STEPS[BIG_STEP_DONE + 1] = {Text::quiet_step_group,   Text::quiet_step_roots,
-                                               Text::quiet_step_forward, Text::quiet_step_pointwise,
-                                               Text::quiet_step_inverse, Text::quiet_step_carry,
-                                               Text::quiet_step_check,   Text::quiet_step_check};
-    static_assert(BIG_STEP_GROUP == 0 && BIG_STEP_CHECK == 6 && BIG_STEP_DONE == 7,
-                  "the tables list the steps in BigStep's order");
-    const std::string_view name = text(STEPS[step]);
-    // Room for the name and blanks over a longer one drawn before.
-    for (std::size_t i = 0; i < 40; ++i) {
-        line[used++] = i < name.size() ? name[i] : ' ';
-    }
+    ProgressLine line;
+    format_progress(progress.step, progress.ntt, progress.done, seconds_left, line);
     progress.shown = true;
-    write_all(STANDARD_ERROR, line, used);
+    write_all(STANDARD_ERROR, line.bytes, line.length);
+}
+
+void draw_progress(int step, double done, void* context)
+{
+    auto& progress = *static_cast<Progress*>(context);
+    if (!progress.terminal) {
+        return;
+    }
+    lock_ticker(progress.ticker);
+    const double now = system_seconds();
+    if (step == BIG_STEP_GROUP) {
+        progress.product_start = now;
+    }
+    const double left = progress_seconds_left(done, now - progress.product_start);
+    progress.begun = true;
+    progress.step = step;
+    progress.done = done;
+    progress.predicted_end = left < 0.0 ? -1.0 : now + left;
+    draw_line(progress, now, left);
+    unlock_ticker(progress.ticker);
+}
+
+// The ticker's redraw within a step (under its lock).
+void tick_progress(void* context)
+{
+    auto& progress = *static_cast<Progress*>(context);
+    if (!progress.begun) {
+        return;
+    }
+    const double now = system_seconds();
+    const double left = progress.predicted_end < 0.0   ? -1.0
+                        : progress.predicted_end > now ? progress.predicted_end - now
+                                                       : 0.0;
+    draw_line(progress, now, left);
 }
 
 void erase_progress(Progress& progress)
@@ -237,15 +338,22 @@ void erase_progress(Progress& progress)
     if (!progress.shown) {
         return;
     }
-    char line[BAR_WIDTH + 48];
-    std::size_t used = 0;
-    line[used++] = '\r';
-    while (used < sizeof line - 1) {
-        line[used++] = ' ';
-    }
-    line[used++] = '\r';
-    write_all(STANDARD_ERROR, line, used);
+    ProgressLine line;
+    format_progress_erasure(line);
+    write_all(STANDARD_ERROR, line.bytes, line.length);
     progress.shown = false;
+}
+
+// The plan of a product: the method and group size --group asks for, or
+// the largest group the FFT proves, or beyond its range the exact
+// transforms modulo primes.
+BigPlan plan_for(const RunOptions& options, std::size_t digits1, std::size_t digits2)
+{
+    if (options.group == NTT_WORD_DIGITS) {
+        return plan_ntt_product(digits1, digits2);
+    }
+    return options.group != 0 ? plan_big_product(digits1, digits2, options.group)
+                              : plan_largest_proved(digits1, digits2);
 }
 
 // (Memory is freed by hand here and below: RAII would bring the C++
@@ -255,15 +363,27 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
                        const RunOptions& options, double seconds_read, Progress& progress,
                        char* room = nullptr, std::size_t room_size = 0)
 {
-    BigPlan plan =
-        options.group == NTT_WORD_DIGITS ? plan_ntt_product(digits1.size(), digits2.size())
-        : options.group != 0 ? plan_big_product(digits1.size(), digits2.size(), options.group)
-                             : plan_largest_proved(digits1.size(), digits2.size());
+    BigPlan plan = plan_for(options, digits1.size(), digits2.size());
     plan.threads = options.threads;  // resolved by run_quiet
+    progress.ntt = plan.method == BigMethod::ntt;
+    // The product's memory: its own, or the room offered, whose pages are
+    // mapped already but not yet touched.
+    const std::uint64_t bytes = big_product_bytes(plan);
+    const bool maps = bytes > room_size;
+    if (!memory_suffices(maps ? allocation_bytes(bytes) : bytes, maps)) {
+        return 1;
+    }
     BigProduct product;
     BigReport report;
+    // A redraw every second, also within a long step.
+    constexpr double REDRAW_SECONDS = 1.0;
+    if (progress.terminal) {
+        progress.ticker = start_ticker(REDRAW_SECONDS, tick_progress, &progress);
+    }
     const BigStatus status = big_multiply(digits1, digits2, plan, product, report, draw_progress,
                                           &progress, room, room_size);
+    stop_ticker(progress.ticker);
+    progress.ticker = nullptr;
     erase_progress(progress);
     if (status != BigStatus::exact && status != BigStatus::checked) {
         return refuse_product(status, plan);
@@ -278,7 +398,8 @@ int multiply_and_print(std::string_view digits1, std::string_view digits2,
 struct FileWord {
     const char* name = nullptr;
     char* block = nullptr;   // BLOCK_INPUT_SIZE bytes for reading
-    char* digits = nullptr;  // room for the limit
+    char* digits = nullptr;  // room for `room` digits
+    std::size_t room = 0;    // the limit, or fewer where the file's size says so
     int fd = -1;             // open, or minus the errno of the failed open
     LongWord word;
     bool alone = false;  // nothing but blanks after the word
@@ -294,7 +415,7 @@ void read_file_word(FileWord& file)
     }
     BlockInput input;
     open_block_input(file.fd, file.block, input);
-    read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, file.digits, file.word);
+    read_block_word(input, file.room, file.digits, file.word);
     file.alone = file.word.status != WordStatus::valid || only_blanks_left(input);
     file.read_error = input.error;
     system_close(file.fd);
@@ -338,15 +459,30 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
 }
 
 // The buffer of run_quiet holds a block for reading and right after it the
-// digits of both words, one after the other, each at most at the limit. Two
-// files read at once each have a block and the digits of one word; the
-// second's start on a large page boundary (2 MiB, see large_memory.cpp).
-constexpr std::size_t FILE_ROOM = BLOCK_INPUT_SIZE + BIG_OPERAND_DIGIT_CAPACITY;
-constexpr std::size_t SECOND_FILE_AT =
-    (FILE_ROOM + (std::size_t{1} << 21) - 1) & ~((std::size_t{1} << 21) - 1);
-constexpr std::size_t BUFFER_SIZE = SECOND_FILE_AT + FILE_ROOM;
-static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= BUFFER_SIZE,
-              "both words fit after one block");
+// digits of both words, one after the other; two files read at once each
+// have a block and the digits of one word, the second's start on a large
+// page boundary (2 MiB, see large_memory.cpp). Only the pages touched cost
+// memory, but all of it counts against a limit of the address space
+// (ulimit -v): from standard input, where the words' lengths are unknown,
+// the buffer has room for two at the limit (2 GB), while a file's room is
+// its size (when it has one; a file of /proc says 0) up to the limit.
+constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
+constexpr std::size_t STANDARD_INPUT_BUFFER = BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY;
+static_assert(BIG_OPERAND_DIGIT_CAPACITY <= (SIZE_MAX - 2 * LARGE_PAGE) / 4,
+              "the buffer of two words at the limit has a size");
+
+// The digits a file operand's word may take in the buffer, from what fstat
+// said of it (a file that grows while it is read is refused once it
+// passes its size): none for a file that could not be opened, whose open
+// is refused before anything is read.
+std::size_t file_room(int fd, std::int64_t size)
+{
+    if (fd < 0) {
+        return 0;
+    }
+    const auto limit = static_cast<std::int64_t>(BIG_OPERAND_DIGIT_CAPACITY);
+    return size > 0 && size < limit ? static_cast<std::size_t>(size) : BIG_OPERAND_DIGIT_CAPACITY;
+}
 
 // Two files are read at once, each on a thread of its own, when both are
 // regular files of at least this size: two names of one pipe or terminal
@@ -357,7 +493,7 @@ static_assert(BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY <= BUFFER_SIZE,
 constexpr std::int64_t READ_AT_ONCE_FROM = std::int64_t{1} << 25;
 
 // Reads both words from standard input through the block at the buffer's
-// start into the digits after it (room for two of the largest), then the
+// start into the digits after it (STANDARD_INPUT_BUFFER bytes), then the
 // rest of the input (finish_rest). Returns 0, or the status of the refusal
 // after its message.
 int read_standard_input(char* buffer, std::string_view* words)
@@ -414,15 +550,66 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     if (!needs_memory) {
         return multiply_and_print(words[0], words[1], resolved, 0.0, progress);
     }
-    // Both words at their largest, on large pages, of which only those that
-    // are filled are ever touched: the block, two words of 10^5 digits and
-    // their product's vectors fill one (the block and the words alone would
-    // fill 58 small pages, 0.7 ms of page faults on a virtual machine like
-    // the one CI runs on), and 10^8 digits in small pages took 50,000 page
-    // faults (a second).
+    // The buffer on large pages, of which only those that are filled are
+    // ever touched: the block, two words of 10^5 digits and their product's
+    // vectors fill one (the block and the words alone would fill 58 small
+    // pages, 0.7 ms of page faults on a virtual machine like the one CI runs
+    // on), and 10^8 digits in small pages took 50,000 page faults (a second).
+    std::size_t buffer_size = STANDARD_INPUT_BUFFER;
+    FileWord files[2];
+    std::size_t count = 0;
+    bool at_once = false;
+    if (operands != nullptr) {
+        at_once = resolved.threads > 1;
+        std::size_t digits[2] = {0, 0};  // at most, in the buffer or as arguments
+        bool sized = true;               // every file open, and its size known
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (operands[i].file == nullptr) {
+                digits[i] = words[i].size();
+                continue;
+            }
+            FileWord& file = files[count++];
+            file.name = operands[i].file;
+            file.fd = system_open_read(file.name);
+            const std::int64_t size = file.fd >= 0 ? system_regular_file_size(file.fd) : -1;
+            file.room = file_room(file.fd, size);
+            digits[i] = file.room;
+            sized = sized && size > 0;
+            at_once = at_once && size >= READ_AT_ONCE_FROM;
+        }
+        at_once = at_once && count == 2;
+        // Each file with its block and digits apart from the other's, or one
+        // block and each word's digits right after the one before.
+        const std::size_t second_at =
+            (BLOCK_INPUT_SIZE + files[0].room + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+        buffer_size = at_once ? second_at + BLOCK_INPUT_SIZE + files[1].room
+                              : BLOCK_INPUT_SIZE + files[0].room + files[1].room;
+        // Before anything is read, the memory of the whole run, with each
+        // operand as long as its file: a product out of reach ends at once.
+        // (A file that cannot be opened is refused first; a pipe or a
+        // device has no size, and its word is weighed once it is read.)
+        const BigPlan plan = plan_for(resolved, digits[0], digits[1]);
+        const std::uint64_t product_bytes = big_product_bytes(plan);
+        const std::uint64_t room_left =
+            buffer_size - BLOCK_INPUT_SIZE - files[0].room - files[1].room;
+        const std::uint64_t needed =
+            allocation_bytes(buffer_size) +
+            (product_bytes + 64 <= room_left ? 0 : allocation_bytes(product_bytes));
+        if (sized && !memory_suffices(needed, true)) {
+            for (std::size_t f = 0; f < count; ++f) {
+                system_close(files[f].fd);
+            }
+            return 1;
+        }
+    }
     void* memory = nullptr;
-    auto* const buffer = static_cast<char*>(allocate_large(BUFFER_SIZE, memory));
+    auto* const buffer = static_cast<char*>(allocate_large(buffer_size, memory));
     if (buffer == nullptr) {
+        for (std::size_t f = 0; f < count; ++f) {
+            if (files[f].fd >= 0) {
+                system_close(files[f].fd);
+            }
+        }
         return no_memory();
     }
     bool read = true;
@@ -433,28 +620,15 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         read = status == 0;
         used_end = buffer + BLOCK_INPUT_SIZE + words[0].size() + words[1].size();
     } else {
-        FileWord files[2];
-        std::size_t count = 0;
-        bool at_once = resolved.threads > 1;
-        for (std::size_t i = 0; i < 2; ++i) {
-            if (operands[i].file != nullptr) {
-                FileWord& file = files[count++];
-                file.name = operands[i].file;
-                file.fd = system_open_read(file.name);
-                at_once = at_once && file.fd >= 0 &&
-                          system_regular_file_size(file.fd) >= READ_AT_ONCE_FROM;
-            }
-        }
-        if (count == 2 && at_once) {
-            // Each file with its block and digits, apart from the other's.
-            for (std::size_t f = 0; f < 2; ++f) {
-                files[f].block = buffer + f * SECOND_FILE_AT;
-                files[f].digits = files[f].block + BLOCK_INPUT_SIZE;
+        if (at_once) {
+            files[0].block = buffer;
+            files[1].block =
+                buffer + ((BLOCK_INPUT_SIZE + files[0].room + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1));
+            for (FileWord& file : files) {
+                file.digits = file.block + BLOCK_INPUT_SIZE;
             }
             run_parallel(2, resolved.threads, read_file_task, files);
         } else {
-            // One block, and each word's digits right after the one before,
-            // as from standard input.
             for (std::size_t f = 0; f < count; ++f) {
                 files[f].block = buffer;
                 files[f].digits = f == 0 ? buffer + BLOCK_INPUT_SIZE
@@ -478,7 +652,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         const auto room_at = (static_cast<std::size_t>(used_end - buffer) + 63) & ~std::size_t{63};
         status = multiply_and_print(words[0], words[1], resolved, system_seconds() - progress.start,
                                     progress, buffer + room_at,
-                                    room_at < BUFFER_SIZE ? BUFFER_SIZE - room_at : 0);
+                                    room_at < buffer_size ? buffer_size - room_at : 0);
     }
     release_large(memory);
     return status;

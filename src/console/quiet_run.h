@@ -37,4 +37,4 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options);
 void describe_unshown_product(BigStatus status, const BigPlan& plan, Message& message);
 
 // The limit of -q's operands, as the messages quote it.
-inline constexpr std::string_view BIG_DIGIT_LIMIT_TEXT = "100000000";
+inline constexpr std::string_view BIG_DIGIT_LIMIT_TEXT = "1000000000";

@@ -21,7 +21,7 @@ struct RunOptions {
     bool numpy = false;  // --numpy: a Python script that checks the run, not the transcript
     std::string_view turn_text = DEFAULT_TURN_TEXT;  // VALUE as given, for the explanations
     bool two_pi_given = false;                       // --two-pi=VALUE was given
-    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^8 digits
+    bool quiet = false;  // -q, --quiet: only the exact product, up to 10^9 digits
     int group = 0;       // --group=K: digits per FFT entry with -q; 0: the largest proved
     int threads = 0;     // --threads=T with -q; 0: as many as the system has processors
 };

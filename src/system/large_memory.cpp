@@ -45,6 +45,14 @@ void* allocate_large(std::size_t size, void*& block)
     return start;
 }
 
+std::size_t large_allocation_size(std::size_t size)
+{
+    if (size < LARGE_PAGES_FROM || size > SIZE_MAX - 2 * LARGE_PAGE) {
+        return size;
+    }
+    return ((size + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1)) + LARGE_PAGE;
+}
+
 void release_large(void* block)
 {
     std::free(block);

@@ -13,4 +13,8 @@
 // code, and needs none.)
 void* allocate_large(std::size_t size, void*& block);
 
+// The bytes allocate_large(size) asks the system for: size, or from 1 MiB
+// on whole large pages and one more to move the start to a boundary.
+std::size_t large_allocation_size(std::size_t size);
+
 void release_large(void* block);

@@ -2,6 +2,10 @@
 
 #ifdef DFTMUL_THREADS
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #endif
@@ -79,3 +83,101 @@ int available_processors()
 #endif
     return 1;
 }
+
+#ifdef DFTMUL_THREADS
+
+struct Ticker {
+    std::mutex mutex;  // held by a tick, and between lock_ticker and unlock_ticker
+    std::condition_variable wake;
+    bool stopping = false;
+    std::chrono::duration<double> period{1.0};
+    void (*tick)(void*) = nullptr;
+    void* context = nullptr;
+    std::thread thread;
+};
+
+namespace {
+
+void tick_until_stopped(Ticker* ticker)
+{
+    std::unique_lock<std::mutex> lock(ticker->mutex);
+    while (!ticker->stopping) {
+        // The mutex is free while the thread waits; a wake-up that is not
+        // the period's end (a stop, or a spurious one) calls nothing.
+        if (ticker->wake.wait_for(lock, ticker->period) == std::cv_status::timeout &&
+            !ticker->stopping) {
+            ticker->tick(ticker->context);
+        }
+    }
+}
+
+}  // namespace
+
+Ticker* start_ticker(double period, void (*tick)(void*), void* context)
+{
+    auto* const ticker = new (std::nothrow) Ticker;
+    if (ticker == nullptr) {
+        return nullptr;
+    }
+    ticker->period = std::chrono::duration<double>(period);
+    ticker->tick = tick;
+    ticker->context = context;
+    try {
+        ticker->thread = std::thread(tick_until_stopped, ticker);
+    } catch (const std::system_error&) {
+        delete ticker;
+        return nullptr;
+    }
+    return ticker;
+}
+
+void lock_ticker(Ticker* ticker)
+{
+    if (ticker != nullptr) {
+        ticker->mutex.lock();
+    }
+}
+
+void unlock_ticker(Ticker* ticker)
+{
+    if (ticker != nullptr) {
+        ticker->mutex.unlock();
+    }
+}
+
+void stop_ticker(Ticker* ticker)
+{
+    if (ticker == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(ticker->mutex);
+        ticker->stopping = true;
+    }
+    ticker->wake.notify_one();
+    ticker->thread.join();
+    delete ticker;
+}
+
+#else
+
+struct Ticker {};
+
+Ticker* start_ticker(double, void (*)(void*), void*)
+{
+    return nullptr;
+}
+
+void lock_ticker(Ticker*)
+{
+}
+
+void unlock_ticker(Ticker*)
+{
+}
+
+void stop_ticker(Ticker*)
+{
+}
+
+#endif

@@ -15,3 +15,15 @@ void run_parallel(std::size_t count, int threads, void (*task)(std::size_t, void
 
 // The processors the system offers this program, at least 1.
 int available_processors();
+
+// A helper thread that calls tick(context) every `period` seconds (the first
+// one period after the start) until stop_ticker, which waits for a call
+// under way to end. tick never runs at once with the caller's code between
+// lock_ticker and unlock_ticker. Returns nullptr where there are no threads
+// or none can be started: then nothing is called, and lock_ticker,
+// unlock_ticker and stop_ticker do nothing with it.
+struct Ticker;
+Ticker* start_ticker(double period, void (*tick)(void*), void* context);
+void lock_ticker(Ticker* ticker);
+void unlock_ticker(Ticker* ticker);
+void stop_ticker(Ticker* ticker);

@@ -49,3 +49,23 @@ void system_prefer_large_pages(void* address, std::size_t size);
 // steps that --explain reports (clock_gettime(2) CLOCK_MONOTONIC; on
 // Windows the performance counter).
 double system_seconds();
+
+// What the system reports no figure for.
+inline constexpr std::uint64_t SYSTEM_MEMORY_UNKNOWN = UINT64_MAX;
+
+// The bytes of address space this process may still map: its soft
+// RLIMIT_AS (getrlimit(2)) less what it has mapped already (VmSize, the
+// first field of /proc/self/statm on Linux; elsewhere nothing is
+// subtracted); on Windows the free part of its virtual address space
+// (GlobalMemoryStatusEx). SYSTEM_MEMORY_UNKNOWN without a limit.
+std::uint64_t system_address_space_left();
+
+// The bytes of memory the system can hand out without swapping: MemAvailable
+// of /proc/meminfo on Linux, the available physical memory on Windows;
+// SYSTEM_MEMORY_UNKNOWN elsewhere or when it cannot be read.
+std::uint64_t system_memory_available();
+
+// The largest resident size of this process so far, in bytes (VmHWM of
+// /proc/self/status on Linux, elsewhere getrusage(2) ru_maxrss;
+// PeakWorkingSetSize on Windows); 0 where the system does not tell.
+std::uint64_t system_peak_memory();

@@ -49,3 +49,18 @@ double system_seconds()
 {
     return 0.0;
 }
+
+std::uint64_t system_address_space_left()
+{
+    return SYSTEM_MEMORY_UNKNOWN;
+}
+
+std::uint64_t system_memory_available()
+{
+    return SYSTEM_MEMORY_UNKNOWN;
+}
+
+std::uint64_t system_peak_memory()
+{
+    return 0;
+}

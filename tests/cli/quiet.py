@@ -13,9 +13,13 @@ against two; zero, one, leading zeros and "+"; every forced group size; a
 forced group size that cannot be exact (status 1, no product); one that is
 not proved but passes the residue check; the --explain lines, with the bound
 against the largest distance observed on all nines; the refusals with their
-statuses and messages, and the errors of file operands. With --large (for
-the benchmark step of CI, minutes): all nines at 10^7 digits, 10^7 digits on
-one thread and two, one digit times 10^8 digits, and 10^8 times 10^8 digits.
+statuses and messages, and the errors of file operands; under ulimit -v
+(not with --sanitized, whose shadow memory needs more address space, nor
+under DFTMUL_WRAPPER), products too large refused from their files' sizes
+before any work, with both figures, and small ones from files still shown.
+With --large (for the benchmark step of CI, minutes): all nines at 10^7
+digits, 10^7 digits on one thread and two, one digit times 10^8 digits, and
+10^8 times 10^8 digits.
 """
 
 import argparse
@@ -28,8 +32,9 @@ import sys
 import tempfile
 import time
 
-LIMIT = 100000000
+LIMIT = 1000000000
 MILLION = 1000000
+HUNDRED_MILLION = 100000000
 # The largest equal lengths that K = 5 and K = 4 prove (plan_largest_proved).
 K5_LAST = 33420
 K4_LAST = 1870388
@@ -183,7 +188,7 @@ def files(program, oracle, rng):
         missing = os.path.join(folder, "missing")
         empty = write("empty", b" \n\n")
         two = write("two", b"123\n456\n")
-        limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+        limit = "erlaubt sind ganze Zahlen mit höchstens 1000000000 Ziffern"
         cases = [
             (missing, f'dftmul: "{missing}" kann nicht geöffnet werden: '),
             (folder, f'dftmul: Fehler beim Lesen von "{folder}": '),
@@ -278,8 +283,19 @@ def explanations(program, oracle, rng):
         for line in out.splitlines() + english.splitlines():
             if line.startswith("# ") and len(line) > 79:
                 fail(f"--explain, {digits} nines: a line of {len(line)} columns: {line!r}")
-        if "# Grenze: 10^8 Ziffern je Faktor" not in out:
+        if "# Grenze: 10^9 Ziffern je Faktor" not in out:
             fail(f"--explain, {digits} nines: the line about the limit is missing")
+        # The peak resident size: at least the product's vectors and
+        # tables, 6N doubles, all written; at most those, the input's digits
+        # twice (read, then grouped and copied) and 64 MiB for the program.
+        peak = re.search(r"^# Speicherspitze: (\d+),(\d) (MiB|GiB)$", out, re.M)
+        if peak is None:
+            fail(f"--explain, {digits} nines: no line of the peak memory")
+        else:
+            shown = (int(peak.group(1)) + int(peak.group(2)) / 10) * \
+                (2 ** 30 if peak.group(3) == "GiB" else 2 ** 20)
+            if not 48 * n * 0.95 <= shown <= 48 * n + 8 * digits + 64 * 2 ** 20:
+                fail(f"--explain, {digits} nines: peak memory {peak.group(0)!r} for N = {n}")
         if numbers["times"] < 8:
             fail(f"--explain, {digits} nines: the step times are missing")
         if numbers["product"] != oracle.product(m, m):
@@ -337,7 +353,7 @@ GROUP = 'dftmul: ungültiger Wert "{}" für --group; erlaubt sind die Ziffernzah
 
 
 def refusals(program):
-    limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+    limit = "erlaubt sind ganze Zahlen mit höchstens 1000000000 Ziffern"
     too_long = b"1" * (LIMIT + 1)
     cases = [
         (["-q", "12x", "3"], b"", 2, f'dftmul: Argument "12x" ist keine gültige Zahl; {limit}; '
@@ -475,8 +491,9 @@ def large(program, oracle, rng):
         progress(program, folder)
         run("10^7 random, 1 and 2 threads", random_number(rng, ten_million),
             random_number(rng, ten_million), (["--threads=1"], ["--threads=2"]))
-        run("1 digit x 10^8 digits", "7", random_number(rng, LIMIT))
-        run("10^8 x 10^8 random", random_number(rng, LIMIT), random_number(rng, LIMIT))
+        run("1 digit x 10^8 digits", "7", random_number(rng, HUNDRED_MILLION))
+        run("10^8 x 10^8 random", random_number(rng, HUNDRED_MILLION),
+            random_number(rng, HUNDRED_MILLION))
 
 
 def leading_zeros(program):
@@ -500,7 +517,7 @@ def endless_inputs(program):
     # first digit past the limit (an endless pipe of ones), status 1, one
     # line, nothing on standard output; the rest is never read, so the run
     # ends by itself, long before the timeout that stands for "hangs".
-    limit = "erlaubt sind ganze Zahlen mit höchstens 100000000 Ziffern"
+    limit = "erlaubt sind ganze Zahlen mit höchstens 1000000000 Ziffern"
     nul = '"' + r"\x00" * 32 + '..."'
     ones = '"' + "1" * 32 + '..."'
     wrapper = os.environ.get("DFTMUL_WRAPPER", "").split()
@@ -545,11 +562,97 @@ def endless_inputs(program):
             fail(f"{name}: status {status}, stdout {out[:60]!r}, stderr {err!r}")
 
 
+def memory_limits(program):
+    # Under a limit of the address space, set by the shell's ulimit -v: files
+    # too long for it are refused from their sizes alone, before a byte is
+    # read (sparse files, which hold no digit: read, they would be refused
+    # as no number), with what the run needs and what is left of the limit;
+    # short files still give their product, the buffer for their words sized
+    # from the files rather than for two words at the limit (2 GB).
+    def under_limit(kib, arguments):
+        run = subprocess.run(["sh", "-c", f'ulimit -v {kib} && exec "$0" "$@"', program] +
+                             arguments, capture_output=True, timeout=60)
+        return run.returncode, run.stdout.decode(), run.stderr.decode()
+
+    def allocation(size):
+        # allocate_large: whole 2 MiB pages from 1 MiB on, and one page more.
+        page = 2 ** 21
+        return size if size < 2 ** 20 else -(-size // page) * page + page
+
+    def product_bytes(digits, group):
+        # 4N doubles of the vectors and 2N + 66 of the tables (N >= 64), N
+        # the least power of two with 2N >= both operands' groups, one more
+        # each, less one.
+        groups = 2 * (-(-digits // group) + 1) - 1
+        n = 1
+        while 2 * n < groups:
+            n *= 2
+        return 8 * (6 * n + 66)
+
+    def tenths_up(size):
+        # One decimal, rounded up, in GiB from 1 GiB on and else in MiB.
+        unit, name = (2 ** 30, "GiB") if size >= 2 ** 30 else (2 ** 20, "MiB")
+        tenths = -(-size * 10 // unit)
+        return f"{tenths // 10},{tenths % 10} {name}"
+
+    block = 32768
+    with tempfile.TemporaryDirectory() as folder:
+        paths = {}
+        for name, size in (("hundred_million", HUNDRED_MILLION), ("limit", LIMIT)):
+            paths[name] = os.path.join(folder, name)
+            with open(paths[name], "wb") as sparse:
+                sparse.truncate(size)
+        cases = [
+            # 10^8 digits each: K = 3, the buffer of both files and the
+            # product's own memory, under 1 GiB.
+            (2 ** 20, "hundred_million", 3, HUNDRED_MILLION),
+            # 10^9 each: only K = 2 is proved by the FFT, 24 GiB and the
+            # buffer: under 8 GiB (and without a limit on any machine with
+            # less than 26 GiB free).
+            (2 ** 23, "limit", 2, LIMIT),
+        ]
+        for kib, name, group, digits in cases:
+            needs = allocation(block + 2 * digits) + allocation(product_bytes(digits, group))
+            started = time.monotonic()
+            status, out, err = under_limit(kib, ["-q", "--threads=1", f"@{paths[name]}",
+                                                 f"@{paths[name]}"])
+            took = time.monotonic() - started
+            refusal = re.fullmatch(r"dftmul: das Produkt braucht (\S+ [MG]iB) Speicher, "
+                                   r"verfügbar sind aber nur (\d+),(\d) (MiB|GiB)\n", err)
+            if status != 1 or out or refusal is None or took > 5:
+                fail(f"ulimit -v {kib}, {name}: status {status}, {took:.1f} s, {out[:40]!r}, "
+                     f"{err!r}")
+                continue
+            if refusal.group(1) != tenths_up(needs):
+                fail(f"ulimit -v {kib}, {name}: needs {refusal.group(1)}, not {tenths_up(needs)}")
+            left = (int(refusal.group(2)) + int(refusal.group(3)) / 10) * \
+                (2 ** 30 if refusal.group(4) == "GiB" else 2 ** 20)
+            # The limit less what the program has mapped, rounded down.
+            tenth = (2 ** 30 if refusal.group(4) == "GiB" else 2 ** 20) / 10
+            if not kib * 1024 - 64 * 2 ** 20 - tenth <= left <= kib * 1024:
+                fail(f"ulimit -v {kib}, {name}: {left} bytes available")
+        english = under_limit(2 ** 20, ["--lang=en", "-q", f"@{paths['hundred_million']}",
+                                        f"@{paths['hundred_million']}"])
+        if english[0] != 1 or not re.fullmatch(r"dftmul: the product needs \d+\.\d GiB of memory, "
+                                               r"but \d+\.\d MiB is available\n", english[2]):
+            fail(f"ulimit -v, in English: {english}")
+        # Short files, and a file with an argument, fit the same limit.
+        small = os.path.join(folder, "small")
+        with open(small, "w") as file:
+            file.write("123456789\n")
+        for arguments in (["-q", f"@{small}", f"@{small}"], ["-q", f"@{small}", "1000"]):
+            got = under_limit(2 ** 20, arguments)
+            want = str(123456789 * (123456789 if arguments[2].startswith("@") else 1000))
+            if got != (0, want + "\n", ""):
+                fail(f"ulimit -v 1048576, {arguments}: {got}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--oracle")
     parser.add_argument("--large", action="store_true")
+    parser.add_argument("--sanitized", action="store_true")
     args = parser.parse_args()
     oracle = Oracle(args.oracle)
     rng = random.Random(19)
@@ -563,6 +666,8 @@ def main():
     boundaries(args.program, oracle, rng)
     words_of_18(args.program, oracle, rng)
     files(args.program, oracle, rng)
+    if not args.sanitized and not os.environ.get("DFTMUL_WRAPPER"):
+        memory_limits(args.program)
     if args.large:
         large(args.program, oracle, rng)
     if FAILURES:

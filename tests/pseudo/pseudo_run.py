@@ -8,14 +8,16 @@ a run prints outside the marks was written by the code itself, not taken
 from a catalog, and is wrong in every other language. This runs --help,
 --version, the dialogue, transcripts with --explain and --product (direct
 and --fft, with wrongly rounded coefficients), the JSON document, -q with
-and without --explain, and a run of every message the command line and the
-input can give, and reports each English word (one that the English
-catalog holds) found outside the marks.
+and without --explain, -q refused for the memory it needs (two files of 10^8
+digits, by their sizes, under a limit of 1 GiB of address space), and a run
+of every message the command line and the input can give, and reports each
+English word (one that the English catalog holds) found outside the marks.
 
 Usage: pseudo_run.py DFTMUL EN_PO
 """
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -37,6 +39,7 @@ RUNS = [
     (["--json"], "12 3x4", False),
     (["-q", "123456789", "987654321"], "", False),
     (["-q", "--explain", "123456789", "987654321"], "", False),
+    (["-q", "@SPARSE", "@SPARSE"], "", False),
     (["-q"], "12 3x4", False),
     (["-q", "--group=9"], "9" * 200000 + " " + "9" * 200000, False),
     (["12"], "", False),
@@ -76,16 +79,32 @@ def unmarked(text):
         text = inner
 
 
+# The address space of a run with @SPARSE: too little for the product of two
+# files of 10^8 digits (1.5 GiB).
+SPARSE_LIMIT = 1 << 30
+
+
+def limit_address_space():
+    resource.setrlimit(resource.RLIMIT_AS, (SPARSE_LIMIT, SPARSE_LIMIT))
+
+
 def main(program, en_po):
     english = english_words(en_po)
     failures = 0
+    folder = tempfile.TemporaryDirectory()
+    sparse = os.path.join(folder.name, "sparse")
+    with open(sparse, "wb") as file:
+        file.truncate(100000000)
     for arguments, stdin, full in RUNS:
+        limited = "@SPARSE" in arguments
+        arguments = ["@" + sparse if a == "@SPARSE" else a for a in arguments]
         with tempfile.TemporaryFile() as input_file:
             input_file.write(stdin.encode())
             input_file.seek(0)
             stdout = open(os.devnull if not full else "/dev/full", "wb") if full else subprocess.PIPE
             run = subprocess.run([program, "--lang=pseudo"] + arguments, stdin=input_file,
-                                 stdout=stdout, stderr=subprocess.PIPE, timeout=120, check=False)
+                                 stdout=stdout, stderr=subprocess.PIPE, timeout=120, check=False,
+                                 preexec_fn=limit_address_space if limited else None)
             if full:
                 stdout.close()
         output = (run.stdout or b"").decode("utf-8", "replace") + run.stderr.decode("utf-8", "replace")
