@@ -103,8 +103,13 @@ TEST(BigProductBoundAgainstMpfr, EachPlanHasTheTheoremsBound)
                 largest_proved = k;
             }
         }
-        EXPECT_EQ(plan_largest_proved(size.p, size.q).group, largest_proved)
-            << size.p << " x " << size.q;
+        // Below K = 3 the exact transforms modulo primes take over.
+        const BigPlan chosen = plan_largest_proved(size.p, size.q);
+        if (largest_proved >= 3) {
+            EXPECT_EQ(chosen.group, largest_proved) << size.p << " x " << size.q;
+        } else {
+            EXPECT_EQ(chosen.method, BigMethod::ntt) << size.p << " x " << size.q;
+        }
     }
     // Where five digits a group stop being proved: the theorem gives 0.49995
     // at 33,420 digits each and 0.500025 at 33,421. (At 8,974 digits, where

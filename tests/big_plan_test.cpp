@@ -31,17 +31,24 @@ TEST(BigProduct, LargestProvedGroupSize)
     EXPECT_EQ(hundred_million.group, 3);
     EXPECT_EQ(hundred_million.log2_length, 25);
     EXPECT_GT(hundred_million.bound, 0.4);
-    // At the limit of -q's operands the FFT proves K = 2 on N = 2^29 points:
-    // with both operands' digits, the 26 GiB that the explanation and the
-    // manual quote.
-    const BigPlan limit =
-        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
-    EXPECT_EQ(limit.group, 2);
-    EXPECT_EQ(limit.log2_length, 29);
+    // At the limit of -q's operands the FFT would prove K = 2 on N = 2^29
+    // points: with both operands' digits, the 26 GiB that the explanation
+    // and the manual quote. The exact transforms modulo primes take 2^27
+    // words a prime instead, under 8 GiB with the operands' digits.
+    const BigPlan k2 = plan_big_product(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY, 2);
+    EXPECT_TRUE(k2.proved);
+    EXPECT_EQ(k2.log2_length, 29);
     const double gib =
-        static_cast<double>(big_product_bytes(limit) + 2 * BIG_OPERAND_DIGIT_CAPACITY) / 0x1p30;
+        static_cast<double>(big_product_bytes(k2) + 2 * BIG_OPERAND_DIGIT_CAPACITY) / 0x1p30;
     EXPECT_GT(gib, 25.5);
     EXPECT_LT(gib, 26.5);
+    const BigPlan limit =
+        plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
+    EXPECT_EQ(limit.method, BigMethod::ntt);
+    EXPECT_EQ(limit.log2_length, 27);
+    EXPECT_LT(static_cast<double>(big_product_bytes(limit) + 2 * BIG_OPERAND_DIGIT_CAPACITY) /
+                  0x1p30,
+              8.0);
     // The limits the explanation quotes: K = 3 is proved up to about
     // 1.04 * 10^8 digits, K = 2 beyond 10^9.
     EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);

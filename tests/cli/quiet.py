@@ -589,6 +589,17 @@ def memory_limits(program):
             n *= 2
         return 8 * (6 * n + 66)
 
+    def ntt_product_bytes(digits):
+        # Words of 18 digits; three residue vectors, a work vector and the
+        # table of N words each, and both operands' words; the product's
+        # digits from the third vector on.
+        words = -(-digits // 18)
+        n = 2
+        while n < 2 * words - 1:
+            n *= 2
+        total = max(5 * n + 2 * words, 2 * n + -(-(18 * (2 * words + 2) + 1) // 8))
+        return 8 * total
+
     def tenths_up(size):
         # One decimal, rounded up, in GiB from 1 GiB on and else in MiB.
         unit, name = (2 ** 30, "GiB") if size >= 2 ** 30 else (2 ** 20, "MiB")
@@ -606,13 +617,13 @@ def memory_limits(program):
             # 10^8 digits each: K = 3, the buffer of both files and the
             # product's own memory, under 1 GiB.
             (2 ** 20, "hundred_million", 3, HUNDRED_MILLION),
-            # 10^9 each: only K = 2 is proved by the FFT, 24 GiB and the
-            # buffer: under 8 GiB (and without a limit on any machine with
-            # less than 26 GiB free).
-            (2 ** 23, "limit", 2, LIMIT),
+            # 10^9 each: the exact transforms modulo primes, 7.7 GiB with the
+            # buffer: under 4 GiB.
+            (2 ** 22, "limit", 18, LIMIT),
         ]
         for kib, name, group, digits in cases:
-            needs = allocation(block + 2 * digits) + allocation(product_bytes(digits, group))
+            vectors = ntt_product_bytes(digits) if group == 18 else product_bytes(digits, group)
+            needs = allocation(block + 2 * digits) + allocation(vectors)
             started = time.monotonic()
             status, out, err = under_limit(kib, ["-q", "--threads=1", f"@{paths[name]}",
                                                  f"@{paths[name]}"])
