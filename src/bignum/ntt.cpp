@@ -32,22 +32,24 @@ namespace {
 using Word = std::uint64_t;
 
 // The cache-aware order of the butterflies (which never changes a result):
-// a block of at most cut.row_words words runs all its levels while it stays in
-// the second-level cache (2^14 words, 128 KiB of 1 MiB or more on the
-// machines measured), recursing down to L1_WORDS (2^11 words, 16 KiB of a
-// 32 KiB or larger first-level cache) before it runs levels one sweep at a
-// time. A longer block is seen as R rows of C words: its first log2(R)
-// levels pair words of the same column, so they run on strips of
-// STRIP_WIDTH columns copied out into a buffer of R * STRIP_WIDTH words
-// (R <= cut.strip_rows: 512 KiB at most), then each row as a block of its
-// own. PROGRAM_CUT is the program's choice; the tests choose smaller ones
-// to reach every path at small lengths.
-// Every word thus crosses main memory twice per transform (four times
-// above 2^27 words) instead of once per pair of levels. The copy avoids the
-// rows' power-of-two stride, which would map a strip onto a few cache sets.
+// a block of at most cut.row_words words runs all its levels while it stays
+// in the second-level cache (PROGRAM_CUT: 2^15 words, 256 KiB of the 1 MiB
+// or more of current x86-64 and ARM cores), recursing down to L1_WORDS
+// (2^11 words, 16 KiB of a 32 KiB or larger first-level cache) before it
+// runs levels one sweep at a time. A longer block is seen as R rows of C
+// words: its first log2(R) levels pair words of the same column, so they
+// run on strips of STRIP_WIDTH columns copied out into a buffer of R *
+// STRIP_WIDTH words (R <= cut.strip_rows, 2^12: 512 KiB at most), then each
+// row as a block of its own. Every word thus crosses main memory twice per
+// transform up to 2^27 words (four times above) instead of once per pair of
+// levels. The copy avoids the rows' power-of-two stride, which would map a
+// strip onto a few cache sets; strips two cache lines wide halve the pages
+// a strip visits per word. Measured at 2^27 words on one core, against rows
+// of 2^14 and strips one line wide: 2.7 s rather than 2.9 s. The tests
+// choose smaller cuts to reach every path at small lengths.
 constexpr std::size_t L1_WORDS = std::size_t{1} << 11;
-constexpr NttCut PROGRAM_CUT = {std::size_t{1} << 14, std::size_t{1} << 13};
-constexpr std::size_t STRIP_WIDTH = 8;  // one 64-byte cache line
+constexpr NttCut PROGRAM_CUT = {std::size_t{1} << 15, std::size_t{1} << 12};
+constexpr std::size_t STRIP_WIDTH = 16;  // two 64-byte cache lines
 
 // A root with its Shoup quotient.
 struct Root {
