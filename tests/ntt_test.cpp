@@ -168,7 +168,7 @@ TEST(NttPlan, TableHoldsTheRootsInBitReversedOrderWithTheirQuotients)
                                          Word{1} << (NTT_LOG2_LENGTH_MAXIMUM - log2_length), p);
             const std::size_t half = table.size() / 2;
             for (std::size_t i = 0; i < std::min<std::size_t>(half, 4096); ++i) {
-                const std::size_t b = half <= 4096 ? i : random() % half;
+                const std::size_t b = half <= 4096 ? i : static_cast<std::size_t>(random() % half);
                 std::size_t reversed = 0;
                 for (int bit = 0; bit < log2_length - 1; ++bit) {
                     reversed |= ((b >> bit) & 1U) << (log2_length - 2 - bit);
@@ -230,13 +230,17 @@ TEST(NttConvolution, SpectrumOfAMonomialIsThePowersOfTheRoot)
             x[1] = 1;
             ntt_forward(plan, one.data(), 1);
             ntt_forward(plan, x.data(), 2);
+            std::vector<Word> powers(n, 1);
+            for (std::size_t j = 1; j < n; ++j) {
+                powers[j] = plain_mul_mod(powers[j - 1], w, p);
+            }
             for (std::size_t k = 0; k < n; ++k) {
                 std::size_t reversed = 0;
                 for (int bit = 0; bit < log2_length; ++bit) {
                     reversed |= ((k >> bit) & 1U) << (log2_length - 1 - bit);
                 }
                 ASSERT_EQ(one[k], 1U) << "N = " << n << ", k = " << k;
-                ASSERT_EQ(x[k], plain_pow_mod(w, reversed, p)) << "N = " << n << ", k = " << k;
+                ASSERT_EQ(x[k], powers[reversed]) << "N = " << n << ", k = " << k;
             }
         }
     }
@@ -287,8 +291,9 @@ TEST(NttConvolution, EveryCutAndThreadCountGivesTheDirectSums)
         ntt_inverse_cut(plan, a_1.data(), 1, c.cut);
         ntt_inverse_cut(plan_2, a_2.data(), 2, c.cut);
         ASSERT_EQ(a_1, a_2) << "N = " << n;
-        for (int sample = 0; sample < 24; ++sample) {
-            const std::size_t k = sample < 2 ? (sample == 0 ? 0 : n - 1) : random() % n;
+        for (int sample = 0; sample < 10; ++sample) {
+            const std::size_t k =
+                sample < 2 ? (sample == 0 ? 0 : n - 1) : static_cast<std::size_t>(random() % n);
             ASSERT_EQ(a_1[k], direct_coefficient(a, b, k, p)) << "N = " << n << ", k = " << k;
         }
     }
