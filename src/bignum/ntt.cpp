@@ -347,33 +347,31 @@ void scatter(const Word* strip, Rows shape, std::size_t column, Word* a)
 // lie in one column. In the inverse these are the last levels; `finish`
 // then brings the words to [0, p) on their way back.
 void forward_strips(const Word* table, Word* a, Rows shape, std::size_t b, PartRange strips,
-                    Modulus m)
+                    Word* strip, Modulus m)
 {
-    std::vector<Word> strip(shape.rows * STRIP_WIDTH);
     for (std::size_t s = strips.first; s < strips.last; ++s) {
-        gather(a, shape, s * STRIP_WIDTH, strip.data());
-        forward_in_cache(table, strip.data(), strip.size(), STRIP_WIDTH, b, m);
-        scatter(strip.data(), shape, s * STRIP_WIDTH, a);
+        gather(a, shape, s * STRIP_WIDTH, strip);
+        forward_in_cache(table, strip, shape.rows * STRIP_WIDTH, STRIP_WIDTH, b, m);
+        scatter(strip, shape, s * STRIP_WIDTH, a);
     }
 }
 
 void inverse_strips(const Word* table, Word* a, Rows shape, std::size_t b, PartRange strips,
-                    bool finish, Modulus m)
+                    bool finish, Word* strip, Modulus m)
 {
-    std::vector<Word> strip(shape.rows * STRIP_WIDTH);
     for (std::size_t s = strips.first; s < strips.last; ++s) {
-        gather(a, shape, s * STRIP_WIDTH, strip.data());
-        inverse_in_cache(table, strip.data(), strip.size(), STRIP_WIDTH, b, m);
+        gather(a, shape, s * STRIP_WIDTH, strip);
+        inverse_in_cache(table, strip, shape.rows * STRIP_WIDTH, STRIP_WIDTH, b, m);
         if (finish) {
-            reduce_two_p(strip.data(), strip.size(), m);
+            reduce_two_p(strip, shape.rows * STRIP_WIDTH, m);
         }
-        scatter(strip.data(), shape, s * STRIP_WIDTH, a);
+        scatter(strip, shape, s * STRIP_WIDTH, a);
     }
 }
 
 // Every forward level of block b of `words` words, ending in [0, p).
 void forward_block(const Word* table, Word* a, std::size_t words, std::size_t b, NttCut cut,
-                   Modulus m)
+                   Word* strip, Modulus m)
 {
     if (words <= cut.row_words) {
         forward_in_cache(table, a, words, 1, b, m);
@@ -381,16 +379,17 @@ void forward_block(const Word* table, Word* a, std::size_t words, std::size_t b,
         return;
     }
     const Rows shape = rows_of(words, cut);
-    forward_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, m);
+    forward_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, strip, m);
     for (std::size_t r = 0; r < shape.rows; ++r) {
-        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut, m);
+        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut,
+                      strip, m);
     }
 }
 
 // Every inverse level of block b, ending in [0, p) if `finish`, else in
 // [0, 2p).
 void inverse_block(const Word* table, Word* a, std::size_t words, std::size_t b, bool finish,
-                   NttCut cut, Modulus m)
+                   NttCut cut, Word* strip, Modulus m)
 {
     if (words <= cut.row_words) {
         inverse_in_cache(table, a, words, 1, b, m);
@@ -402,21 +401,30 @@ void inverse_block(const Word* table, Word* a, std::size_t words, std::size_t b,
     const Rows shape = rows_of(words, cut);
     for (std::size_t r = 0; r < shape.rows; ++r) {
         inverse_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, false,
-                      cut, m);
+                      cut, strip, m);
     }
-    inverse_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, finish, m);
+    inverse_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, finish, strip, m);
 }
 
 // What the threads of one transform share: the top block cut into rows,
 // each thread taking a part of the strips, then (after all strips) a part
-// of the rows, or the other way round for the inverse.
+// of the rows, or the other way round for the inverse. Each part has a
+// strip buffer of its own, cut.strip_rows * STRIP_WIDTH words at `strips`
+// + part times that, taken by the caller's thread, so that a refused
+// allocation is the caller's std::bad_alloc and not a helper thread's.
 struct TransformTask {
     const NttPlan* plan = nullptr;
     Word* values = nullptr;
     Rows shape;
     NttCut cut;
     std::size_t parts = 1;
+    Word* strips = nullptr;
 };
+
+Word* strip_of(const TransformTask& task, std::size_t part)
+{
+    return task.strips + part * task.cut.strip_rows * STRIP_WIDTH;
+}
 
 Modulus modulus_of(const NttPlan& plan)
 {
@@ -428,7 +436,7 @@ void forward_strips_task(std::size_t part, void* context)
     const auto& task = *static_cast<const TransformTask*>(context);
     forward_strips(task.plan->table, task.values, task.shape, 0,
                    part_range(task.shape.row_words / STRIP_WIDTH, part, task.parts),
-                   modulus_of(*task.plan));
+                   strip_of(task, part), modulus_of(*task.plan));
 }
 
 void forward_rows_task(std::size_t part, void* context)
@@ -437,7 +445,8 @@ void forward_rows_task(std::size_t part, void* context)
     const PartRange rows = part_range(task.shape.rows, part, task.parts);
     for (std::size_t r = rows.first; r < rows.last; ++r) {
         forward_block(task.plan->table, task.values + r * task.shape.row_words,
-                      task.shape.row_words, r, task.cut, modulus_of(*task.plan));
+                      task.shape.row_words, r, task.cut, strip_of(task, part),
+                      modulus_of(*task.plan));
     }
 }
 
@@ -447,7 +456,8 @@ void inverse_rows_task(std::size_t part, void* context)
     const PartRange rows = part_range(task.shape.rows, part, task.parts);
     for (std::size_t r = rows.first; r < rows.last; ++r) {
         inverse_block(task.plan->table, task.values + r * task.shape.row_words,
-                      task.shape.row_words, r, false, task.cut, modulus_of(*task.plan));
+                      task.shape.row_words, r, false, task.cut, strip_of(task, part),
+                      modulus_of(*task.plan));
     }
 }
 
@@ -456,7 +466,7 @@ void inverse_strips_task(std::size_t part, void* context)
     const auto& task = *static_cast<const TransformTask*>(context);
     inverse_strips(task.plan->table, task.values, task.shape, 0,
                    part_range(task.shape.row_words / STRIP_WIDTH, part, task.parts), true,
-                   modulus_of(*task.plan));
+                   strip_of(task, part), modulus_of(*task.plan));
 }
 
 std::size_t parts_of(int threads)
@@ -577,7 +587,7 @@ void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
-        forward_block(plan.table, values, words, 0, cut, modulus_of(plan));
+        forward_block(plan.table, values, words, 0, cut, nullptr, modulus_of(plan));
         return;
     }
     TransformTask task;
@@ -586,6 +596,8 @@ void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
+    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
+    task.strips = strips.data();
     run_parallel(task.parts, threads, forward_strips_task, &task);
     run_parallel(task.parts, threads, forward_rows_task, &task);
 }
@@ -594,7 +606,7 @@ void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
-        inverse_block(plan.table, values, words, 0, true, cut, modulus_of(plan));
+        inverse_block(plan.table, values, words, 0, true, cut, nullptr, modulus_of(plan));
         return;
     }
     TransformTask task;
@@ -603,6 +615,8 @@ void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
+    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
+    task.strips = strips.data();
     run_parallel(task.parts, threads, inverse_rows_task, &task);
     run_parallel(task.parts, threads, inverse_strips_task, &task);
 }

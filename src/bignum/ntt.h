@@ -82,7 +82,10 @@ std::size_t ntt_table_words(int log2_length);
 NttPlan ntt_plan_in(int prime_index, int log2_length, std::uint64_t* table, int threads);
 
 // values[0, N) in [0, p), natural order -> the spectrum in the transform's
-// own (bit-reversed) order, in [0, p).
+// own (bit-reversed) order, in [0, p). Above 2^15 words the forward and the
+// inverse take a buffer of 512 KiB per thread from the heap (the strips of
+// ntt.cpp), and throw std::bad_alloc, having changed nothing, if it is
+// refused.
 void ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads);
 
 // a[k] = a[k] b[k] N^-1 mod p for spectra in that order, in [0, p).
