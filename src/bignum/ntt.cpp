@@ -107,6 +107,47 @@ inline void inverse_butterfly(Word& x, Word& y, Root c_inverse, Modulus m)
     y = ntt_mul_shoup(difference, c_inverse.w, c_inverse.quotient, m.p);  // in [0, 2p)
 }
 
+// The same for block 0, whose root is 1: y mod 2p by a subtraction rather
+// than a product. Block 0 of each level is its first, so the first two
+// levels spare three quarters of their products, and so on down: two
+// levels' worth of the log2 N levels' products in all.
+inline void forward_butterfly_one(Word& x, Word& y, Modulus m)
+{
+    const Word u = subtract_if_above(x, m.twice_p);  // x mod 2p, in [0, 2p)
+    const Word t = subtract_if_above(y, m.twice_p);  // y mod 2p, in [0, 2p)
+    x = u + t;                                       // u + y, in [0, 4p)
+    y = u - t + m.twice_p;                           // u - y + 2p, in (0, 4p)
+}
+
+inline void inverse_butterfly_one(Word& x, Word& y, Modulus m)
+{
+    const Word sum = x + y;                        // in [0, 4p)
+    const Word difference = x - y + m.twice_p;     // x - y + 2p, in (0, 4p)
+    x = subtract_if_above(sum, m.twice_p);         // x + y mod 2p, in [0, 2p)
+    y = subtract_if_above(difference, m.twice_p);  // x - y mod 2p, in [0, 2p)
+}
+
+// The butterflies of block b, with FIRST for b = 0 (root 1).
+template <bool FIRST>
+inline void forward_butterfly_of(Word& x, Word& y, Root c, Modulus m)
+{
+    if constexpr (FIRST) {
+        forward_butterfly_one(x, y, m);
+    } else {
+        forward_butterfly(x, y, c, m);
+    }
+}
+
+template <bool FIRST>
+inline void inverse_butterfly_of(Word& x, Word& y, Root c_inverse, Modulus m)
+{
+    if constexpr (FIRST) {
+        inverse_butterfly_one(x, y, m);
+    } else {
+        inverse_butterfly(x, y, c_inverse, m);
+    }
+}
+
 // One forward level on block b of 2q words: the pairs (i, i + q).
 void forward_radix2(Word* a, std::size_t q, Root c, Modulus m)
 {
@@ -117,7 +158,8 @@ void forward_radix2(Word* a, std::size_t q, Root c, Modulus m)
 
 // Two forward levels on block b of 4q words in one sweep: block b's pairs
 // (i, i + 2q), then its halves' pairs (i, i + q) as blocks 2b and 2b + 1.
-void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+template <bool FIRST>
+void forward_radix4_of(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
 {
     const Root c = forward_root(table, b);
     const Root c_low = forward_root(table, 2 * b);
@@ -130,14 +172,23 @@ void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
         Word x1 = a1[i];
         Word x2 = a2[i];
         Word x3 = a3[i];
-        forward_butterfly(x0, x2, c, m);
-        forward_butterfly(x1, x3, c, m);
-        forward_butterfly(x0, x1, c_low, m);
+        forward_butterfly_of<FIRST>(x0, x2, c, m);
+        forward_butterfly_of<FIRST>(x1, x3, c, m);
+        forward_butterfly_of<FIRST>(x0, x1, c_low, m);
         forward_butterfly(x2, x3, c_high, m);
         a[i] = x0;
         a1[i] = x1;
         a2[i] = x2;
         a3[i] = x3;
+    }
+}
+
+void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+{
+    if (b == 0) {
+        forward_radix4_of<true>(table, a, q, b, m);
+    } else {
+        forward_radix4_of<false>(table, a, q, b, m);
     }
 }
 
@@ -150,7 +201,8 @@ void inverse_radix2(Word* a, std::size_t q, Root c_inverse, Modulus m)
 }
 
 // The inverse of forward_radix4: blocks 2b and 2b + 1 first, then block b.
-void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+template <bool FIRST>
+void inverse_radix4_of(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
 {
     const Root c = inverse_root(table, m.p, b);
     const Root c_low = inverse_root(table, m.p, 2 * b);
@@ -163,14 +215,23 @@ void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
         Word x1 = a1[i];
         Word x2 = a2[i];
         Word x3 = a3[i];
-        inverse_butterfly(x0, x1, c_low, m);
+        inverse_butterfly_of<FIRST>(x0, x1, c_low, m);
         inverse_butterfly(x2, x3, c_high, m);
-        inverse_butterfly(x0, x2, c, m);
-        inverse_butterfly(x1, x3, c, m);
+        inverse_butterfly_of<FIRST>(x0, x2, c, m);
+        inverse_butterfly_of<FIRST>(x1, x3, c, m);
         a[i] = x0;
         a1[i] = x1;
         a2[i] = x2;
         a3[i] = x3;
+    }
+}
+
+void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+{
+    if (b == 0) {
+        inverse_radix4_of<true>(table, a, q, b, m);
+    } else {
+        inverse_radix4_of<false>(table, a, q, b, m);
     }
 }
 
