@@ -276,6 +276,16 @@ void inverse_radix4_fours(const Word* table, Word* a, std::size_t count, std::si
     }
 }
 
+// The levels from blocks of `words` words down to pairs `unit` apart.
+std::size_t level_count(std::size_t words, std::size_t unit)
+{
+    std::size_t levels = 0;
+    for (std::size_t size = words; size > unit; size /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
 // The forward levels of block b of `words` words whose last level pairs
 // words `unit` apart (unit 1 for a row, STRIP_WIDTH for a strip, where each
 // entry is a line of columns); the block fits the second-level cache.
@@ -290,25 +300,23 @@ void forward_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
         }
         return;
     }
-    // `count` blocks of `size` words, numbered from count * b.
+    // `count` blocks of `size` words, numbered from count * b. An odd level
+    // goes first, on the whole block in one long loop, so that the last two
+    // levels are a pair (on blocks of four words: one loop over them all).
     std::size_t count = 1;
-    for (std::size_t size = words; size > unit;) {
+    std::size_t size = words;
+    if (level_count(words, unit) % 2 == 1) {
+        forward_radix2(a, words / 2, forward_root(table, b), m);
+        count = 2;
+        size = words / 2;
+    }
+    for (; size > unit; count *= 4, size /= 4) {
         if (size == 4) {
             forward_radix4_fours(table, a, count, count * b, m);
-            count *= 4;
-            size /= 4;
-        } else if (size >= 4 * unit) {
+        } else {
             for (std::size_t k = 0; k < count; ++k) {
                 forward_radix4(table, a + k * size, size / 4, count * b + k, m);
             }
-            count *= 4;
-            size /= 4;
-        } else {
-            for (std::size_t k = 0; k < count; ++k) {
-                forward_radix2(a + k * size, size / 2, forward_root(table, count * b + k), m);
-            }
-            count *= 2;
-            size /= 2;
         }
     }
 }
@@ -325,30 +333,23 @@ void inverse_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
         inverse_radix4(table, a, q, b, m);
         return;
     }
-    std::size_t levels = 0;
-    for (std::size_t size = words; size > unit; size /= 2) {
-        ++levels;
-    }
-    // The odd level first, on blocks of two units; then two at a time.
+    // Two levels at a time from the shortest blocks, then the odd level, if
+    // any, on the whole block: forward_in_cache's order reversed.
     std::size_t size = unit;
     std::size_t count = words / unit;
-    if (levels % 2 == 1) {
-        size *= 2;
-        count /= 2;
-        for (std::size_t k = 0; k < count; ++k) {
-            inverse_radix2(a + k * size, size / 2, inverse_root(table, m.p, count * b + k), m);
-        }
-    }
-    while (size < words) {
+    for (std::size_t pair = 0; pair < level_count(words, unit) / 2; ++pair) {
         size *= 4;
         count /= 4;
         if (size == 4) {
             inverse_radix4_fours(table, a, count, count * b, m);
-            continue;
+        } else {
+            for (std::size_t k = 0; k < count; ++k) {
+                inverse_radix4(table, a + k * size, size / 4, count * b + k, m);
+            }
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            inverse_radix4(table, a + k * size, size / 4, count * b + k, m);
-        }
+    }
+    if (size < words) {
+        inverse_radix2(a, words / 2, inverse_root(table, m.p, b), m);
     }
 }
 
