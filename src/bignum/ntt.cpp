@@ -44,9 +44,10 @@ using Word = std::uint64_t;
 // transform up to 2^27 words (four times above) instead of once per pair of
 // levels. The copy avoids the rows' power-of-two stride, which would map a
 // strip onto a few cache sets; strips two cache lines wide halve the pages
-// a strip visits per word. Measured at 2^27 words on one core, against rows
-// of 2^14 and strips one line wide: 2.7 s rather than 2.9 s. The tests
-// choose smaller cuts to reach every path at small lengths.
+// a strip visits per word. Measured at 2^27 words on one core of a shared
+// machine (so within about 0.2 s): 2.7 s, against 2.9 s with rows of 2^14
+// and strips one line wide. The tests choose smaller cuts to reach every
+// path at small lengths.
 constexpr std::size_t L1_WORDS = std::size_t{1} << 11;
 constexpr NttCut PROGRAM_CUT = {std::size_t{1} << 15, std::size_t{1} << 12};
 constexpr std::size_t STRIP_WIDTH = 16;  // two 64-byte cache lines
@@ -68,9 +69,12 @@ inline Root forward_root(const Word* table, std::size_t b)
     return {table[2 * b], table[2 * b + 1]};
 }
 
-// The inverse root of block b: c^-1 = -r[b'], b' = 3 * 2^k - 1 - b for 2^k
-// <= b < 2^(k+1); p - r has the quotient 2^64 - 1 - floor(r 2^64 / p), as
-// r 2^64 / p is never a whole number (p is an odd prime, 0 < r < p).
+// The inverse root of block b: with e = bitrev(b), c^-1 = w^-e = -w^(N/2 -
+// e), and N/2 - e, the negation of e in its bits, is bitrev of b' = 3 * 2^k
+// - 1 - b for 2^k <= b < 2^(k+1) (b's top bit kept, those below it
+// complemented), so c^-1 = -r[b'] = p - r[b']. p - r has the quotient 2^64 -
+// 1 - floor(r 2^64 / p), as r 2^64 / p is never a whole number (p is an odd
+// prime, 0 < r < p).
 inline Root inverse_root(const Word* table, Word p, std::size_t b)
 {
     if (b == 0) {
