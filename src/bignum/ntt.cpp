@@ -408,10 +408,11 @@ void scatter(const Word* strip, Rows shape, std::size_t column, Word* a)
     }
 }
 
-// The first levels of block b of `words` words cut as `shape`: for the
-// strips first <= s < last (s STRIP_WIDTH columns), all levels whose pairs
-// lie in one column. In the inverse these are the last levels; `finish`
-// then brings the words to [0, p) on their way back.
+// The first levels of block b cut as `shape`: for the strips first <= s <
+// last (strip s: columns s STRIP_WIDTH on), all levels whose pairs lie in
+// one column, each strip copied to `strip` (shape.rows * STRIP_WIDTH words)
+// and back. In the inverse these are the last levels; `finish` then brings
+// the words to [0, p) on their way back.
 void forward_strips(const Word* table, Word* a, Rows shape, std::size_t b, PartRange strips,
                     Word* strip, Modulus m)
 {
