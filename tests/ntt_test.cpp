@@ -134,7 +134,7 @@ TEST(NttPrimes, PrimeAboveTheWordWithRootsOfTheFullOrder)
 }
 
 #if defined(__SIZEOF_INT128__)
-TEST(NttArithmetic, PortableHighWordIsTheWideProducts)
+TEST(NttArithmetic, PortableHighWordEqualsTheWideProducts)
 {
     __extension__ typedef unsigned __int128 Wide;
     std::mt19937_64 random(7);
