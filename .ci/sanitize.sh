@@ -2,11 +2,11 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test on that build: the unit tests and the program's own runs.
 # Then builds with ThreadSanitizer (clang++) and runs what uses threads: the
-# unit tests of -q and the long FFT (but the one that reads words of 10^8
-# digits on one thread), the runs of -q (tests/cli/quiet.py, as
-# quiet.products: one thread against two, files read at once), and -q on two
-# threads at lengths whose transforms have 2^19 and 2^21 points (threads
-# start at 2^19).
+# unit tests of -q, the long FFT and the number-theoretic transform (but the
+# one that reads words of 10^8 digits on one thread), the runs of -q
+# (tests/cli/quiet.py, as quiet.products: one thread against two, files read
+# at once), and -q on two threads at lengths whose transforms have 2^19 and
+# 2^21 points (threads start at 2^19).
 #   .ci/sanitize.sh [address|thread]
 # runs both parts (default) or the one named. Run from anywhere; CXX (the
 # first part's compiler) and CXXFLAGS (e.g. -Werror) come from the caller.
@@ -35,7 +35,7 @@ thread() {
     # A race, or any other report, ends the process with status 66.
     export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
     "$build/tests/dftmul_tests" --gtest_brief=1 \
-        --gtest_filter='LongFft*:BigProduct*:Quiet*:ReadError.*:ThirdWord.*:DescriptorLayer.*:-QuietOptions.LongWordsAtTheLimit'
+        --gtest_filter='LongFft*:Ntt*:BigProduct*:Quiet*:ReadError.*:ThirdWord.*:DescriptorLayer.*:-QuietOptions.LongWordsAtTheLimit'
     python3 tests/cli/quiet.py "$build/dftmul" --sanitized
     local operands="$build/operands.txt" digits explained
     for digits in 1100000 4000000; do

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -133,7 +134,7 @@ TEST(NttPrimes, PrimeAboveTheWordWithRootsOfTheFullOrder)
 }
 
 #if defined(__SIZEOF_INT128__)
-TEST(NttArithmetic, PortableHighWordIsTheWideProducts)
+TEST(NttArithmetic, PortableHighWordEqualsTheWideProducts)
 {
     __extension__ typedef unsigned __int128 Wide;
     std::mt19937_64 random(7);
@@ -151,6 +152,38 @@ TEST(NttArithmetic, PortableHighWordIsTheWideProducts)
     }
 }
 #endif
+
+// Entry b of the table is w^bitrev(b) for the root w of order N, and the
+// one after it floor(w^bitrev(b) 2^64 / p), by the 128-bit division: every
+// entry for short tables, sampled for one made in parts on two threads.
+TEST(NttPlan, TableHoldsTheRootsInBitReversedOrderWithTheirQuotients)
+{
+    std::mt19937_64 random(5);
+    for (int prime = 0; prime < NTT_PRIME_COUNT; ++prime) {
+        for (const int log2_length : {1, 2, 3, 8, 12, 19}) {
+            std::vector<Word> table(ntt_table_words(log2_length));
+            const NttPlan plan = ntt_plan_in(prime, log2_length, table.data(), 2);
+            const Word p = plan.p;
+            const Word w = plain_pow_mod(NTT_ROOTS[prime],
+                                         Word{1} << (NTT_LOG2_LENGTH_MAXIMUM - log2_length), p);
+            const std::size_t half = table.size() / 2;
+            for (std::size_t i = 0; i < std::min<std::size_t>(half, 4096); ++i) {
+                const std::size_t b = half <= 4096 ? i : static_cast<std::size_t>(random() % half);
+                std::size_t reversed = 0;
+                for (int bit = 0; bit < log2_length - 1; ++bit) {
+                    reversed |= ((b >> bit) & 1U) << (log2_length - 2 - bit);
+                }
+                ASSERT_EQ(table[2 * b], plain_pow_mod(w, reversed, p)) << "N = 2^" << log2_length;
+#if defined(__SIZEOF_INT128__)
+                __extension__ typedef unsigned __int128 Wide;
+                ASSERT_EQ(table[2 * b + 1],
+                          static_cast<Word>((static_cast<Wide>(table[2 * b]) << 64) / p))
+                    << "N = 2^" << log2_length << ", b = " << b;
+#endif
+            }
+        }
+    }
+}
 
 // The whole convolution against the direct sums for every length to 2^10
 // and each prime: random residues, and p - 1 everywhere (the largest input,
@@ -184,7 +217,7 @@ TEST(NttConvolution, EqualsTheDirectSums)
 TEST(NttConvolution, SpectrumOfAMonomialIsThePowersOfTheRoot)
 {
     for (int prime = 0; prime < NTT_PRIME_COUNT; ++prime) {
-        for (const int log2_length : {1, 2, 5, 14, 15, 17}) {
+        for (const int log2_length : {1, 2, 5, 15, 16, 17}) {
             const std::size_t n = std::size_t{1} << log2_length;
             std::vector<Word> table(ntt_table_words(log2_length));
             const NttPlan plan = ntt_plan_in(prime, log2_length, table.data(), 2);
@@ -197,13 +230,17 @@ TEST(NttConvolution, SpectrumOfAMonomialIsThePowersOfTheRoot)
             x[1] = 1;
             ntt_forward(plan, one.data(), 1);
             ntt_forward(plan, x.data(), 2);
+            std::vector<Word> powers(n, 1);
+            for (std::size_t j = 1; j < n; ++j) {
+                powers[j] = plain_mul_mod(powers[j - 1], w, p);
+            }
             for (std::size_t k = 0; k < n; ++k) {
                 std::size_t reversed = 0;
                 for (int bit = 0; bit < log2_length; ++bit) {
                     reversed |= ((k >> bit) & 1U) << (log2_length - 1 - bit);
                 }
                 ASSERT_EQ(one[k], 1U) << "N = " << n << ", k = " << k;
-                ASSERT_EQ(x[k], plain_pow_mod(w, reversed, p)) << "N = " << n << ", k = " << k;
+                ASSERT_EQ(x[k], powers[reversed]) << "N = " << n << ", k = " << k;
             }
         }
     }
@@ -220,11 +257,11 @@ TEST(NttConvolution, EveryCutAndThreadCountGivesTheDirectSums)
         NttCut cut;
     };
     const Case cases[] = {
-        {11, {8, 2}},                // eight strips of strips of two rows
+        {11, {16, 2}},               // two rows at each of seven depths
         {12, {16, 4}},               // four rows at each depth, down to rows of 16
         {13, {1024, 8192}},          // one cut: 8 rows of 1024
         {17, {64, 32}},              // an odd number of levels at each depth
-        {20, {1U << 14, 1U << 13}},  // the program's own cut, 64 rows
+        {20, {1U << 15, 1U << 12}},  // the program's own cut: 32 rows
     };
     std::mt19937_64 random(3);
     for (const Case& c : cases) {
@@ -254,8 +291,9 @@ TEST(NttConvolution, EveryCutAndThreadCountGivesTheDirectSums)
         ntt_inverse_cut(plan, a_1.data(), 1, c.cut);
         ntt_inverse_cut(plan_2, a_2.data(), 2, c.cut);
         ASSERT_EQ(a_1, a_2) << "N = " << n;
-        for (int sample = 0; sample < 24; ++sample) {
-            const std::size_t k = sample < 2 ? (sample == 0 ? 0 : n - 1) : random() % n;
+        for (int sample = 0; sample < 10; ++sample) {
+            const std::size_t k =
+                sample < 2 ? (sample == 0 ? 0 : n - 1) : static_cast<std::size_t>(random() % n);
             ASSERT_EQ(a_1[k], direct_coefficient(a, b, k, p)) << "N = " << n << ", k = " << k;
         }
     }

@@ -32,22 +32,25 @@ namespace {
 using Word = std::uint64_t;
 
 // The cache-aware order of the butterflies (which never changes a result):
-// a block of at most cut.row_words words runs all its levels while it stays in
-// the second-level cache (2^14 words, 128 KiB of 1 MiB or more on the
-// machines measured), recursing down to L1_WORDS (2^11 words, 16 KiB of a
-// 32 KiB or larger first-level cache) before it runs levels one sweep at a
-// time. A longer block is seen as R rows of C words: its first log2(R)
-// levels pair words of the same column, so they run on strips of
-// STRIP_WIDTH columns copied out into a buffer of R * STRIP_WIDTH words
-// (R <= cut.strip_rows: 512 KiB at most), then each row as a block of its
-// own. PROGRAM_CUT is the program's choice; the tests choose smaller ones
-// to reach every path at small lengths.
-// Every word thus crosses main memory twice per transform (four times
-// above 2^27 words) instead of once per pair of levels. The copy avoids the
-// rows' power-of-two stride, which would map a strip onto a few cache sets.
+// a block of at most cut.row_words words runs all its levels while it stays
+// in the second-level cache (PROGRAM_CUT: 2^15 words, 256 KiB of the 1 MiB
+// or more of current x86-64 and ARM cores), recursing down to L1_WORDS
+// (2^11 words, 16 KiB of a 32 KiB or larger first-level cache) before it
+// runs levels one sweep at a time. A longer block is seen as R rows of C
+// words: its first log2(R) levels pair words of the same column, so they
+// run on strips of STRIP_WIDTH columns copied out into a buffer of R *
+// STRIP_WIDTH words (R <= cut.strip_rows, 2^12: 512 KiB at most), then each
+// row as a block of its own. Every word thus crosses main memory twice per
+// transform up to 2^27 words (four times above) instead of once per pair of
+// levels. The copy avoids the rows' power-of-two stride, which would map a
+// strip onto a few cache sets; strips two cache lines wide halve the pages
+// a strip visits per word. Measured at 2^27 words on one core of a shared
+// machine (so within about 0.2 s): 2.7 s, against 2.9 s with rows of 2^14
+// and strips one line wide. The tests choose smaller cuts to reach every
+// path at small lengths.
 constexpr std::size_t L1_WORDS = std::size_t{1} << 11;
-constexpr NttCut PROGRAM_CUT = {std::size_t{1} << 14, std::size_t{1} << 13};
-constexpr std::size_t STRIP_WIDTH = 8;  // one 64-byte cache line
+constexpr NttCut PROGRAM_CUT = {std::size_t{1} << 15, std::size_t{1} << 12};
+constexpr std::size_t STRIP_WIDTH = 16;  // two 64-byte cache lines
 
 // A root with its Shoup quotient.
 struct Root {
@@ -66,9 +69,12 @@ inline Root forward_root(const Word* table, std::size_t b)
     return {table[2 * b], table[2 * b + 1]};
 }
 
-// The inverse root of block b: c^-1 = -r[b'], b' = 3 * 2^k - 1 - b for 2^k
-// <= b < 2^(k+1); p - r has the quotient 2^64 - 1 - floor(r 2^64 / p), as
-// r 2^64 / p is never a whole number (p is an odd prime, 0 < r < p).
+// The inverse root of block b: with e = bitrev(b), c^-1 = w^-e = -w^(N/2 -
+// e), and N/2 - e, the negation of e in its bits, is bitrev of b' = 3 * 2^k
+// - 1 - b for 2^k <= b < 2^(k+1) (b's top bit kept, those below it
+// complemented), so c^-1 = -r[b'] = p - r[b']. p - r has the quotient 2^64 -
+// 1 - floor(r 2^64 / p), as r 2^64 / p is never a whole number (p is an odd
+// prime, 0 < r < p).
 inline Root inverse_root(const Word* table, Word p, std::size_t b)
 {
     if (b == 0) {
@@ -105,6 +111,47 @@ inline void inverse_butterfly(Word& x, Word& y, Root c_inverse, Modulus m)
     y = ntt_mul_shoup(difference, c_inverse.w, c_inverse.quotient, m.p);  // in [0, 2p)
 }
 
+// The same for block 0, whose root is 1: y mod 2p by a subtraction rather
+// than a product. Block 0 of each level is its first, so the first two
+// levels spare three quarters of their products, and so on down: two
+// levels' worth of the log2 N levels' products in all.
+inline void forward_butterfly_one(Word& x, Word& y, Modulus m)
+{
+    const Word u = subtract_if_above(x, m.twice_p);  // x mod 2p, in [0, 2p)
+    const Word t = subtract_if_above(y, m.twice_p);  // y mod 2p, in [0, 2p)
+    x = u + t;                                       // u + y, in [0, 4p)
+    y = u - t + m.twice_p;                           // u - y + 2p, in (0, 4p)
+}
+
+inline void inverse_butterfly_one(Word& x, Word& y, Modulus m)
+{
+    const Word sum = x + y;                        // in [0, 4p)
+    const Word difference = x - y + m.twice_p;     // x - y + 2p, in (0, 4p)
+    x = subtract_if_above(sum, m.twice_p);         // x + y mod 2p, in [0, 2p)
+    y = subtract_if_above(difference, m.twice_p);  // x - y mod 2p, in [0, 2p)
+}
+
+// The butterflies of block b, with FIRST for b = 0 (root 1).
+template <bool FIRST>
+inline void forward_butterfly_of(Word& x, Word& y, Root c, Modulus m)
+{
+    if constexpr (FIRST) {
+        forward_butterfly_one(x, y, m);
+    } else {
+        forward_butterfly(x, y, c, m);
+    }
+}
+
+template <bool FIRST>
+inline void inverse_butterfly_of(Word& x, Word& y, Root c_inverse, Modulus m)
+{
+    if constexpr (FIRST) {
+        inverse_butterfly_one(x, y, m);
+    } else {
+        inverse_butterfly(x, y, c_inverse, m);
+    }
+}
+
 // One forward level on block b of 2q words: the pairs (i, i + q).
 void forward_radix2(Word* a, std::size_t q, Root c, Modulus m)
 {
@@ -115,7 +162,8 @@ void forward_radix2(Word* a, std::size_t q, Root c, Modulus m)
 
 // Two forward levels on block b of 4q words in one sweep: block b's pairs
 // (i, i + 2q), then its halves' pairs (i, i + q) as blocks 2b and 2b + 1.
-void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+template <bool FIRST>
+void forward_radix4_of(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
 {
     const Root c = forward_root(table, b);
     const Root c_low = forward_root(table, 2 * b);
@@ -128,14 +176,23 @@ void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
         Word x1 = a1[i];
         Word x2 = a2[i];
         Word x3 = a3[i];
-        forward_butterfly(x0, x2, c, m);
-        forward_butterfly(x1, x3, c, m);
-        forward_butterfly(x0, x1, c_low, m);
+        forward_butterfly_of<FIRST>(x0, x2, c, m);
+        forward_butterfly_of<FIRST>(x1, x3, c, m);
+        forward_butterfly_of<FIRST>(x0, x1, c_low, m);
         forward_butterfly(x2, x3, c_high, m);
         a[i] = x0;
         a1[i] = x1;
         a2[i] = x2;
         a3[i] = x3;
+    }
+}
+
+void forward_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+{
+    if (b == 0) {
+        forward_radix4_of<true>(table, a, q, b, m);
+    } else {
+        forward_radix4_of<false>(table, a, q, b, m);
     }
 }
 
@@ -148,7 +205,8 @@ void inverse_radix2(Word* a, std::size_t q, Root c_inverse, Modulus m)
 }
 
 // The inverse of forward_radix4: blocks 2b and 2b + 1 first, then block b.
-void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+template <bool FIRST>
+void inverse_radix4_of(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
 {
     const Root c = inverse_root(table, m.p, b);
     const Root c_low = inverse_root(table, m.p, 2 * b);
@@ -161,14 +219,23 @@ void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Mo
         Word x1 = a1[i];
         Word x2 = a2[i];
         Word x3 = a3[i];
-        inverse_butterfly(x0, x1, c_low, m);
+        inverse_butterfly_of<FIRST>(x0, x1, c_low, m);
         inverse_butterfly(x2, x3, c_high, m);
-        inverse_butterfly(x0, x2, c, m);
-        inverse_butterfly(x1, x3, c, m);
+        inverse_butterfly_of<FIRST>(x0, x2, c, m);
+        inverse_butterfly_of<FIRST>(x1, x3, c, m);
         a[i] = x0;
         a1[i] = x1;
         a2[i] = x2;
         a3[i] = x3;
+    }
+}
+
+void inverse_radix4(const Word* table, Word* a, std::size_t q, std::size_t b, Modulus m)
+{
+    if (b == 0) {
+        inverse_radix4_of<true>(table, a, q, b, m);
+    } else {
+        inverse_radix4_of<false>(table, a, q, b, m);
     }
 }
 
@@ -213,6 +280,16 @@ void inverse_radix4_fours(const Word* table, Word* a, std::size_t count, std::si
     }
 }
 
+// The levels from blocks of `words` words down to pairs `unit` apart.
+std::size_t level_count(std::size_t words, std::size_t unit)
+{
+    std::size_t levels = 0;
+    for (std::size_t size = words; size > unit; size /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
 // The forward levels of block b of `words` words whose last level pairs
 // words `unit` apart (unit 1 for a row, STRIP_WIDTH for a strip, where each
 // entry is a line of columns); the block fits the second-level cache.
@@ -227,25 +304,23 @@ void forward_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
         }
         return;
     }
-    // `count` blocks of `size` words, numbered from count * b.
+    // `count` blocks of `size` words, numbered from count * b. An odd level
+    // goes first, on the whole block in one long loop, so that the last two
+    // levels are a pair (on blocks of four words: one loop over them all).
     std::size_t count = 1;
-    for (std::size_t size = words; size > unit;) {
+    std::size_t size = words;
+    if (level_count(words, unit) % 2 == 1) {
+        forward_radix2(a, words / 2, forward_root(table, b), m);
+        count = 2;
+        size = words / 2;
+    }
+    for (; size > unit; count *= 4, size /= 4) {
         if (size == 4) {
             forward_radix4_fours(table, a, count, count * b, m);
-            count *= 4;
-            size /= 4;
-        } else if (size >= 4 * unit) {
+        } else {
             for (std::size_t k = 0; k < count; ++k) {
                 forward_radix4(table, a + k * size, size / 4, count * b + k, m);
             }
-            count *= 4;
-            size /= 4;
-        } else {
-            for (std::size_t k = 0; k < count; ++k) {
-                forward_radix2(a + k * size, size / 2, forward_root(table, count * b + k), m);
-            }
-            count *= 2;
-            size /= 2;
         }
     }
 }
@@ -262,30 +337,23 @@ void inverse_in_cache(const Word* table, Word* a, std::size_t words, std::size_t
         inverse_radix4(table, a, q, b, m);
         return;
     }
-    std::size_t levels = 0;
-    for (std::size_t size = words; size > unit; size /= 2) {
-        ++levels;
-    }
-    // The odd level first, on blocks of two units; then two at a time.
+    // Two levels at a time from the shortest blocks, then the odd level, if
+    // any, on the whole block: forward_in_cache's order reversed.
     std::size_t size = unit;
     std::size_t count = words / unit;
-    if (levels % 2 == 1) {
-        size *= 2;
-        count /= 2;
-        for (std::size_t k = 0; k < count; ++k) {
-            inverse_radix2(a + k * size, size / 2, inverse_root(table, m.p, count * b + k), m);
-        }
-    }
-    while (size < words) {
+    for (std::size_t pair = 0; pair < level_count(words, unit) / 2; ++pair) {
         size *= 4;
         count /= 4;
         if (size == 4) {
             inverse_radix4_fours(table, a, count, count * b, m);
-            continue;
+        } else {
+            for (std::size_t k = 0; k < count; ++k) {
+                inverse_radix4(table, a + k * size, size / 4, count * b + k, m);
+            }
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            inverse_radix4(table, a + k * size, size / 4, count * b + k, m);
-        }
+    }
+    if (size < words) {
+        inverse_radix2(a, words / 2, inverse_root(table, m.p, b), m);
     }
 }
 
@@ -340,38 +408,37 @@ void scatter(const Word* strip, Rows shape, std::size_t column, Word* a)
     }
 }
 
-// The first levels of block b of `words` words cut as `shape`: for the
-// strips first <= s < last (s STRIP_WIDTH columns), all levels whose pairs
-// lie in one column. In the inverse these are the last levels; `finish`
-// then brings the words to [0, p) on their way back.
+// The first levels of block b cut as `shape`: for the strips first <= s <
+// last (strip s: columns s STRIP_WIDTH on), all levels whose pairs lie in
+// one column, each strip copied to `strip` (shape.rows * STRIP_WIDTH words)
+// and back. In the inverse these are the last levels; `finish` then brings
+// the words to [0, p) on their way back.
 void forward_strips(const Word* table, Word* a, Rows shape, std::size_t b, PartRange strips,
-                    Modulus m)
+                    Word* strip, Modulus m)
 {
-    std::vector<Word> strip(shape.rows * STRIP_WIDTH);
     for (std::size_t s = strips.first; s < strips.last; ++s) {
-        gather(a, shape, s * STRIP_WIDTH, strip.data());
-        forward_in_cache(table, strip.data(), strip.size(), STRIP_WIDTH, b, m);
-        scatter(strip.data(), shape, s * STRIP_WIDTH, a);
+        gather(a, shape, s * STRIP_WIDTH, strip);
+        forward_in_cache(table, strip, shape.rows * STRIP_WIDTH, STRIP_WIDTH, b, m);
+        scatter(strip, shape, s * STRIP_WIDTH, a);
     }
 }
 
 void inverse_strips(const Word* table, Word* a, Rows shape, std::size_t b, PartRange strips,
-                    bool finish, Modulus m)
+                    bool finish, Word* strip, Modulus m)
 {
-    std::vector<Word> strip(shape.rows * STRIP_WIDTH);
     for (std::size_t s = strips.first; s < strips.last; ++s) {
-        gather(a, shape, s * STRIP_WIDTH, strip.data());
-        inverse_in_cache(table, strip.data(), strip.size(), STRIP_WIDTH, b, m);
+        gather(a, shape, s * STRIP_WIDTH, strip);
+        inverse_in_cache(table, strip, shape.rows * STRIP_WIDTH, STRIP_WIDTH, b, m);
         if (finish) {
-            reduce_two_p(strip.data(), strip.size(), m);
+            reduce_two_p(strip, shape.rows * STRIP_WIDTH, m);
         }
-        scatter(strip.data(), shape, s * STRIP_WIDTH, a);
+        scatter(strip, shape, s * STRIP_WIDTH, a);
     }
 }
 
 // Every forward level of block b of `words` words, ending in [0, p).
 void forward_block(const Word* table, Word* a, std::size_t words, std::size_t b, NttCut cut,
-                   Modulus m)
+                   Word* strip, Modulus m)
 {
     if (words <= cut.row_words) {
         forward_in_cache(table, a, words, 1, b, m);
@@ -379,16 +446,17 @@ void forward_block(const Word* table, Word* a, std::size_t words, std::size_t b,
         return;
     }
     const Rows shape = rows_of(words, cut);
-    forward_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, m);
+    forward_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, strip, m);
     for (std::size_t r = 0; r < shape.rows; ++r) {
-        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut, m);
+        forward_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, cut,
+                      strip, m);
     }
 }
 
 // Every inverse level of block b, ending in [0, p) if `finish`, else in
 // [0, 2p).
 void inverse_block(const Word* table, Word* a, std::size_t words, std::size_t b, bool finish,
-                   NttCut cut, Modulus m)
+                   NttCut cut, Word* strip, Modulus m)
 {
     if (words <= cut.row_words) {
         inverse_in_cache(table, a, words, 1, b, m);
@@ -400,21 +468,30 @@ void inverse_block(const Word* table, Word* a, std::size_t words, std::size_t b,
     const Rows shape = rows_of(words, cut);
     for (std::size_t r = 0; r < shape.rows; ++r) {
         inverse_block(table, a + r * shape.row_words, shape.row_words, b * shape.rows + r, false,
-                      cut, m);
+                      cut, strip, m);
     }
-    inverse_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, finish, m);
+    inverse_strips(table, a, shape, b, {0, shape.row_words / STRIP_WIDTH}, finish, strip, m);
 }
 
 // What the threads of one transform share: the top block cut into rows,
 // each thread taking a part of the strips, then (after all strips) a part
-// of the rows, or the other way round for the inverse.
+// of the rows, or the other way round for the inverse. Each part has a
+// strip buffer of its own, cut.strip_rows * STRIP_WIDTH words at `strips`
+// + part times that, taken by the caller's thread, so that a refused
+// allocation is the caller's std::bad_alloc and not a helper thread's.
 struct TransformTask {
     const NttPlan* plan = nullptr;
     Word* values = nullptr;
     Rows shape;
     NttCut cut;
     std::size_t parts = 1;
+    Word* strips = nullptr;
 };
+
+Word* strip_of(const TransformTask& task, std::size_t part)
+{
+    return task.strips + part * task.cut.strip_rows * STRIP_WIDTH;
+}
 
 Modulus modulus_of(const NttPlan& plan)
 {
@@ -426,7 +503,7 @@ void forward_strips_task(std::size_t part, void* context)
     const auto& task = *static_cast<const TransformTask*>(context);
     forward_strips(task.plan->table, task.values, task.shape, 0,
                    part_range(task.shape.row_words / STRIP_WIDTH, part, task.parts),
-                   modulus_of(*task.plan));
+                   strip_of(task, part), modulus_of(*task.plan));
 }
 
 void forward_rows_task(std::size_t part, void* context)
@@ -435,7 +512,8 @@ void forward_rows_task(std::size_t part, void* context)
     const PartRange rows = part_range(task.shape.rows, part, task.parts);
     for (std::size_t r = rows.first; r < rows.last; ++r) {
         forward_block(task.plan->table, task.values + r * task.shape.row_words,
-                      task.shape.row_words, r, task.cut, modulus_of(*task.plan));
+                      task.shape.row_words, r, task.cut, strip_of(task, part),
+                      modulus_of(*task.plan));
     }
 }
 
@@ -445,7 +523,8 @@ void inverse_rows_task(std::size_t part, void* context)
     const PartRange rows = part_range(task.shape.rows, part, task.parts);
     for (std::size_t r = rows.first; r < rows.last; ++r) {
         inverse_block(task.plan->table, task.values + r * task.shape.row_words,
-                      task.shape.row_words, r, false, task.cut, modulus_of(*task.plan));
+                      task.shape.row_words, r, false, task.cut, strip_of(task, part),
+                      modulus_of(*task.plan));
     }
 }
 
@@ -454,7 +533,7 @@ void inverse_strips_task(std::size_t part, void* context)
     const auto& task = *static_cast<const TransformTask*>(context);
     inverse_strips(task.plan->table, task.values, task.shape, 0,
                    part_range(task.shape.row_words / STRIP_WIDTH, part, task.parts), true,
-                   modulus_of(*task.plan));
+                   strip_of(task, part), modulus_of(*task.plan));
 }
 
 std::size_t parts_of(int threads)
@@ -575,7 +654,7 @@ void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
-        forward_block(plan.table, values, words, 0, cut, modulus_of(plan));
+        forward_block(plan.table, values, words, 0, cut, nullptr, modulus_of(plan));
         return;
     }
     TransformTask task;
@@ -584,6 +663,8 @@ void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
+    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
+    task.strips = strips.data();
     run_parallel(task.parts, threads, forward_strips_task, &task);
     run_parallel(task.parts, threads, forward_rows_task, &task);
 }
@@ -592,7 +673,7 @@ void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
-        inverse_block(plan.table, values, words, 0, true, cut, modulus_of(plan));
+        inverse_block(plan.table, values, words, 0, true, cut, nullptr, modulus_of(plan));
         return;
     }
     TransformTask task;
@@ -601,6 +682,8 @@ void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
+    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
+    task.strips = strips.data();
     run_parallel(task.parts, threads, inverse_rows_task, &task);
     run_parallel(task.parts, threads, inverse_strips_task, &task);
 }

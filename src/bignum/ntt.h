@@ -11,17 +11,17 @@
 // The transform factors x^N - 1 step by step: a block of 2m entries that
 // holds A(x) mod (x^(2m) - c^2) becomes the two halves A mod (x^m - c) and
 // A mod (x^m + c) by the butterfly (u, v) -> (u + c v, u - c v). Block b of
-// a level (counted from 0 at the block's start, whatever the level) takes
-// c = r[b] = w^bitrev(b), w a root of unity of order N and bitrev reversing
-// log2_length - 1 bits, so one table of N/2 roots serves every level, read
-// in order, one root per block; the spectrum comes out as A at the N-th
-// roots of unity in the order these splits leave them (bit-reversed), which
-// the pointwise product does not mind. The inverse undoes each butterfly,
-// (x, y) -> (x + y, (x - y) c^-1) = (2u, 2v), from the shortest blocks to
-// the longest; its root c^-1 = w^-bitrev(b) = -r[b'] is read from the same
-// table (b' = 3 * 2^k - 1 - b for 2^k <= b < 2^(k+1), and 1 for b = 0), so
-// the inverse leaves N times the convolution, which the product's factor
-// N^-1 takes back out.
+// a level (the blocks of every level numbered from 0 at the vector's start)
+// takes c = r[b] = w^bitrev(b), w a root of unity of order N and bitrev
+// reversing log2_length - 1 bits, so one table of N/2 roots serves every
+// level, read in order, one root per block; entry k of the spectrum is
+// A(w^bitrev(k)), bitrev now of log2_length bits (the bit-reversed order),
+// which the pointwise product does not mind. The inverse undoes each
+// butterfly, (x, y) -> (x + y, (x - y) c^-1) = (2u, 2v), from the shortest
+// blocks to the longest; its root c^-1 = w^-bitrev(b) is 1 for b = 0 and
+// otherwise -r[b'], b' = 3 * 2^k - 1 - b for 2^k <= b < 2^(k+1), from the
+// same table, so the inverse leaves N times the convolution, which the
+// product's factor N^-1 takes back out.
 //
 // Exactness: every value is an unsigned 64-bit word, and p < 2^62 keeps
 // each intermediate below 4p < 2^64, so nothing wraps:
@@ -32,10 +32,12 @@
 //   by Shoup, and x + t and x - t + 2p both lie in [0, 4p). The input, in
 //   [0, p), enters the first level within that range; after the last, two
 //   conditional subtractions (2p, then p) bring the spectrum to [0, p).
+//   Where c = 1 (block 0), y is brought to [0, 2p) as x is, and t = y.
 // - inverse butterfly, inputs in [0, 2p): x + y < 4p is brought back to
 //   [0, 2p) by subtracting 2p once if needed, and (x - y + 2p) c^-1 < 4p
 //   enters Shoup's product and leaves it in [0, 2p); at the end one
-//   conditional subtraction of p gives [0, p).
+//   conditional subtraction of p gives [0, p). Where c^-1 = 1, x - y + 2p
+//   is brought to [0, 2p) by subtracting 2p once if needed.
 // - the pointwise product, a, b in [0, p): b s with s = N^-1 2^64 mod p by
 //   Shoup, in [0, 2p); then Montgomery's reduction of the 128-bit a (b s) <
 //   2p^2 < p 2^64, whose high word is below p, gives a b N^-1 in (-p, p),
@@ -51,8 +53,11 @@ inline constexpr int NTT_LOG2_LENGTH_MAXIMUM = 32;
 
 // The three primes p = c 2^32 + 1 with 10^18 < p < 2^62, the largest such
 // below 2^62 (c = 1073741806, 1073741748, 1073741728), so that a word of 18
-// decimal digits is already reduced. ntt.cpp holds the search that found
-// them; NttPrimes.* in tests/ntt_test.cpp re-checks them.
+// decimal digits is already reduced. Their product, above 2^185, exceeds
+// N (10^18 - 1)^2 for every N up to 2^64, so the three residues of a
+// coefficient of the convolution of two such word vectors determine it.
+// ntt.cpp holds the search that found them; NttPrimes.* in
+// tests/ntt_test.cpp re-checks them.
 extern const std::uint64_t NTT_PRIMES[NTT_PRIME_COUNT];
 
 // A root of unity of order exactly 2^NTT_LOG2_LENGTH_MAXIMUM modulo each
@@ -82,7 +87,10 @@ std::size_t ntt_table_words(int log2_length);
 NttPlan ntt_plan_in(int prime_index, int log2_length, std::uint64_t* table, int threads);
 
 // values[0, N) in [0, p), natural order -> the spectrum in the transform's
-// own (bit-reversed) order, in [0, p).
+// own (bit-reversed) order, in [0, p). Above 2^15 words the forward and the
+// inverse take a buffer of 512 KiB per thread from the heap (the strips of
+// ntt.cpp), and throw std::bad_alloc, having changed nothing, if it is
+// refused.
 void ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads);
 
 // a[k] = a[k] b[k] N^-1 mod p for spectra in that order, in [0, p).

@@ -10,7 +10,7 @@
 // 2^27 words (strips of strips) run at small lengths.
 
 // A block of more than row_words words is cut into at most strip_rows rows
-// (both powers of two, row_words >= 8, the width of a strip).
+// (both powers of two, row_words >= 16, the width of a strip).
 struct NttCut {
     std::size_t row_words = 0;
     std::size_t strip_rows = 0;
