@@ -542,10 +542,11 @@ def memory_limits(program):
     # read (sparse files, which hold no digit: read, they would be refused
     # as no number), with what the run needs and what is left of the limit;
     # short files still give their product, the buffer for their words sized
-    # from the files rather than for two words at the limit (2 GB).
-    def under_limit(kib, arguments):
+    # from the files rather than for two words at the limit (2 GB), and so
+    # do two words on standard input.
+    def under_limit(kib, arguments, data=b""):
         run = subprocess.run(["sh", "-c", f'ulimit -v {kib} && exec "$0" "$@"', program] +
-                             arguments, capture_output=True, timeout=60)
+                             arguments, input=data, capture_output=True, timeout=60)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def allocation(size):
@@ -610,6 +611,10 @@ def memory_limits(program):
         if english[0] != 1 or not re.fullmatch(r"dftmul: the product needs \d+\.\d GiB of memory, "
                                                r"but \d+\.\d MiB is available\n", english[2]):
             fail(f"ulimit -v, in English: {english}")
+        # Two words on standard input get half of the address space left.
+        got = under_limit(2 ** 20, ["-q"], b"12 34\n")
+        if got != (0, "408\n", ""):
+            fail(f"ulimit -v 1048576, standard input: {got}")
         # Short files, and a file with an argument, fit the same limit.
         small = os.path.join(folder, "small")
         with open(small, "w") as file:
