@@ -536,8 +536,9 @@ TEST(QuietRun, AProductBeyondTheUsableMemoryIsRefusedWithBothFigures)
     // two million digits, but not one of 40 million, which is refused for
     // want of memory rather than as too large.
     EXPECT_EQ(run_with(64 * MIB, UNKNOWN, {"-q"}, input).status, 0);
+    constexpr std::size_t FORTY_MILLION = 40000000;
     const Outcome too_long =
-        run_with(64 * MIB, UNKNOWN, {"-q"}, {data(std::string(40000000, '1') + " 2\n")});
+        run_with(64 * MIB, UNKNOWN, {"-q"}, {data(std::string(FORTY_MILLION, '1') + " 2\n")});
     EXPECT_EQ(too_long.status, 1);
     EXPECT_EQ(too_long.err,
               "dftmul: Fehler beim Anlegen des Arbeitsbereichs: Speicher reicht nicht aus\n");
