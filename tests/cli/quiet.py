@@ -428,12 +428,14 @@ def progress(program, folder):
             break
         shown += part
     os.close(master)
-    # The bar starts at the first step that begins after a second: a run of
-    # a few seconds may end before one does.
-    if not shown and seconds < 3:
+    # The line comes a second after the start, redrawn every second and as
+    # each step begins, with the time left: a run of little more than a
+    # second may end before the first.
+    if not shown and seconds < 1.5:
         print(f"progress on a terminal: none in a run of {seconds:.2f} s", flush=True)
     elif run.returncode != 0 or not out.endswith(b"1\n") or b"#" not in shown or \
-            not shown.startswith(b"\r[") or not shown.endswith(b" \r"):
+            b"] noch " not in shown or not shown.startswith(b"\r[") or \
+            not shown.endswith(b" \r"):
         fail(f"progress on a terminal: status {run.returncode}, {shown[:80]!r}...{shown[-20:]!r}")
     else:
         print("progress on a terminal: drawn and erased", flush=True)
