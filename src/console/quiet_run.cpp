@@ -425,6 +425,9 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
 // one; a file of /proc says 0) up to the limit.
 constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
 constexpr std::size_t STANDARD_INPUT_BUFFER = BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY;
+// Below this the buffer for standard input is not halved further: two words
+// of half a mebibyte each.
+constexpr std::size_t SMALLEST_INPUT_BUFFER = std::size_t{1} << 20;
 static_assert(BIG_OPERAND_DIGIT_CAPACITY <= (SIZE_MAX - 2 * LARGE_PAGE) / 4,
               "the buffer of two words at the limit has a size");
 
@@ -576,7 +579,14 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         }
     }
     void* memory = nullptr;
-    auto* const buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    auto* buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    // Where the system will not map room for two words at the limit (a
+    // 32-bit process, strict overcommit), half as much, and so on: a word
+    // that does not fit is then refused for want of memory.
+    while (buffer == nullptr && operands == nullptr && buffer_size / 2 >= SMALLEST_INPUT_BUFFER) {
+        buffer_size /= 2;
+        buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    }
     if (buffer == nullptr) {
         for (std::size_t f = 0; f < count; ++f) {
             if (files[f].fd >= 0) {
