@@ -525,12 +525,23 @@ TEST(QuietRun, AProductBeyondTheUsableMemoryIsRefusedWithBothFigures)
         EXPECT_EQ(outcome.out.empty(), !c.err.empty()) << c.err;
     }
     // From standard input the product takes the room after the words in the
-    // buffer, already mapped: no address space is needed, only memory.
+    // buffer, already mapped: it needs memory for its 48 MiB and 528 bytes,
+    // no address space (which would be 52 MiB).
     const std::vector<Step> input = {data(two_million + " " + two_million + "\n")};
-    EXPECT_EQ(run_with(MIB, UNKNOWN, {"-q"}, input).status, 0);
     EXPECT_EQ(run_with(UNKNOWN, 10 * MIB, {"-q"}, input).err,
               "dftmul: das Produkt braucht 48,1 MiB Speicher, verf\xC3\xBCgbar sind aber nur "
               "10,0 MiB\n");
+    // Under a limit of the address space short of two words at the limit,
+    // the words get half of what it leaves: 32 MiB of 64 hold both words of
+    // two million digits, but not one of 40 million, which is refused for
+    // want of memory rather than as too large.
+    EXPECT_EQ(run_with(64 * MIB, UNKNOWN, {"-q"}, input).status, 0);
+    constexpr std::size_t FORTY_MILLION = 40000000;
+    const Outcome too_long =
+        run_with(64 * MIB, UNKNOWN, {"-q"}, {data(std::string(FORTY_MILLION, '1') + " 2\n")});
+    EXPECT_EQ(too_long.status, 1);
+    EXPECT_EQ(too_long.err,
+              "dftmul: Fehler beim Anlegen des Arbeitsbereichs: Speicher reicht nicht aus\n");
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ constexpr int THREADS_FROM_LOG2 = 19;
 // the memory warm, the transforms take half of the time instead.
 constexpr double STEP_DONE[BIG_STEP_DONE + 1] = {0.00, 0.40, 0.63, 0.80, 0.81, 0.89, 0.95, 1.00};
 
+// Even one digit a group at the limit of the operands, the product's 2 *
+// 10^9 + 1 groups, fits the longest transform the long FFT's tables and the
+// layout are made for: 2^30 points, 2^31 coefficients (long_fft.h,
+// big_layout.h).
+static_assert(2 * (std::uint64_t{BIG_OPERAND_DIGIT_CAPACITY} + 1) - 1 <= std::uint64_t{1} << 31,
+              "every plan's transform is one the long FFT makes");
+
 // The vectors of one product and what the threads share.
 struct Work {
     std::string_view digits[2];

@@ -464,10 +464,14 @@ bool take_file_word(const FileWord& file, std::string_view& word_digits)
 // page boundary (2 MiB, see large_memory.cpp). Only the pages touched cost
 // memory, but all of it counts against a limit of the address space
 // (ulimit -v): from standard input, where the words' lengths are unknown,
-// the buffer has room for two at the limit (2 GB), while a file's room is
-// its size (when it has one; a file of /proc says 0) up to the limit.
+// the buffer has room for two at the limit (2 GB) unless the address space
+// left is short of twice that, while a file's room is its size (when it has
+// one; a file of /proc says 0) up to the limit.
 constexpr std::size_t LARGE_PAGE = std::size_t{1} << 21;
 constexpr std::size_t STANDARD_INPUT_BUFFER = BLOCK_INPUT_SIZE + 2 * BIG_OPERAND_DIGIT_CAPACITY;
+// Below this the buffer for standard input is not halved further: two words
+// of half a mebibyte each.
+constexpr std::size_t SMALLEST_INPUT_BUFFER = std::size_t{1} << 20;
 static_assert(BIG_OPERAND_DIGIT_CAPACITY <= (SIZE_MAX - 2 * LARGE_PAGE) / 4,
               "the buffer of two words at the limit has a size");
 
@@ -493,10 +497,10 @@ std::size_t file_room(int fd, std::int64_t size)
 constexpr std::int64_t READ_AT_ONCE_FROM = std::int64_t{1} << 25;
 
 // Reads both words from standard input through the block at the buffer's
-// start into the digits after it (STANDARD_INPUT_BUFFER bytes), then the
-// rest of the input (finish_rest). Returns 0, or the status of the refusal
-// after its message.
-int read_standard_input(char* buffer, std::string_view* words)
+// start into the digits after it (buffer_size bytes in all), then the rest
+// of the input (finish_rest). Returns 0, or the status of the refusal after
+// its message.
+int read_standard_input(char* buffer, std::size_t buffer_size, std::string_view* words)
 {
     BlockInput input;
     open_block_input(STANDARD_INPUT, buffer, input);
@@ -507,9 +511,15 @@ int read_standard_input(char* buffer, std::string_view* words)
         // The second word right after the first: the pages touched are those
         // of both words' digits together.
         char* const place = i == 0 ? digits : digits + words[0].size();
+        const auto room = static_cast<std::size_t>(buffer + buffer_size - place);
+        const std::size_t capacity =
+            room < BIG_OPERAND_DIGIT_CAPACITY ? room : BIG_OPERAND_DIGIT_CAPACITY;
         LongWord word;
-        read_block_word(input, BIG_OPERAND_DIGIT_CAPACITY, place, word);
-        if (word.status != WordStatus::valid) {
+        read_block_word(input, capacity, place, word);
+        if (word.status == WordStatus::too_large && capacity < BIG_OPERAND_DIGIT_CAPACITY) {
+            // Within the limit, beyond the room the address space left.
+            status = no_memory();
+        } else if (word.status != WordStatus::valid) {
             Message message;
             add_long_word_problem(word, BIG_DIGIT_LIMIT_TEXT, input.error, message).send();
             status = 1;
@@ -556,6 +566,14 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     // pages, 0.7 ms of page faults on a virtual machine like the one CI runs
     // on), and 10^8 digits in small pages took 50,000 page faults (a second).
     std::size_t buffer_size = STANDARD_INPUT_BUFFER;
+    const std::uint64_t address_space = system_address_space_left();
+    if (operands == nullptr && address_space < std::uint64_t{2} * STANDARD_INPUT_BUFFER) {
+        // Under a limit of the address space, words from standard input get
+        // half of what it leaves (the rest for their product), however
+        // little: a word longer than that is refused for want of memory.
+        buffer_size = static_cast<std::size_t>(address_space / 2);
+        buffer_size = buffer_size > BLOCK_INPUT_SIZE ? buffer_size : BLOCK_INPUT_SIZE;
+    }
     FileWord files[2];
     std::size_t count = 0;
     bool at_once = false;
@@ -603,7 +621,14 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
         }
     }
     void* memory = nullptr;
-    auto* const buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    auto* buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    // Where the system will not map room for two words at the limit (a
+    // 32-bit process, strict overcommit), half as much, and so on: a word
+    // that does not fit is then refused for want of memory.
+    while (buffer == nullptr && operands == nullptr && buffer_size / 2 >= SMALLEST_INPUT_BUFFER) {
+        buffer_size /= 2;
+        buffer = static_cast<char*>(allocate_large(buffer_size, memory));
+    }
     if (buffer == nullptr) {
         for (std::size_t f = 0; f < count; ++f) {
             if (files[f].fd >= 0) {
@@ -616,7 +641,7 @@ int run_quiet(const QuietOperand* operands, const RunOptions& options)
     int status = 1;
     char* used_end = buffer;  // past the last digit read
     if (operands == nullptr) {
-        status = read_standard_input(buffer, words);
+        status = read_standard_input(buffer, buffer_size, words);
         read = status == 0;
         used_end = buffer + BLOCK_INPUT_SIZE + words[0].size() + words[1].size();
     } else {

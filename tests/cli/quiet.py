@@ -428,12 +428,14 @@ def progress(program, folder):
             break
         shown += part
     os.close(master)
-    # The bar starts at the first step that begins after a second: a run of
-    # a few seconds may end before one does.
-    if not shown and seconds < 3:
+    # The line comes a second after the start, redrawn every second and as
+    # each step begins, with the time left: a run of little more than a
+    # second may end before the first.
+    if not shown and seconds < 1.5:
         print(f"progress on a terminal: none in a run of {seconds:.2f} s", flush=True)
     elif run.returncode != 0 or not out.endswith(b"1\n") or b"#" not in shown or \
-            not shown.startswith(b"\r[") or not shown.endswith(b" \r"):
+            b"] noch " not in shown or not shown.startswith(b"\r[") or \
+            not shown.endswith(b" \r"):
         fail(f"progress on a terminal: status {run.returncode}, {shown[:80]!r}...{shown[-20:]!r}")
     else:
         print("progress on a terminal: drawn and erased", flush=True)
@@ -568,10 +570,11 @@ def memory_limits(program):
     # read (sparse files, which hold no digit: read, they would be refused
     # as no number), with what the run needs and what is left of the limit;
     # short files still give their product, the buffer for their words sized
-    # from the files rather than for two words at the limit (2 GB).
-    def under_limit(kib, arguments):
+    # from the files rather than for two words at the limit (2 GB), and so
+    # do two words on standard input.
+    def under_limit(kib, arguments, data=b""):
         run = subprocess.run(["sh", "-c", f'ulimit -v {kib} && exec "$0" "$@"', program] +
-                             arguments, capture_output=True, timeout=60)
+                             arguments, input=data, capture_output=True, timeout=60)
         return run.returncode, run.stdout.decode(), run.stderr.decode()
 
     def allocation(size):
@@ -647,6 +650,10 @@ def memory_limits(program):
         if english[0] != 1 or not re.fullmatch(r"dftmul: the product needs \d+\.\d GiB of memory, "
                                                r"but \d+\.\d MiB is available\n", english[2]):
             fail(f"ulimit -v, in English: {english}")
+        # Two words on standard input get half of the address space left.
+        got = under_limit(2 ** 20, ["-q"], b"12 34\n")
+        if got != (0, "408\n", ""):
+            fail(f"ulimit -v 1048576, standard input: {got}")
         # Short files, and a file with an argument, fit the same limit.
         small = os.path.join(folder, "small")
         with open(small, "w") as file:
