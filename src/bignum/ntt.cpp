@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <vector>
+#include <cstddef>
+#include <cstdlib>
 
 #include "bignum/ntt_arithmetic.h"
 #include "bignum/ntt_internal.h"
@@ -477,8 +478,9 @@ void inverse_block(const Word* table, Word* a, std::size_t words, std::size_t b,
 // each thread taking a part of the strips, then (after all strips) a part
 // of the rows, or the other way round for the inverse. Each part has a
 // strip buffer of its own, cut.strip_rows * STRIP_WIDTH words at `strips`
-// + part times that, taken by the caller's thread, so that a refused
-// allocation is the caller's std::bad_alloc and not a helper thread's.
+// + part times that, taken by the caller's thread before any thread starts:
+// without it the transform returns false and leaves the values as they
+// were.
 struct TransformTask {
     const NttPlan* plan = nullptr;
     Word* values = nullptr;
@@ -640,22 +642,22 @@ NttPlan ntt_plan_in(int prime_index, int log2_length, std::uint64_t* table, int 
     return plan;
 }
 
-void ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads)
+bool ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads)
 {
-    ntt_forward_cut(plan, values, threads, PROGRAM_CUT);
+    return ntt_forward_cut(plan, values, threads, PROGRAM_CUT);
 }
 
-void ntt_inverse(const NttPlan& plan, std::uint64_t* values, int threads)
+bool ntt_inverse(const NttPlan& plan, std::uint64_t* values, int threads)
 {
-    ntt_inverse_cut(plan, values, threads, PROGRAM_CUT);
+    return ntt_inverse_cut(plan, values, threads, PROGRAM_CUT);
 }
 
-void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut)
+bool ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut)
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
         forward_block(plan.table, values, words, 0, cut, nullptr, modulus_of(plan));
-        return;
+        return true;
     }
     TransformTask task;
     task.plan = &plan;
@@ -663,18 +665,23 @@ void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
-    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
-    task.strips = strips.data();
+    task.strips =
+        static_cast<Word*>(std::malloc(task.parts * cut.strip_rows * STRIP_WIDTH * sizeof(Word)));
+    if (task.strips == nullptr) {
+        return false;
+    }
     run_parallel(task.parts, threads, forward_strips_task, &task);
     run_parallel(task.parts, threads, forward_rows_task, &task);
+    std::free(task.strips);
+    return true;
 }
 
-void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut)
+bool ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut)
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
     if (words <= cut.row_words) {
         inverse_block(plan.table, values, words, 0, true, cut, nullptr, modulus_of(plan));
-        return;
+        return true;
     }
     TransformTask task;
     task.plan = &plan;
@@ -682,10 +689,15 @@ void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
     task.shape = rows_of(words, cut);
     task.cut = cut;
     task.parts = parts_of(threads);
-    std::vector<Word> strips(task.parts * cut.strip_rows * STRIP_WIDTH);
-    task.strips = strips.data();
+    task.strips =
+        static_cast<Word*>(std::malloc(task.parts * cut.strip_rows * STRIP_WIDTH * sizeof(Word)));
+    if (task.strips == nullptr) {
+        return false;
+    }
     run_parallel(task.parts, threads, inverse_rows_task, &task);
     run_parallel(task.parts, threads, inverse_strips_task, &task);
+    std::free(task.strips);
+    return true;
 }
 
 namespace {

@@ -89,13 +89,13 @@ NttPlan ntt_plan_in(int prime_index, int log2_length, std::uint64_t* table, int 
 // values[0, N) in [0, p), natural order -> the spectrum in the transform's
 // own (bit-reversed) order, in [0, p). Above 2^15 words the forward and the
 // inverse take a buffer of 512 KiB per thread from the heap (the strips of
-// ntt.cpp), and throw std::bad_alloc, having changed nothing, if it is
-// refused.
-void ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads);
+// ntt.cpp), and return false, having changed nothing, if it is refused
+// (true otherwise).
+bool ntt_forward(const NttPlan& plan, std::uint64_t* values, int threads);
 
 // a[k] = a[k] b[k] N^-1 mod p for spectra in that order, in [0, p).
 void ntt_multiply(const NttPlan& plan, const std::uint64_t* b, std::uint64_t* a, int threads);
 
 // The inverse: a spectrum in the transform's order -> N times the values in
 // natural order (the product's N^-1 takes the factor out), in [0, p).
-void ntt_inverse(const NttPlan& plan, std::uint64_t* values, int threads);
+bool ntt_inverse(const NttPlan& plan, std::uint64_t* values, int threads);

@@ -16,5 +16,5 @@ struct NttCut {
     std::size_t strip_rows = 0;
 };
 
-void ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut);
-void ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut);
+bool ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut);
+bool ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut);

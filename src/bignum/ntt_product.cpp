@@ -335,9 +335,10 @@ struct Work {
     std::size_t parts = 1;
     int threads = 1;
     NttPlan ntt;
-    std::uint64_t* target = nullptr;  // the residues of the prime at work
-    std::size_t coefficients = 0;     // words1 + words2 - 1
-    std::size_t product_words = 0;    // the product's, without leading zero words
+    std::uint64_t* target = nullptr;     // the residues of the prime at work
+    std::size_t coefficients = 0;        // words1 + words2 - 1
+    std::size_t product_words = 0;       // the product's, without leading zero words
+    bool no_memory[2] = {false, false};  // a forward transform's buffer was refused
     Garner garner;
     Pending pending[2] = {};  // parts are at most as many as threads, at most 2 here
     std::string_view product;
@@ -370,7 +371,9 @@ void forward_task(std::size_t i, void* context)
         static_cast<std::size_t>(i == 0 ? work.plan->groups1 : work.plan->groups2);
     std::memcpy(values, work.memory + work.layout.words[i], count * sizeof(std::uint64_t));
     std::memset(values + count, 0, (work.layout.length - count) * sizeof(std::uint64_t));
-    ntt_forward(work.ntt, values, 1);
+    if (!ntt_forward(work.ntt, values, 1)) {
+        work.no_memory[i] = true;
+    }
 }
 
 // Garner's reconstruction and the carries of one part of the coefficients,
@@ -471,6 +474,9 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
 
         step(BIG_STEP_FORWARD);
         run_parallel(2, threads, forward_task, &work);
+        if (work.no_memory[0] || work.no_memory[1]) {
+            return BigStatus::out_of_memory;
+        }
         report.seconds_forward += seconds_since(start);
 
         step(BIG_STEP_POINTWISE);
@@ -478,7 +484,9 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
         report.seconds_pointwise += seconds_since(start);
 
         step(BIG_STEP_INVERSE);
-        ntt_inverse(work.ntt, work.target, threads);
+        if (!ntt_inverse(work.ntt, work.target, threads)) {
+            return BigStatus::out_of_memory;
+        }
         report.seconds_inverse += seconds_since(start);
     }
 
