@@ -312,7 +312,7 @@ TEST(QuietExplain, EachLineAndEachStepsTimeForOperandsOfDifferentLengths)
         "# FFT (N/2)*log2 N = 4 Schmetterlinge\n"
         "# Grenze: 10^9 Ziffern je Faktor; K = 3 ist bis 1,04*10^8 bewiesen, dar\xC3\xBC"
         "ber\n"
-        "# nur K = 2, mit 1,5-mal so viel Speicher und Zeit (10^9 Ziffern: 26 GiB)\n"
+        "# exakte Transformationen modulo Primzahlen (10^9 Ziffern: 7,7 statt 26 GiB)\n"
         "# Threads: 1\n";  // of the 3 allowed: one pays on so short a transform
     const auto times = [](int read, int first) {
         const char* steps[] = {"Gruppieren",
