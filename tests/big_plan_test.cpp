@@ -46,9 +46,9 @@ TEST(BigProduct, LargestProvedGroupSize)
         plan_largest_proved(BIG_OPERAND_DIGIT_CAPACITY, BIG_OPERAND_DIGIT_CAPACITY);
     EXPECT_EQ(limit.method, BigMethod::ntt);
     EXPECT_EQ(limit.log2_length, 27);
-    EXPECT_LT(static_cast<double>(big_product_bytes(limit) + 2 * BIG_OPERAND_DIGIT_CAPACITY) /
-                  0x1p30,
-              8.0);
+    EXPECT_LT(
+        static_cast<double>(big_product_bytes(limit) + 2 * BIG_OPERAND_DIGIT_CAPACITY) / 0x1p30,
+        8.0);
     // The limits the explanation quotes: K = 3 is proved up to about
     // 1.04 * 10^8 digits, K = 2 beyond 10^9.
     EXPECT_TRUE(plan_big_product(103800000, 103800000, 3).proved);

@@ -156,7 +156,8 @@ TEST(QuietOptions, EachCombinationsOutputOrRefusal)
         {{"--lang=en", "-q", "--group", "1", "2"},
          2,
          "",
-         "dftmul: invalid value \"\" for --group; allowed are the digit counts 1 to 9 and 18; help with "
+         "dftmul: invalid value \"\" for --group; allowed are the digit counts 1 to 9 and 18; help "
+         "with "
          "\"dftmul --help\"\n"},
     };
     for (const auto& c : cases) {
