@@ -81,8 +81,6 @@ struct Work {
     double* im[2] = {nullptr, nullptr};
     LongFft fft;
     std::size_t parts = 1;  // ranges of a level split among threads
-    std::string_view product;
-    std::uint32_t residues[3][4] = {};  // of digits[0], digits[1], product
 };
 
 void group_task(std::size_t i, void* context)
@@ -144,17 +142,6 @@ void inverse_top_task(std::size_t i, void* context)
     auto& work = *static_cast<Work*>(context);
     const PartRange range = part_range(work.length / 2, i, work.parts);
     long_fft_inverse_top(work.fft, range.first, range.last, work.re[0], work.im[0]);
-}
-
-void residue_task(std::size_t i, void* context)
-{
-    auto& work = *static_cast<Work*>(context);
-    if (i == 0) {
-        decimal_residues(work.product, work.residues[2]);
-    } else {
-        decimal_residues(work.digits[0], work.residues[0]);
-        decimal_residues(work.digits[1], work.residues[1]);
-    }
 }
 
 // big_multiply in memory laid out by big_layout: the product's digits go to
@@ -233,14 +220,8 @@ BigStatus multiply_in(std::string_view digits1, std::string_view digits2, const 
     step(BIG_STEP_CHECK);
     // The check reads only decimal texts: the operands as given and the
     // product as it will be printed.
-    work.product = std::string_view(product, product_length);
-    run_parallel(2, threads, residue_task, &work);
-    bool agree = true;
-    for (std::size_t p = 0; p < 4; ++p) {
-        const std::uint64_t r1 = work.residues[0][p];
-        const std::uint64_t r2 = work.residues[1][p];
-        agree = agree && (r1 * r2) % CHECK_PRIMES[p] == work.residues[2][p];
-    }
+    const bool agree = product_residues_agree(digits1, digits2,
+                                              std::string_view(product, product_length), threads);
     report.seconds_check = seconds_since(start);
     step(BIG_STEP_DONE);
     if (!agree) {

@@ -652,6 +652,25 @@ bool ntt_inverse(const NttPlan& plan, std::uint64_t* values, int threads)
     return ntt_inverse_cut(plan, values, threads, PROGRAM_CUT);
 }
 
+namespace {
+
+// The task of a transform of more than one row, with its strip buffers
+// (false, and nothing taken, when they are refused).
+bool transform_task(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut,
+                    TransformTask& task)
+{
+    task.plan = &plan;
+    task.values = values;
+    task.shape = rows_of(std::size_t{1} << plan.log2_length, cut);
+    task.cut = cut;
+    task.parts = parts_of(threads);
+    task.strips =
+        static_cast<Word*>(std::malloc(task.parts * cut.strip_rows * STRIP_WIDTH * sizeof(Word)));
+    return task.strips != nullptr;
+}
+
+}  // namespace
+
 bool ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, NttCut cut)
 {
     const std::size_t words = std::size_t{1} << plan.log2_length;
@@ -660,14 +679,7 @@ bool ntt_forward_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
         return true;
     }
     TransformTask task;
-    task.plan = &plan;
-    task.values = values;
-    task.shape = rows_of(words, cut);
-    task.cut = cut;
-    task.parts = parts_of(threads);
-    task.strips =
-        static_cast<Word*>(std::malloc(task.parts * cut.strip_rows * STRIP_WIDTH * sizeof(Word)));
-    if (task.strips == nullptr) {
+    if (!transform_task(plan, values, threads, cut, task)) {
         return false;
     }
     run_parallel(task.parts, threads, forward_strips_task, &task);
@@ -684,14 +696,7 @@ bool ntt_inverse_cut(const NttPlan& plan, std::uint64_t* values, int threads, Nt
         return true;
     }
     TransformTask task;
-    task.plan = &plan;
-    task.values = values;
-    task.shape = rows_of(words, cut);
-    task.cut = cut;
-    task.parts = parts_of(threads);
-    task.strips =
-        static_cast<Word*>(std::malloc(task.parts * cut.strip_rows * STRIP_WIDTH * sizeof(Word)));
-    if (task.strips == nullptr) {
+    if (!transform_task(plan, values, threads, cut, task)) {
         return false;
     }
     run_parallel(task.parts, threads, inverse_rows_task, &task);

@@ -341,8 +341,6 @@ struct Work {
     bool no_memory[2] = {false, false};  // a forward transform's buffer was refused
     Garner garner;
     Pending pending[2] = {};  // parts are at most as many as threads, at most 2 here
-    std::string_view product;
-    std::uint32_t residues[3][4] = {};
 };
 
 constexpr std::size_t MOST_PARTS = 2;
@@ -420,17 +418,6 @@ void halves_task(std::size_t i, void* context)
         const std::uint32_t halves[2] = {static_cast<std::uint32_t>(word % HALF_BASE),
                                          static_cast<std::uint32_t>(word / HALF_BASE)};
         std::memcpy(bytes + 8 * k, halves, 8);
-    }
-}
-
-void residue_task(std::size_t i, void* context)
-{
-    auto& work = *static_cast<Work*>(context);
-    if (i == 0) {
-        decimal_residues(work.product, work.residues[2]);
-    } else {
-        decimal_residues(work.digits[0], work.residues[0]);
-        decimal_residues(work.digits[1], work.residues[1]);
     }
 }
 
@@ -536,14 +523,8 @@ BigStatus multiply_in(Work& work, std::int64_t planted, double start, BigProduct
     report.seconds_carry = seconds_since(start);
 
     step(BIG_STEP_CHECK);
-    work.product = std::string_view(digits, product.length);
-    run_parallel(2, threads, residue_task, &work);
-    bool agree = true;
-    for (std::size_t p = 0; p < 4; ++p) {
-        const std::uint64_t a = work.residues[0][p];
-        const std::uint64_t b = work.residues[1][p];
-        agree = agree && (a * b) % CHECK_PRIMES[p] == work.residues[2][p];
-    }
+    const bool agree = product_residues_agree(work.digits[0], work.digits[1],
+                                              std::string_view(digits, product.length), threads);
     report.seconds_check = seconds_since(start);
     step(BIG_STEP_DONE);
     return agree ? BigStatus::exact : BigStatus::residue_mismatch;

@@ -4,6 +4,7 @@
 
 #include "bignum/big_product_internal.h"
 #include "bignum/decimal_words.h"
+#include "system/parallel.h"
 
 std::uint32_t decimal_residue(std::string_view digits, std::uint32_t prime)
 {
@@ -109,4 +110,41 @@ void decimal_residues(std::string_view digits, std::uint32_t* residues)
     static_assert(sizeof CHECK_PRIMES / sizeof CHECK_PRIMES[0] == 4, "four chains a half");
     residues_of<CHECK_PRIMES[0], CHECK_PRIMES[1], CHECK_PRIMES[2], CHECK_PRIMES[3]>(digits,
                                                                                     residues);
+}
+
+namespace {
+
+struct CheckWork {
+    std::string_view texts[3];  // the operands, the product
+    std::uint32_t residues[3][4] = {};
+};
+
+void residue_task(std::size_t i, void* context)
+{
+    auto& work = *static_cast<CheckWork*>(context);
+    if (i == 0) {
+        decimal_residues(work.texts[2], work.residues[2]);
+    } else {
+        decimal_residues(work.texts[0], work.residues[0]);
+        decimal_residues(work.texts[1], work.residues[1]);
+    }
+}
+
+}  // namespace
+
+bool product_residues_agree(std::string_view digits1, std::string_view digits2,
+                            std::string_view product, int threads)
+{
+    CheckWork work;
+    work.texts[0] = digits1;
+    work.texts[1] = digits2;
+    work.texts[2] = product;
+    run_parallel(2, threads, residue_task, &work);
+    bool agree = true;
+    for (std::size_t p = 0; p < 4; ++p) {
+        const std::uint64_t r1 = work.residues[0][p];
+        const std::uint64_t r2 = work.residues[1][p];
+        agree = agree && (r1 * r2) % CHECK_PRIMES[p] == work.residues[2][p];
+    }
+    return agree;
 }
