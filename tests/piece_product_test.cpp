@@ -92,11 +92,12 @@ std::string digits_with_zero_runs(std::size_t length, std::mt19937_64& rng)
 {
     std::string digits(1, static_cast<char>('1' + rng() % 9));
     while (digits.size() < length) {
-        const std::size_t plain = 40 + rng() % 100;
+        const auto plain = static_cast<std::size_t>(40 + rng() % 100);
         for (std::size_t i = 0; i < plain && digits.size() < length; ++i) {
             digits.push_back(static_cast<char>('0' + rng() % 10));
         }
-        digits.append(std::min<std::size_t>(1 + rng() % 60, length - digits.size()), '0');
+        digits.append(std::min(static_cast<std::size_t>(1 + rng() % 60), length - digits.size()),
+                      '0');
     }
     return digits;
 }
@@ -138,7 +139,7 @@ TEST(PieceProduct, EveryPieceLengthAddsUpToTheWholeProductAndGmps)
         // One piece for all of it (0 asks for that), and pieces longer
         // than the operand.
         for (const std::size_t piece :
-             {std::size_t{0}, a.size(), a.size() + 1, std::size_t{1} << 40}) {
+             {std::size_t{0}, a.size(), a.size() + 1, std::size_t{1} << 30}) {
             BigStatus status = BigStatus::too_long;
             EXPECT_EQ(piece_product(a, b, piece, 0, status), expected) << "pieces of " << piece;
             EXPECT_EQ(status, BigStatus::exact);
