@@ -221,7 +221,18 @@ TEST(QuietOptions, LongWordsAtTheLimit)
     const Outcome taken = streamed(limit, '9', " 1x\n");
     EXPECT_EQ(taken.status, 1);
     EXPECT_EQ(taken.out, "");
-    EXPECT_EQ(taken.err, "dftmul: \"1x\" ist keine g\xC3\xBCltige Zahl" + LIMIT + "\n");
+    const std::string refused = "dftmul: \"1x\" ist keine g\xC3\xBCltige Zahl" + LIMIT + "\n";
+    if (sizeof(void*) >= 8) {
+        EXPECT_EQ(taken.err, refused);
+    } else {
+        // A word at the limit needs a gigabyte of room besides the rest: a
+        // 32-bit process may not find it, and says so instead.
+        EXPECT_TRUE(
+            taken.err == refused ||
+            taken.err ==
+                "dftmul: Fehler beim Anlegen des Arbeitsbereichs: Speicher reicht nicht aus\n")
+            << taken.err;
+    }
     // Leading zeros from standard input: not stored, not counted.
     EXPECT_EQ(streamed(limit + 1, '0', "5 3").out, "15\n");
 }
