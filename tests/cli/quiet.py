@@ -253,7 +253,7 @@ def explain_lines(out):
     return numbers
 
 
-def explanations(program, oracle, rng):
+def explanations(program, oracle, rng, sanitized=False):
     # All nines make every coefficient as large as the lengths allow: the
     # bound must still lie above the distance observed. At 1,870,388 nines
     # the bound is 0.49999938: the figure that claims to be below 1/2 must
@@ -294,7 +294,10 @@ def explanations(program, oracle, rng):
         else:
             shown = (int(peak.group(1)) + int(peak.group(2)) / 10) * \
                 (2 ** 30 if peak.group(3) == "GiB" else 2 ** 20)
-            if not 48 * n * 0.95 <= shown <= 48 * n + 8 * digits + 64 * 2 ** 20:
+            # (A sanitizer's shadow memory counts too: only the lower end
+            # holds under one.)
+            high = float("inf") if sanitized else 48 * n + 8 * digits + 64 * 2 ** 20
+            if not 48 * n * 0.95 <= shown <= high:
                 fail(f"--explain, {digits} nines: peak memory {peak.group(0)!r} for N = {n}")
         if numbers["times"] < 8:
             fail(f"--explain, {digits} nines: the step times are missing")
@@ -679,7 +682,7 @@ def main():
     leading_zeros(args.program)
     products(args.program, oracle, rng)
     forced_groups(args.program, oracle, rng)
-    explanations(args.program, oracle, rng)
+    explanations(args.program, oracle, rng, args.sanitized)
     open_input(args.program)
     boundaries(args.program, oracle, rng)
     words_of_18(args.program, oracle, rng)
